@@ -1,0 +1,11 @@
+#include "platform/Clock.h"
+
+namespace platform {
+
+Clock& systemClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+} // namespace platform
