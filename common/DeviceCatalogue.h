@@ -6,8 +6,9 @@
 //
 // Every table is an ordered map reached through an accessor that builds it on first use, so no
 // static initialiser anywhere can see it empty. The tables never change once built, so every
-// lookup may run on any thread without locking. No lookup allocates: names are returned as
-// references into the tables (or to a shared empty string), valid for the life of the program.
+// lookup may run on any thread without locking. Apart from buttonsOfModel(), which returns a
+// copy, no lookup allocates: names are returned as references into the tables (or to a shared
+// empty string), valid for the life of the program.
 
 #include <cstdint>
 #include <map>

@@ -4,8 +4,9 @@ namespace platform {
 
 Clock& systemClock()
 {
-    static SystemClock clock;
-    return clock;
+    // Never destroyed, so it still answers callers that run while the process ends (the logger).
+    static SystemClock* const clock = new SystemClock;
+    return *clock;
 }
 
 } // namespace platform

@@ -15,7 +15,8 @@ std::uint32_t copyModuleFileName(std::string_view path, char* buffer, std::uint3
         buffer[size - 1] = '\0';
         return size;
     }
-    std::memcpy(buffer, path.data(), path.size());
+    if (!path.empty())
+        std::memcpy(buffer, path.data(), path.size());
     buffer[path.size()] = '\0';
     return static_cast<std::uint32_t>(path.size());
 }

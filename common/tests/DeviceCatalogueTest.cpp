@@ -69,6 +69,9 @@ TEST(DeviceCatalogue, ValueToName)
         EXPECT_EQ(deviceTypeName(as<DT>(type)), "") << type;
     for (int button : {42, 43, -1})
         EXPECT_EQ(deviceButtonName(as<DB>(button)), "") << button;
+    // so a record of such a model or family is written with an empty name and reads back as "any".
+    EXPECT_EQ(deviceModelFromName(deviceModelName(DM::Receiver)), DM::None);
+    EXPECT_EQ(deviceTypeFromName(deviceTypeName(DT::Dongle)), DT::All);
     EXPECT_EQ(languageCode(Language::Count), "en");
     EXPECT_EQ(languageCode(as<Language>(-1)), "en");
 }

@@ -91,6 +91,7 @@ TEST(PosixKnownFolders, LocalAppDataThatIsAFileFails)
 
 TEST(PosixKnownFolders, CommonAppDataIsTheFirstAbsoluteDataDir)
 {
+    testsupport::TempDir dir;
     struct Case {
         const char* name;
         std::optional<std::string> dirs;
@@ -104,6 +105,7 @@ TEST(PosixKnownFolders, CommonAppDataIsTheFirstAbsoluteDataDir)
         {"unset", std::nullopt, S_OK, "/usr/local/share"},
         {"empty", "", S_OK, "/usr/local/share"},
         {"only-relative", "a:b", E_FAIL, "unchanged"},
+        {"missing", dir.str() + "/none:/srv/b", S_OK, dir.str() + "/none"},
     };
     for (const Case& c : cases) {
         testsupport::ScopedEnv dirs("XDG_DATA_DIRS", c.dirs);
@@ -111,7 +113,7 @@ TEST(PosixKnownFolders, CommonAppDataIsTheFirstAbsoluteDataDir)
         EXPECT_EQ(a.code, c.code) << c.name;
         EXPECT_EQ(a.path, c.path) << c.name;
     }
-    EXPECT_FALSE(fs::exists("/srv/a/")) << "the shared folder is never created";
+    EXPECT_FALSE(fs::exists(dir / "none")) << "the shared folder is never created";
 }
 
 TEST(PosixKnownFolders, AdminProtectionNeedsOwnerAndNoForeignWrite)
