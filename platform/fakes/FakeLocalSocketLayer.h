@@ -12,9 +12,11 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
         std::vector<std::string> calls;
         // Every sendAll, with its socket and bytes.
         std::vector<std::pair<SocketHandle, std::vector<std::uint8_t>>> sends;
+        // The thread that closed each socket.
+        std::map<SocketHandle, std::thread::id> closedBy;
     };
 
     // --- script ---
@@ -172,6 +176,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         note("close " + std::to_string(socket));
+        record_.closedBy[socket] = std::this_thread::get_id();
         shut_.insert(socket);
     }
 
