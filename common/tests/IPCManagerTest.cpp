@@ -23,14 +23,6 @@ const auto* const qtApplication = testing::AddGlobalTestEnvironment(new QtApplic
 
 const Bytes kType1 = IPCMessage(IPCMessageType::RequestConnectedDevices).toBytes();
 
-Bytes deviceListFrame(const std::vector<ConnectedDeviceInfo>& devices)
-{
-    IPCResponseConnectedDevices list;
-    for (const auto& d : devices)
-        list.addDevice(d);
-    return list.toBytes();
-}
-
 struct ManagerTest : testing::Test {
     FakeLocalSocketLayer sockets;
     platform::FakeSleeper sleeper;

@@ -20,14 +20,6 @@ namespace {
 
 const Bytes kType1 = IPCMessage(IPCMessageType::RequestConnectedDevices).toBytes();
 
-Bytes deviceListFrame(const std::vector<ConnectedDeviceInfo>& devices)
-{
-    IPCResponseConnectedDevices list;
-    for (const auto& d : devices)
-        list.addDevice(d);
-    return list.toBytes();
-}
-
 std::string prefsTextOf(const Bytes& frame)
 {
     IPCPrefsUpdateMessage m;

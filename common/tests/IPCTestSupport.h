@@ -1,6 +1,8 @@
 #pragma once
 // Byte helpers of the IPC tests.
 
+#include "common/IPCResponseConnectedDevices.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -54,6 +56,15 @@ inline Bytes concat(std::initializer_list<Bytes> parts)
     for (const Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
+}
+
+// A type-2 frame with `devices`.
+inline Bytes deviceListFrame(const std::vector<ConnectedDeviceInfo>& devices)
+{
+    IPCResponseConnectedDevices list;
+    for (const auto& d : devices)
+        list.addDevice(d);
+    return list.toBytes();
 }
 
 } // namespace ipctest

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numeric>
 #include <sys/stat.h>
 #include <thread>
@@ -54,47 +55,49 @@ mode_t modeOf(const fs::path& path)
 
 } // namespace
 
-TEST(PosixLocalSocketLayer, SocketFileIsPrivateAndPeerIsThisUser)
-{
+// A listener in a private folder, a client connected to it and the accepted end.
+struct PosixLocalSocketPair : testing::Test {
     testsupport::TempDir dir;
-    const std::string path = (dir / "sock").string();
-    const mode_t oldMask = ::umask(0);
-    Listener server(path);
-    ::umask(oldMask);
-    ASSERT_EQ(server.error, 0);
+    std::string path = (dir / "sock").string();
+    std::unique_ptr<Listener> server;
+    PosixLocalSocketLayer layer;
+    SocketHandle client = kInvalidSocket;
+    SocketHandle accepted = kInvalidSocket;
+
+    void SetUp() override
+    {
+        // No umask protects the socket file here: its mode must come from the bind itself.
+        const mode_t oldMask = ::umask(0);
+        server = std::make_unique<Listener>(path);
+        ::umask(oldMask);
+        ASSERT_EQ(server->error, 0);
+        int error = 0;
+        client = connectTo(layer, path, error);
+        ASSERT_NE(client, kInvalidSocket) << error;
+        accepted = layer.accept(server->socket, error);
+        ASSERT_NE(accepted, kInvalidSocket) << error;
+    }
+    void TearDown() override
+    {
+        for (const SocketHandle s : {client, accepted})
+            if (s != kInvalidSocket)
+                layer.close(s);
+    }
+};
+
+TEST_F(PosixLocalSocketPair, SocketFileIsPrivateAndPeerIsThisUser)
+{
     EXPECT_TRUE(S_ISSOCK(modeOf(path)));
     EXPECT_EQ(modeOf(path) & 07777, static_cast<mode_t>(S_IRUSR | S_IWUSR));
-
-    PosixLocalSocketLayer layer;
-    int error = 0;
-    const SocketHandle client = connectTo(layer, path, error);
-    ASSERT_NE(client, kInvalidSocket) << error;
-    const SocketHandle accepted = layer.accept(server.socket, error);
-    ASSERT_NE(accepted, kInvalidSocket) << error;
-
     uid_t user = 12345;
     EXPECT_EQ(layer.peerUser(client, user), 0);
     EXPECT_EQ(user, layer.currentUser());
     EXPECT_EQ(layer.peerUser(accepted, user), 0);
     EXPECT_EQ(user, ::geteuid());
-
-    layer.close(client);
-    layer.close(accepted);
 }
 
-TEST(PosixLocalSocketLayer, SendAllDeliversLargeBuffersWhole)
+TEST_F(PosixLocalSocketPair, SendAllDeliversLargeBuffersWhole)
 {
-    testsupport::TempDir dir;
-    const std::string path = (dir / "sock").string();
-    Listener server(path);
-    ASSERT_EQ(server.error, 0);
-    PosixLocalSocketLayer layer;
-    int error = 0;
-    const SocketHandle client = connectTo(layer, path, error);
-    ASSERT_NE(client, kInvalidSocket);
-    const SocketHandle accepted = layer.accept(server.socket, error);
-    ASSERT_NE(accepted, kInvalidSocket);
-
     // Far more than the socket buffer holds, so the sender must continue after partial sends.
     std::vector<std::uint8_t> data(4 << 20);
     std::iota(data.begin(), data.end(), std::uint8_t {0});
@@ -103,6 +106,7 @@ TEST(PosixLocalSocketLayer, SendAllDeliversLargeBuffersWhole)
 
     std::vector<std::uint8_t> got;
     std::uint8_t buffer[2048];
+    int error = 0;
     while (got.size() < data.size()) {
         const auto n = layer.receive(accepted, buffer, sizeof buffer, error);
         ASSERT_GT(n, 0) << error;
@@ -111,43 +115,22 @@ TEST(PosixLocalSocketLayer, SendAllDeliversLargeBuffersWhole)
     sender.join();
     EXPECT_EQ(sendResult, 0);
     EXPECT_TRUE(got == data);
-    layer.close(client);
-    layer.close(accepted);
 }
 
-TEST(PosixLocalSocketLayer, SendToClosedPeerFailsWithoutSignal)
+TEST_F(PosixLocalSocketPair, SendToClosedPeerFailsWithoutSignal)
 {
-    testsupport::TempDir dir;
-    const std::string path = (dir / "sock").string();
-    Listener server(path);
-    ASSERT_EQ(server.error, 0);
-    PosixLocalSocketLayer layer;
-    int error = 0;
-    const SocketHandle client = connectTo(layer, path, error);
-    ASSERT_NE(client, kInvalidSocket);
-    layer.close(layer.accept(server.socket, error));
-
+    layer.close(accepted);
+    accepted = kInvalidSocket;
     const std::uint8_t byte = 0;
     // Without MSG_NOSIGNAL the second send would end this process with SIGPIPE.
     int result = 0;
     for (int i = 0; i < 3 && result == 0; ++i)
         result = layer.sendAll(client, &byte, 1);
     EXPECT_EQ(result, EPIPE);
-    layer.close(client);
 }
 
-TEST(PosixLocalSocketLayer, ShutdownWakesAWaitingReader)
+TEST_F(PosixLocalSocketPair, ShutdownWakesAWaitingReader)
 {
-    testsupport::TempDir dir;
-    const std::string path = (dir / "sock").string();
-    Listener server(path);
-    ASSERT_EQ(server.error, 0);
-    PosixLocalSocketLayer layer;
-    int error = 0;
-    const SocketHandle client = connectTo(layer, path, error);
-    ASSERT_NE(client, kInvalidSocket);
-    const SocketHandle accepted = layer.accept(server.socket, error);
-
     SocketWait woke = SocketWait::Failed;
     std::thread reader([&] {
         int e = 0;
@@ -157,10 +140,9 @@ TEST(PosixLocalSocketLayer, ShutdownWakesAWaitingReader)
     reader.join();
     EXPECT_EQ(woke, SocketWait::Readable);
     std::uint8_t buffer[16];
+    int error = 0;
     EXPECT_EQ(layer.receive(client, buffer, sizeof buffer, error), 0);
     EXPECT_EQ(layer.waitReadable(accepted, std::chrono::milliseconds(0), error), SocketWait::Readable);
-    layer.close(client);
-    layer.close(accepted);
 }
 
 TEST(PosixLocalSocketLayer, Paths)
