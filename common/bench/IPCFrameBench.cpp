@@ -16,11 +16,11 @@ constexpr std::size_t kReadSize = 2048;
 // Preferences-like text of `size` bytes, with frame markers inside as real documents can have.
 std::string documentText(std::size_t size)
 {
-    const std::string piece = R"({"ActionType":42,"Command":"run #_ now","Comment":"macro #_copy","DeviceButton":"Left"},)";
+    const std::string sample = R"({"ActionType":42,"Command":"run #_ now","Comment":"macro #_copy","DeviceButton":"Left"},)";
     std::string text;
-    text.reserve(size + piece.size());
+    text.reserve(size + sample.size());
     while (text.size() < size)
-        text += piece;
+        text += sample;
     text.resize(size);
     return text;
 }

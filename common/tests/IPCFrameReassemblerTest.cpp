@@ -20,7 +20,7 @@ std::vector<Bytes> drain(IPCFrameReassembler& frames)
     return out;
 }
 
-// Feeds `stream` in pieces cut at `cuts` (ascending offsets) and collects every frame.
+// Feeds `stream` in reads cut at `cuts` (ascending offsets) and collects every frame.
 std::vector<Bytes> feed(const Bytes& stream, const std::vector<std::size_t>& cuts)
 {
     IPCFrameReassembler frames;
