@@ -227,6 +227,7 @@ NTSTATUS WdfIoQueueRetrieveNextRequest(WDFQUEUE queue, WDFREQUEST* request)
 {
     using wdf::Request;
     *request = nullptr;
+    queue->system().runBeforeRetrieve();
     std::lock_guard lock(queue->system().ioMutex());
     if (queue->config().DispatchType != WdfIoQueueDispatchManual || queue->waiting.empty())
         return STATUS_NO_MORE_ENTRIES;

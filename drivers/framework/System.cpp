@@ -55,6 +55,23 @@ NTSTATUS System::takeFault(FaultPoint point)
     return status;
 }
 
+void System::beforeNextRetrieve(std::function<void()> action)
+{
+    std::lock_guard lock(faultMutex_);
+    beforeRetrieve_ = std::move(action);
+}
+
+void System::runBeforeRetrieve()
+{
+    std::function<void()> action;
+    {
+        std::lock_guard lock(faultMutex_);
+        action.swap(beforeRetrieve_);
+    }
+    if (action)
+        action();
+}
+
 } // namespace wdf
 
 bool IoIsWdmVersionAvailable(WDFDEVICE device, std::uint8_t major, std::uint8_t minor)

@@ -65,6 +65,12 @@ public:
     // Called by the framework at each fault point: the scripted status, else STATUS_SUCCESS.
     NTSTATUS takeFault(FaultPoint point);
 
+    // Runs `action` once, at the start of the next WdfIoQueueRetrieveNextRequest, as another
+    // processor might act just then (a test's way to place a race exactly).
+    void beforeNextRetrieve(std::function<void()> action);
+    // Called by the framework there.
+    void runBeforeRetrieve();
+
     // Guards request states and queue contents; never held while a driver callback runs.
     std::mutex& ioMutex() { return ioMutex_; }
     // Guards the parent-child lists of objects.
@@ -81,6 +87,7 @@ private:
     std::mutex objectMutex_;
     std::mutex faultMutex_;
     std::map<FaultPoint, Fault> faults_;
+    std::function<void()> beforeRetrieve_;
     TimerService& timers_;
     std::unique_ptr<DeviceBus> bus_;
     std::uint16_t wdmVersion_ = 0x0130;

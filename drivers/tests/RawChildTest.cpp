@@ -249,6 +249,18 @@ TEST(RawChild, LeavingD0CancelsParkedReadsAndRefusesNewOnesUntilD0Entry)
     expectRecord(*channel.read(), 5);
 }
 
+// The client cancels its parked read just as a post takes it out of the queue: the record stays
+// for the next read.
+TEST(RawChild, ReadCancelledDuringADrainCostsNoRecord)
+{
+    Channel channel;
+    const auto cancelled = channel.read();
+    channel.harness.system().beforeNextRetrieve([&] { cancelled->cancel(); });
+    ASSERT_EQ(channel.post(1), STATUS_SUCCESS);
+    expectFailed(*cancelled, STATUS_CANCELLED);
+    expectRecord(*channel.read(), 1);
+}
+
 // A reader cancels every other read while a poster hands out records: each record reaches a
 // read exactly once and in order, whichever way each cancel-and-drain race goes.
 TEST(RawChild, CancelRacingADrainLosesNoRecord)
