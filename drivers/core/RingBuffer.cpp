@@ -21,12 +21,20 @@ bool isFull(const WDFRINGBUFFER_CONTEXT& ring)
     return advance(ring, ring.writeIndex) == ring.readIndex;
 }
 
-void store(WDFRINGBUFFER_CONTEXT& ring, const void* data, std::size_t length)
+NTSTATUS write(WDFRINGBUFFER_CONTEXT& ring, const void* data, std::size_t length, bool dropOldestWhenFull)
 {
+    if (length > ring.elementSize)
+        return STATUS_BUFFER_OVERFLOW;
+    if (isFull(ring)) {
+        if (!dropOldestWhenFull)
+            return STATUS_NO_MORE_ENTRIES;
+        ring.readIndex = advance(ring, ring.readIndex);
+    }
     std::uint8_t* slot = ring.slots + static_cast<std::size_t>(ring.writeIndex) * ring.elementSize;
     std::memcpy(slot, data, length);
-    std::memset(slot + length, 0, ring.elementSize - length);
+    std::memset(slot + length, 0, ring.elementSize - length); // no stale bytes of an older element
     ring.writeIndex = advance(ring, ring.writeIndex);
+    return STATUS_SUCCESS;
 }
 
 } // namespace
@@ -64,24 +72,12 @@ NTSTATUS RingBufferCreate(const WDF_OBJECT_ATTRIBUTES* attributes, std::uint32_t
 
 NTSTATUS RingBufferWrite(WDFOBJECT ring, const void* data, std::size_t length)
 {
-    WDFRINGBUFFER_CONTEXT& context = contextOf(ring);
-    if (length > context.elementSize)
-        return STATUS_BUFFER_OVERFLOW;
-    if (isFull(context))
-        return STATUS_NO_MORE_ENTRIES;
-    store(context, data, length);
-    return STATUS_SUCCESS;
+    return write(contextOf(ring), data, length, false);
 }
 
 NTSTATUS RingBufferWriteKeepingNewest(WDFOBJECT ring, const void* data, std::size_t length)
 {
-    WDFRINGBUFFER_CONTEXT& context = contextOf(ring);
-    if (length > context.elementSize)
-        return STATUS_BUFFER_OVERFLOW;
-    if (isFull(context))
-        context.readIndex = advance(context, context.readIndex);
-    store(context, data, length);
-    return STATUS_SUCCESS;
+    return write(contextOf(ring), data, length, true);
 }
 
 NTSTATUS RingBufferRead(WDFOBJECT ring, void* destination, std::size_t length)

@@ -29,6 +29,23 @@ bool returnsData(NTSTATUS status)
     return (static_cast<std::uint32_t>(status) >> 30) != 3;
 }
 
+// Both buffers of a buffered request are its one system buffer.
+NTSTATUS retrieveBuffer(Request* request, bool typeHasIt, std::size_t bufferLength, std::size_t minimumRequiredLength,
+                        void** buffer, std::size_t* length)
+{
+    *buffer = nullptr;
+    if (length)
+        *length = 0;
+    if (!typeHasIt)
+        return STATUS_INVALID_DEVICE_REQUEST;
+    if (bufferLength == 0 || bufferLength < minimumRequiredLength)
+        return STATUS_BUFFER_TOO_SMALL;
+    *buffer = request->buffer.data();
+    if (length)
+        *length = bufferLength;
+    return STATUS_SUCCESS;
+}
+
 void leavePresentingQueue(Request* request)
 {
     if (request->state == Request::State::Presented && request->queue) {
@@ -139,33 +156,15 @@ bool WdfRequestIsCanceled(WDFREQUEST request)
 NTSTATUS WdfRequestRetrieveInputBuffer(WDFREQUEST request, std::size_t minimumRequiredLength, void** buffer,
                                        std::size_t* length)
 {
-    *buffer = nullptr;
-    if (length)
-        *length = 0;
-    if (!wdf::hasInput(request->type))
-        return STATUS_INVALID_DEVICE_REQUEST;
-    if (request->inputLength == 0 || request->inputLength < minimumRequiredLength)
-        return STATUS_BUFFER_TOO_SMALL;
-    *buffer = request->buffer.data();
-    if (length)
-        *length = request->inputLength;
-    return STATUS_SUCCESS;
+    return wdf::retrieveBuffer(request, wdf::hasInput(request->type), request->inputLength, minimumRequiredLength,
+                               buffer, length);
 }
 
 NTSTATUS WdfRequestRetrieveOutputBuffer(WDFREQUEST request, std::size_t minimumRequiredLength, void** buffer,
                                         std::size_t* length)
 {
-    *buffer = nullptr;
-    if (length)
-        *length = 0;
-    if (!wdf::hasOutput(request->type))
-        return STATUS_INVALID_DEVICE_REQUEST;
-    if (request->outputLength == 0 || request->outputLength < minimumRequiredLength)
-        return STATUS_BUFFER_TOO_SMALL;
-    *buffer = request->buffer.data();
-    if (length)
-        *length = request->outputLength;
-    return STATUS_SUCCESS;
+    return wdf::retrieveBuffer(request, wdf::hasOutput(request->type), request->outputLength, minimumRequiredLength,
+                               buffer, length);
 }
 
 void WdfRequestFormatRequestUsingCurrentType(WDFREQUEST)

@@ -1,5 +1,9 @@
+#include "drivers/framework/DeviceNode.h"
+#include "drivers/framework/FakeTimerService.h"
 #include "drivers/framework/SecurityDescriptor.h"
+#include "drivers/framework/SimulatedHidCollection.h"
 #include "drivers/framework/Timer.h"
+#include "drivers/framework/Wdf.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +79,55 @@ TEST(ThreadTimerService, FiresOnceArmedAndNotAfterStop)
     timer->stop(true);
     timer.reset(); // joins its thread
     EXPECT_EQ(expiries, 1);
+}
+
+namespace {
+
+WDFREQUEST heldRead = nullptr;
+
+// A device whose driver keeps every read it is handed until the framework stops it.
+NTSTATUS addHoldingDevice(WDFDRIVER, PWDFDEVICE_INIT deviceInit)
+{
+    WDFDEVICE device;
+    const NTSTATUS status = WdfDeviceCreate(&deviceInit, nullptr, &device);
+    if (!NT_SUCCESS(status))
+        return status;
+    WDF_IO_QUEUE_CONFIG queue;
+    queue.DefaultQueue = true;
+    queue.EvtIoRead = [](WDFQUEUE, WDFREQUEST request, std::size_t) { heldRead = request; };
+    queue.EvtIoStop = [](WDFQUEUE, WDFREQUEST request, std::uint32_t actionFlags) {
+        EXPECT_EQ(actionFlags, WdfRequestStopActionPurge);
+        WdfRequestCompleteWithInformation(request, STATUS_REQUEST_ABORTED, 0);
+    };
+    WDFQUEUE created;
+    return WdfIoQueueCreate(device, &queue, nullptr, &created);
+}
+
+} // namespace
+
+TEST(DeviceNode, RemovalStopsTheRequestsADriverHolds)
+{
+    wdf::FakeTimerService timers;
+    wdf::System system(timers);
+    WDFDRIVER driver;
+    ASSERT_EQ(system.loadDriver(
+                  [](PDRIVER_OBJECT driverObject, std::u16string_view registryPath) {
+                      WDF_DRIVER_CONFIG config;
+                      config.EvtDriverDeviceAdd = addHoldingDevice;
+                      WDFDRIVER created;
+                      return WdfDriverCreate(driverObject, registryPath, nullptr, &config, &created);
+                  },
+                  u"holding", &driver),
+              STATUS_SUCCESS);
+    wdf::SimulatedHidCollection lower;
+    wdf::DeviceNode node(driver, lower, u"ROOT\\HOLDING\\0000");
+    ASSERT_EQ(node.add(), STATUS_SUCCESS);
+    ASSERT_EQ(node.start(), STATUS_SUCCESS);
+
+    const auto read = node.read(8);
+    EXPECT_FALSE(read->done());
+    EXPECT_NE(heldRead, nullptr);
+    node.remove();
+    ASSERT_TRUE(read->done());
+    EXPECT_EQ(read->status(), STATUS_REQUEST_ABORTED);
 }
