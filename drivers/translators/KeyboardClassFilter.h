@@ -6,7 +6,7 @@
 //
 // The object is the per-device state; filter() runs in the port driver's service callback.
 
-#include "drivers/translators/KeyboardInputData.h"
+#include "drivers/framework/KeyboardClass.h"
 #include "drivers/translators/TranslatorHost.h"
 
 #include <cstdint>

@@ -61,6 +61,11 @@ bool isSystemButtonCode(std::uint8_t code)
 
 } // namespace
 
+bool MouseReportTranslator::isAcceptablePointerScale(float scale)
+{
+    return std::isfinite(scale) && scale <= kMaxPointerScale;
+}
+
 bool MouseReportTranslator::isUsablePointerScale(float scale)
 {
     // Written so that NaN fails both comparisons.
@@ -69,8 +74,22 @@ bool MouseReportTranslator::isUsablePointerScale(float scale)
 
 void MouseReportTranslator::setMode(std::uint32_t mode)
 {
-    if (mode <= 3) {
-        requestedMode_.store(static_cast<std::int32_t>(mode), std::memory_order_release);
+    switch (mode) {
+    case 0:
+        reportMode_.store(REPORT_MODE_PLAIN, std::memory_order_release);
+        tiltState_.store(TILT_STATE_ARMED, std::memory_order_release);
+        break;
+    case 1:
+    case 3:
+        reportMode_.store(REPORT_MODE_EXTENDED, std::memory_order_release);
+        tiltState_.store(TILT_STATE_ARMED, std::memory_order_release);
+        break;
+    case 2:
+        reportMode_.store(REPORT_MODE_PLAIN, std::memory_order_release);
+        tiltState_.store(TILT_STATE_OFF, std::memory_order_release);
+        break;
+    default:
+        break;
     }
 }
 
@@ -81,36 +100,16 @@ void MouseReportTranslator::holdTimerFired()
 
 void MouseReportTranslator::requestReset()
 {
-    // A mode asked for before the close belongs to the closed client.
-    requestedMode_.store(kNoMode, std::memory_order_release);
+    reportMode_.store(REPORT_MODE_PLAIN, std::memory_order_release);
+    tiltState_.store(TILT_STATE_OFF, std::memory_order_release);
+    pointerHold_.store(false, std::memory_order_release);
     resetRequested_.store(true, std::memory_order_release);
 }
 
-void MouseReportTranslator::applyRequests()
+void MouseReportTranslator::applyReset()
 {
     if (resetRequested_.load(std::memory_order_relaxed) && resetRequested_.exchange(false, std::memory_order_acq_rel)) {
         state_ = State{};
-        pointerHold_.store(false, std::memory_order_release);
-    }
-    if (requestedMode_.load(std::memory_order_relaxed) == kNoMode) {
-        return;
-    }
-    switch (requestedMode_.exchange(kNoMode, std::memory_order_acq_rel)) {
-    case 0:
-        state_.reportMode = 0;
-        state_.tiltState = TiltArmed;
-        break;
-    case 1:
-    case 3:
-        state_.reportMode = 1;
-        state_.tiltState = TiltArmed;
-        break;
-    case 2:
-        state_.reportMode = 0;
-        state_.tiltState = TiltOff;
-        break;
-    default:
-        break;
     }
 }
 
@@ -119,7 +118,7 @@ void MouseReportTranslator::translate(TranslatorHost& host, std::uint8_t* report
     if (report == nullptr || length == 0) {
         return;
     }
-    applyRequests();
+    applyReset();
     if (isKeyReportingMouse(host.modelCode())) {
         translateKeys(host, report, length);
     } else if (report[0] == kPointerReportId && length >= kRewrittenSize) {
@@ -129,15 +128,16 @@ void MouseReportTranslator::translate(TranslatorHost& host, std::uint8_t* report
     }
 }
 
-MouseReportTranslator::Fields MouseReportTranslator::parse(const std::uint8_t* report, std::int32_t model) const
+MouseReportTranslator::Fields MouseReportTranslator::parse(const std::uint8_t* report, std::int32_t model,
+                                                           bool extended) const
 {
     Fields in;
-    const Layout& at = state_.reportMode == 1 ? kExtendedLayout : kPlainLayout;
+    const Layout& at = extended ? kExtendedLayout : kPlainLayout;
     in.buttons = report[at.buttons];
     in.x = reportbytes::loadI16(report + at.x);
     in.y = reportbytes::loadI16(report + at.y);
     in.wheel = static_cast<std::int8_t>(report[at.wheel]);
-    if (state_.reportMode != 1) {
+    if (!extended) {
         return in;
     }
     if (report[kExtendedFlagOffset] == 1 && in.buttons == 0) {
@@ -162,20 +162,21 @@ MouseReportTranslator::Fields MouseReportTranslator::parse(const std::uint8_t* r
 
 void MouseReportTranslator::runTiltMachine(TranslatorHost& host, Fields& in)
 {
-    const std::int32_t before = state_.tiltState;
-    if (state_.tiltState == TiltArmed) {
+    const std::int32_t before = tiltState_.load(std::memory_order_acquire);
+    std::int32_t state = before;
+    if (state == TILT_STATE_ARMED) {
         if (in.tilt & DEVICE_EVENT::kTiltLeft) {
-            state_.tiltDirection = TiltToLeft;
+            state_.tiltDirection = TILT_DIRECTION_LEFT;
         } else if (in.tilt & DEVICE_EVENT::kTiltRight) {
-            state_.tiltDirection = TiltToRight;
+            state_.tiltDirection = TILT_DIRECTION_RIGHT;
         } else {
             in.tilt = 0;
             return;
         }
-        state_.tiltState = TiltRunning;
+        state = TILT_STATE_IN_PROGRESS;
         state_.tiltLatch = true;
     }
-    if (state_.tiltState != TiltRunning) {
+    if (state != TILT_STATE_IN_PROGRESS) {
         in.tilt = 0;
         return;
     }
@@ -183,12 +184,15 @@ void MouseReportTranslator::runTiltMachine(TranslatorHost& host, Fields& in)
     // whichever side the reports show.
     in.x = 0;
     if ((in.tilt & (DEVICE_EVENT::kTiltLeft | DEVICE_EVENT::kTiltRight)) == 0) {
-        state_.tiltState = TiltArmed;
+        state = TILT_STATE_ARMED;
         in.tilt = 0;
     } else {
-        in.tilt = state_.tiltDirection == TiltToLeft ? DEVICE_EVENT::kTiltLeft : DEVICE_EVENT::kTiltRight;
+        in.tilt = state_.tiltDirection == TILT_DIRECTION_LEFT ? DEVICE_EVENT::kTiltLeft : DEVICE_EVENT::kTiltRight;
     }
-    if (before == TiltRunning && state_.tiltState == TiltArmed &&
+    if (state != before) {
+        tiltState_.store(state, std::memory_order_release);
+    }
+    if (before == TILT_STATE_IN_PROGRESS && state == TILT_STATE_ARMED &&
         (host.configuration().flags & Config::kFlagNoPointerHold) == 0 && host.hasHoldTimer()) {
         pointerHold_.store(true, std::memory_order_release);
         host.startHoldTimer(kPointerHoldMilliseconds);
@@ -238,8 +242,9 @@ std::int32_t MouseReportTranslator::scaleAxis(std::int32_t value, float scale, f
 void MouseReportTranslator::translatePointer(TranslatorHost& host, std::uint8_t* report)
 {
     const DEVICE_CONFIGURATION& config = host.configuration();
-    Fields in = parse(report, host.modelCode());
-    if (state_.reportMode == 1) {
+    const bool extended = reportMode_.load(std::memory_order_acquire) == REPORT_MODE_EXTENDED;
+    Fields in = parse(report, host.modelCode(), extended);
+    if (extended) {
         runTiltMachine(host, in);
     }
 
@@ -263,8 +268,8 @@ void MouseReportTranslator::translatePointer(TranslatorHost& host, std::uint8_t*
 
     const bool scaled = isUsablePointerScale(config.pointerScale);
     if (in.x != 0) {
-        if (state_.tiltLatch && ((in.x > 0 && state_.tiltDirection == TiltToLeft) ||
-                                 (in.x < 0 && state_.tiltDirection == TiltToRight))) {
+        if (state_.tiltLatch && ((in.x > 0 && state_.tiltDirection == TILT_DIRECTION_LEFT) ||
+                                 (in.x < 0 && state_.tiltDirection == TILT_DIRECTION_RIGHT))) {
             // The first movement against the last tilt tells the executive the user took over.
             record.x = in.x;
             post = true;

@@ -7,14 +7,25 @@
 // one fixed layout; models 60 to 62 only have keys taken out and status reports forwarded.
 //
 // The object is the per-device state. translate() runs on the report path (reads of one device
-// complete one after another); setMode(), holdTimerFired() and requestReset() may come from other
-// threads and only leave word for the report path, which owns the state.
+// complete one after another). setMode(), holdTimerFired() and requestReset() come from other
+// threads: they touch only the atomic fields, and leave the rest to the report path.
 
 #include "drivers/translators/TranslatorHost.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+// Report layouts.
+constexpr std::int32_t REPORT_MODE_PLAIN = 0;
+constexpr std::int32_t REPORT_MODE_EXTENDED = 1;
+
+// Tilt machine.
+constexpr std::int32_t TILT_STATE_OFF = 0;
+constexpr std::int32_t TILT_STATE_IN_PROGRESS = 1;
+constexpr std::int32_t TILT_STATE_ARMED = 2;
+constexpr std::int32_t TILT_DIRECTION_RIGHT = 1;
+constexpr std::int32_t TILT_DIRECTION_LEFT = 2;
 
 class MouseReportTranslator {
 public:
@@ -32,10 +43,18 @@ public:
     // The one-shot timer of the pointer hold fired.
     void holdTimerFired();
 
-    // The executive closed the channel: the device goes back to a fresh device's state before
-    // its next report (plain layout, tilt machine off, no click-lock, no held buttons).
+    // The executive closed the channel: the device goes back to a fresh device's state (plain
+    // layout, tilt machine off, no pointer hold; and before its next report no click-lock, no
+    // held buttons, no press-time codes).
     void requestReset();
 
+    std::int32_t reportMode() const { return reportMode_.load(std::memory_order_acquire); }
+    std::int32_t tiltState() const { return tiltState_.load(std::memory_order_acquire); }
+    bool pointerHold() const { return pointerHold_.load(std::memory_order_acquire); }
+
+    // A pointer scale a configuration may carry: a finite number up to the largest scale (zero
+    // or less means no scaling).
+    static bool isAcceptablePointerScale(float scale);
     // A pointer scale the translator applies; anything else leaves motion unscaled.
     static bool isUsablePointerScale(float scale);
 
@@ -49,27 +68,22 @@ private:
         std::uint32_t tilt = 0;
     };
 
-    enum TiltState : std::int32_t { TiltOff = 0, TiltRunning = 1, TiltArmed = 2 };
-    enum TiltDirection : std::int32_t { TiltNone = 0, TiltToRight = 1, TiltToLeft = 2 };
-
-    void applyRequests();
+    void applyReset();
     void translatePointer(TranslatorHost& host, std::uint8_t* report);
     void translateKeys(TranslatorHost& host, std::uint8_t* report, std::size_t length);
-    Fields parse(const std::uint8_t* report, std::int32_t model) const;
+    Fields parse(const std::uint8_t* report, std::int32_t model, bool extended) const;
     void runTiltMachine(TranslatorHost& host, Fields& in);
     void applyButton(const DEVICE_CONFIGURATION& config, unsigned slot, bool pressed, Fields& out,
                      std::uint32_t& recordBits);
     std::int32_t scaleAxis(std::int32_t value, float scale, float& remainder) const;
 
-    // Everything the report path keeps between reports; a fresh device has all of it zero.
+    // What only the report path keeps between reports; a fresh device has all of it zero.
     struct State {
         std::uint8_t pressCodes[DEVICE_CONFIGURATION::kSlotCount] = {};
         std::uint32_t lastPostedBits = 0;
         Fields previousInput;
         Fields previousOutput;
-        std::int32_t reportMode = 0;
-        std::int32_t tiltState = TiltOff;
-        std::int32_t tiltDirection = TiltNone;
+        std::int32_t tiltDirection = 0;
         bool tiltLatch = false;
         std::uint32_t clickLockMask = 0;
         // What scaling truncated away, carried into the next report of the same axis.
@@ -78,8 +92,9 @@ private:
     };
     State state_;
 
-    static constexpr std::int32_t kNoMode = -1;
-    std::atomic<std::int32_t> requestedMode_{kNoMode};
-    std::atomic<bool> resetRequested_{false};
+    // Shared with the mode requests, the closing of the channel and the timer.
+    std::atomic<std::int32_t> reportMode_{REPORT_MODE_PLAIN};
+    std::atomic<std::int32_t> tiltState_{TILT_STATE_OFF};
     std::atomic<bool> pointerHold_{false};
+    std::atomic<bool> resetRequested_{false};
 };
