@@ -35,6 +35,19 @@ public:
 
 using Report = std::array<std::uint8_t, 16>;
 
+// Translates the reports round and round, each from a fresh copy (the translator rewrites it).
+template <typename Translator>
+void runReports(benchmark::State& state, Translator& translator, BenchHost& host, const std::vector<Report>& reports)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Report report = reports[i++ % reports.size()];
+        translator.translate(host, report.data(), report.size());
+        benchmark::DoNotOptimize(report);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 std::vector<Report> pointerReports(bool extended)
 {
     std::vector<Report> reports;
@@ -66,14 +79,7 @@ void runMouse(benchmark::State& state, bool extended)
     host.config.flags = DEVICE_CONFIGURATION::kFlagNoPointerHold;
     MouseReportTranslator translator;
     translator.setMode(extended ? 1 : 0);
-    const std::vector<Report> reports = pointerReports(extended);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Report report = reports[i++ % reports.size()];
-        translator.translate(host, report.data(), report.size());
-        benchmark::DoNotOptimize(report);
-    }
-    state.SetItemsProcessed(state.iterations());
+    runReports(state, translator, host, pointerReports(extended));
     state.counters["posted"] = static_cast<double>(host.posted);
 }
 
@@ -91,13 +97,7 @@ void BM_SpecialKeyReport(benchmark::State& state)
     const std::vector<Report> reports = {
         {2, 0xE2}, {2}, {1, 0x08, 0x01, 0x2B}, {1}, {1, 0x00, 0x00, 0x04}, {1}, {5, 0x00, 0x12}, {2, 0x92, 0x01}, {2},
     };
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Report report = reports[i++ % reports.size()];
-        translator.translate(host, report.data(), report.size());
-        benchmark::DoNotOptimize(report);
-    }
-    state.SetItemsProcessed(state.iterations());
+    runReports(state, translator, host, reports);
 }
 
 void BM_KeyboardPacket(benchmark::State& state)

@@ -44,17 +44,35 @@ NTSTATUS configure(wdf::DeviceHandle& channel, const DEVICE_CONFIGURATION& confi
     return channel.deviceIoControl(IOCTL_SET_CONFIGURATION, configurationBytes(config), 0)->status();
 }
 
+// The default configuration with one slot reported to the executive.
+DEVICE_CONFIGURATION reporting(unsigned slot)
+{
+    DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::driverDefault();
+    config.actionCodes[slot] = DEVICE_CONFIGURATION::kCodeReport;
+    return config;
+}
+
+// Opens the device's channel as the executive does: active, with this configuration.
+std::unique_ptr<wdf::DeviceHandle> openConfigured(DriverHarness& harness, const DriverHarness::Device& device,
+                                                  const DEVICE_CONFIGURATION& config)
+{
+    auto channel = harness.openActiveChannel(device);
+    EXPECT_TRUE(channel);
+    if (channel) {
+        EXPECT_EQ(configure(*channel, config), STATUS_SUCCESS);
+    }
+    return channel;
+}
+
 } // namespace
 
 TEST(TranslatorWiring, MouseReportsAreRewrittenAndReportedThroughTheChannel)
 {
     DriverHarness harness(VlmMouInternalBTDriver::profile);
     DriverHarness::Device& mouse = harness.addDevice(kModel40);
-    const auto channel = harness.openActiveChannel(mouse);
-    DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::driverDefault();
-    config.actionCodes[3] = DEVICE_CONFIGURATION::kCodeReport;
+    DEVICE_CONFIGURATION config = reporting(3);
     config.pointerScale = 2.0f;
-    ASSERT_EQ(configure(*channel, config), STATUS_SUCCESS);
+    const auto channel = openConfigured(harness, mouse, config);
     const auto executiveRead = channel->read(DEVICE_EVENT::kSize);
 
     // Plain layout: buttons 0 and 3, X 5.
@@ -67,11 +85,10 @@ TEST(TranslatorWiring, ClosingTheChannelMakesThePlainMouseAgain)
 {
     DriverHarness harness(VlmMouInternalBTDriver::profile);
     DriverHarness::Device& mouse = harness.addDevice(kModel40);
-    auto channel = harness.openActiveChannel(mouse);
-    ASSERT_EQ(channel->deviceIoControl(IOCTL_SET_MODE, u32Bytes(1), 0)->status(), STATUS_SUCCESS);
     DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::driverDefault();
     config.actionCodes[4] = DEVICE_CONFIGURATION::kCodeClickLockButton0;
-    ASSERT_EQ(configure(*channel, config), STATUS_SUCCESS);
+    auto channel = openConfigured(harness, mouse, config);
+    ASSERT_EQ(channel->deviceIoControl(IOCTL_SET_MODE, u32Bytes(1), 0)->status(), STATUS_SUCCESS);
 
     // Extended layout: button 4 locks the left button, which stays down after the release.
     std::vector<std::uint8_t> press = report16({1});
@@ -124,10 +141,7 @@ TEST(TranslatorWiring, HidFilterTakesSpecialKeysAndLearnsTheModel)
 {
     DriverHarness harness(VlmMouHIDBtDriver::profile);
     DriverHarness::Device& keyboard = harness.addDevice(kModel58);
-    const auto channel = harness.openActiveChannel(keyboard);
-    DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::driverDefault();
-    config.actionCodes[0] = DEVICE_CONFIGURATION::kCodeReport;
-    ASSERT_EQ(configure(*channel, config), STATUS_SUCCESS);
+    const auto channel = openConfigured(harness, keyboard, reporting(0));
     const auto executiveRead = channel->read(DEVICE_EVENT::kSize);
 
     EXPECT_EQ(throughFilter(keyboard, {2, 0xE2, 0}), (std::vector<std::uint8_t>{2, 0, 0}));
@@ -206,10 +220,7 @@ TEST(TranslatorWiring, KeyboardFilterConnectsBetweenThePortAndTheClassDriver)
     classDriver = {};
     DriverHarness harness(VlmMouKeyInternalBTDriver::profile);
     DriverHarness::Device& keyboard = harness.addDevice(kModel58);
-    const auto channel = harness.openActiveChannel(keyboard);
-    DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::driverDefault();
-    config.actionCodes[15] = DEVICE_CONFIGURATION::kCodeReport;
-    ASSERT_EQ(configure(*channel, config), STATUS_SUCCESS);
+    const auto channel = openConfigured(harness, keyboard, reporting(15));
 
     // Too short for the connect data: refused, and the class driver may connect after all.
     const auto shortConnect = keyboard.node->internalDeviceControl(IOCTL_INTERNAL_KEYBOARD_CONNECT, std::vector<std::uint8_t>{1, 2, 3}, 0);
