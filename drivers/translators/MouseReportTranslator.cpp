@@ -4,6 +4,7 @@
 #include "drivers/translators/ReportBytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -52,6 +53,20 @@ std::int32_t wheelFactor(std::int8_t speed)
         s = -10;
     }
     return s / 10;
+}
+
+// Scales one axis, truncating toward zero and carrying what was truncated into the next report,
+// so that slow movements at a scale below 1 still add up; the product saturates to 16 bits.
+std::int32_t scaleAxis(std::int32_t value, float scale, float& remainder)
+{
+    const double exact = static_cast<double>(value) * scale + remainder;
+    const double whole = std::trunc(exact);
+    if (whole > INT16_MAX || whole < INT16_MIN) {
+        remainder = 0;
+        return whole > 0 ? INT16_MAX : INT16_MIN;
+    }
+    remainder = static_cast<float>(exact - whole);
+    return static_cast<std::int32_t>(whole);
 }
 
 bool isSystemButtonCode(std::uint8_t code)
@@ -227,18 +242,6 @@ void MouseReportTranslator::applyButton(const DEVICE_CONFIGURATION& config, unsi
     }
 }
 
-std::int32_t MouseReportTranslator::scaleAxis(std::int32_t value, float scale, float& remainder) const
-{
-    const double exact = static_cast<double>(value) * scale + remainder;
-    const double whole = std::trunc(exact);
-    if (whole > INT16_MAX || whole < INT16_MIN) {
-        remainder = 0;
-        return whole > 0 ? INT16_MAX : INT16_MIN;
-    }
-    remainder = static_cast<float>(exact - whole);
-    return static_cast<std::int32_t>(whole);
-}
-
 void MouseReportTranslator::translatePointer(TranslatorHost& host, std::uint8_t* report)
 {
     const DEVICE_CONFIGURATION& config = host.configuration();
@@ -261,7 +264,7 @@ void MouseReportTranslator::translatePointer(TranslatorHost& host, std::uint8_t*
     out.buttons = state_.previousOutput.buttons;
     for (std::uint32_t changed = (in.buttons ^ state_.previousInput.buttons) & ((1u << kButtonSlots) - 1);
          changed != 0; changed &= changed - 1) {
-        const auto slot = static_cast<unsigned>(__builtin_ctz(changed));
+        const auto slot = static_cast<unsigned>(std::countr_zero(changed));
         applyButton(config, slot, (in.buttons >> slot) & 1u, out, record.bits);
     }
     bool post = record.bits != state_.lastPostedBits || tiltChanged;

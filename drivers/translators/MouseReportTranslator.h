@@ -75,7 +75,6 @@ private:
     void runTiltMachine(TranslatorHost& host, Fields& in);
     void applyButton(const DEVICE_CONFIGURATION& config, unsigned slot, bool pressed, Fields& out,
                      std::uint32_t& recordBits);
-    std::int32_t scaleAxis(std::int32_t value, float scale, float& remainder) const;
 
     // What only the report path keeps between reports; a fresh device has all of it zero.
     struct State {
