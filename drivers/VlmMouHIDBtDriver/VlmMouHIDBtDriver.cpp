@@ -2,8 +2,19 @@
 
 #include "drivers/channel/ChannelIds.h"
 #include "drivers/core/FilterDevice.h"
+#include "drivers/core/FilterTranslatorHost.h"
 
 namespace VlmMouHIDBtDriver {
+
+namespace {
+
+void translateReport(DEVICE_EXTENSION& device, std::uint8_t* report, std::size_t length)
+{
+    FilterTranslatorHost host(device);
+    device.specialKeys.translate(host, report, length);
+}
+
+} // namespace
 
 const DriverProfile profile = {
     .name = u"VlmMouHIDBtDriver",
@@ -13,7 +24,7 @@ const DriverProfile profile = {
     .childPolicy = RawChildPolicy::EveryDevice,
     .createsTimer = true, // created with the mouse drivers' device, never started
     .modeRequest = ModeRequest::SetsReportMode,
-    .translateReport = nullptr, // the special-key translator
+    .translateReport = translateReport,
     .internalDeviceControl = nullptr,
 };
 

@@ -2,8 +2,19 @@
 
 #include "drivers/channel/ChannelIds.h"
 #include "drivers/core/FilterDevice.h"
+#include "drivers/core/FilterTranslatorHost.h"
 
 namespace VlmMouInternalBTDriver {
+
+namespace {
+
+void translateReport(DEVICE_EXTENSION& device, std::uint8_t* report, std::size_t length)
+{
+    FilterTranslatorHost host(device);
+    device.mouse.translate(host, report, length);
+}
+
+} // namespace
 
 const DriverProfile profile = {
     .name = u"VlmMouInternalBTDriver",
@@ -13,7 +24,7 @@ const DriverProfile profile = {
     .childPolicy = RawChildPolicy::EveryDevice,
     .createsTimer = true,
     .modeRequest = ModeRequest::SetsReportMode,
-    .translateReport = nullptr, // the mouse report translator
+    .translateReport = translateReport,
     .internalDeviceControl = nullptr,
 };
 

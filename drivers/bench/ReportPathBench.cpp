@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -94,6 +95,33 @@ void BM_PostRecordToParkedRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_PostRecordToParkedRead);
+
+// A mouse report through the driver's translator, as the read completion runs it: configuration
+// snapshot, rewrite and, since a reported button goes down or up in every report, a record posted
+// into the full ring. The mouse target is well under 100 ns per report.
+void BM_MouseReportThroughTranslator(benchmark::State& state)
+{
+    Mouse mouse;
+    DEVICE_EXTENSION& device = *FilterGetData(ChildGetData(mouse.child())->parent);
+    DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::driverDefault();
+    config.actionCodes[3] = DEVICE_CONFIGURATION::kCodeReport;
+    config.pointerScale = 1.25f;
+    device.configuration.store(config);
+    // Plain layout: button 3 pressed or released, X 3, Y -2.
+    const std::uint8_t reports[2][16] = {{1, 0x08, 3, 0, 0xFE, 0xFF}, {1, 0x00, 3, 0, 0xFE, 0xFF}};
+    const std::uint64_t before = allocations.load();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::uint8_t report[16];
+        std::memcpy(report, reports[i++ & 1], sizeof report);
+        VlmMouInternalBTDriver::profile.translateReport(device, report, sizeof report);
+        benchmark::DoNotOptimize(report);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                       benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MouseReportThroughTranslator);
 
 } // namespace
 

@@ -23,7 +23,12 @@ NTSTATUS setConfiguration(WDFREQUEST request, DEVICE_EXTENSION& filter)
         return STATUS_INVALID_PARAMETER;
     if (size != DEVICE_CONFIGURATION::kSize)
         return STATUS_UNSUCCESSFUL;
-    filter.configuration.store(DEVICE_CONFIGURATION::decode(record));
+    const DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::decode(record);
+    // A pointer scale that is not a number, infinite or far beyond any sensitivity would turn
+    // every movement into garbage: the whole record is refused and the old one stays.
+    if (!MouseReportTranslator::isAcceptablePointerScale(config.pointerScale))
+        return STATUS_INVALID_PARAMETER;
+    filter.configuration.store(config);
     return STATUS_SUCCESS;
 }
 

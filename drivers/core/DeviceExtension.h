@@ -2,25 +2,16 @@
 // The per-device state of a filter device (its typed framework context, zeroed at creation) and
 // the driver-wide state (the driver object's context).
 
-#include "drivers/channel/DeviceEvent.h"
 #include "drivers/core/DriverProfile.h"
 #include "drivers/core/SharedConfiguration.h"
+#include "drivers/framework/KeyboardClass.h"
 #include "drivers/framework/Wdf.h"
+#include "drivers/translators/KeyboardClassFilter.h"
+#include "drivers/translators/MouseReportTranslator.h"
+#include "drivers/translators/SpecialKeyTranslator.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
-
-// Tilt state machine of the mouse translator.
-constexpr std::int32_t TILT_STATE_OFF = 0;
-constexpr std::int32_t TILT_STATE_IN_PROGRESS = 1;
-constexpr std::int32_t TILT_STATE_ARMED = 2;
-constexpr std::int32_t TILT_DIRECTION_RIGHT = 1;
-constexpr std::int32_t TILT_DIRECTION_LEFT = 2;
-
-// Report layouts of the mouse translator.
-constexpr std::int32_t REPORT_MODE_PLAIN = 0;
-constexpr std::int32_t REPORT_MODE_EXTENDED = 1;
 
 constexpr std::size_t BLUETOOTH_ADDRESS_LENGTH = 12;
 
@@ -30,20 +21,18 @@ struct DEVICE_EXTENSION {
     std::atomic<WDFDEVICE> rawChild;
     SharedConfiguration configuration;
 
-    // Translator state. The report path runs for one device at a time (its reads complete one
-    // after another), so what only the translator touches is not guarded.
-    std::array<std::uint8_t, DEVICE_CONFIGURATION::kSlotCount> pressTimeCodes;
-    DEVICE_EVENT lastPosted;
-    DEVICE_EVENT previousInput;
-    DEVICE_EVENT previousOutput;
-    std::int32_t tiltDirection;
-    std::uint8_t tiltLatch;
-    std::uint32_t clickLockMask;
+    // Translator state: each driver uses its own translator's. The report path runs for one
+    // device at a time (its reads complete one after another); what the control requests, the
+    // closing of the channel and the timer touch is atomic inside the translators.
+    MouseReportTranslator mouse;
+    SpecialKeyTranslator specialKeys;
+    KeyboardClassFilter keyboard;
+    // The keyboard class driver's connection: its device object and service callback, saved at
+    // IOCTL_INTERNAL_KEYBOARD_CONNECT (connected while the callback is set).
+    PDEVICE_OBJECT classDeviceObject;
+    std::atomic<PSERVICE_CALLBACK_ROUTINE> classService;
 
-    // Shared with the control requests and the timer.
-    std::atomic<std::int32_t> tiltState;
-    std::atomic<std::int32_t> reportMode;
-    std::atomic<std::uint8_t> pointerHold;
+    // Shared with the control requests.
     std::atomic<std::int32_t> modelCode; // driver model code, 0 until identified
     std::atomic<std::uint8_t> ready;     // set once the raw child exists; mode requests wait for it
 

@@ -42,7 +42,7 @@ void FilterEvtIoInternalDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::s
 
 void FilterEvtTimerFunc(WDFTIMER timer)
 {
-    FilterGetData(static_cast<WDFDEVICE>(WdfTimerGetParentObject(timer)))->pointerHold.store(0);
+    FilterGetData(static_cast<WDFDEVICE>(WdfTimerGetParentObject(timer)))->mouse.holdTimerFired();
 }
 
 NTSTATUS FilterEvtPrepareHardware(WDFDEVICE device)
@@ -159,21 +159,5 @@ void FilterPassDown(WDFDEVICE device, WDFREQUEST request)
 
 void SetReportMode(DEVICE_EXTENSION& device, std::uint32_t mode)
 {
-    switch (mode) {
-    case 0:
-        device.reportMode.store(REPORT_MODE_PLAIN);
-        device.tiltState.store(TILT_STATE_ARMED);
-        break;
-    case 1:
-    case 3:
-        device.reportMode.store(REPORT_MODE_EXTENDED);
-        device.tiltState.store(TILT_STATE_ARMED);
-        break;
-    case 2:
-        device.reportMode.store(REPORT_MODE_PLAIN);
-        device.tiltState.store(TILT_STATE_OFF);
-        break;
-    default:
-        break;
-    }
+    device.mouse.setMode(mode);
 }

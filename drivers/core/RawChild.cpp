@@ -43,7 +43,11 @@ void RawChildEvtFileClose(WDFFILEOBJECT file)
     child.clientActive.store(0);
     RingBufferClear(child.ring);
     WdfSpinLockRelease(child.lock);
-    FilterGetData(child.parent)->configuration.store(DEVICE_CONFIGURATION::driverDefault());
+    DEVICE_EXTENSION& filter = *FilterGetData(child.parent);
+    filter.configuration.store(DEVICE_CONFIGURATION::driverDefault());
+    // Without its client the device is a plain mouse again: no tilt handling, no click-lock and
+    // no button held under a code of the closed client's configuration.
+    filter.mouse.requestReset();
 }
 
 // Hands ring records to parked reads, oldest to oldest, while both are there (caller holds the

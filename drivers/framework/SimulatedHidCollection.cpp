@@ -18,8 +18,15 @@ NTSTATUS SimulatedHidCollection::submit(WDFREQUEST request)
             reads_.push_back(request);
             return STATUS_PENDING;
         }
-        if (parameters.Type == WdfRequestTypeDeviceControl || parameters.Type == WdfRequestTypeDeviceControlInternal)
+        if (parameters.Type == WdfRequestTypeDeviceControl || parameters.Type == WdfRequestTypeDeviceControlInternal) {
             controlCodes_.push_back(parameters.DeviceIoControl.IoControlCode);
+            void* input = nullptr;
+            std::size_t length = 0;
+            if (!NT_SUCCESS(WdfRequestRetrieveInputBuffer(request, 0, &input, &length)))
+                length = 0;
+            const auto* bytes = static_cast<const std::uint8_t*>(input);
+            controlInputs_.emplace_back(bytes, bytes + length);
+        }
     }
     const bool control =
         parameters.Type == WdfRequestTypeDeviceControl || parameters.Type == WdfRequestTypeDeviceControlInternal;
@@ -89,6 +96,12 @@ std::vector<std::uint32_t> SimulatedHidCollection::controlCodes() const
 {
     std::lock_guard lock(mutex_);
     return controlCodes_;
+}
+
+std::vector<std::vector<std::uint8_t>> SimulatedHidCollection::controlInputs() const
+{
+    std::lock_guard lock(mutex_);
+    return controlInputs_;
 }
 
 } // namespace wdf

@@ -27,6 +27,8 @@ public:
     std::size_t parkedReads() const;
     // Control codes of the device and internal control requests that reached it, in order.
     std::vector<std::uint32_t> controlCodes() const;
+    // The input buffers those requests carried as they reached it, in the same order.
+    std::vector<std::vector<std::uint8_t>> controlInputs() const;
 
 private:
     WDFREQUEST takeOldestRead();
@@ -34,6 +36,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<WDFREQUEST> reads_;
     std::vector<std::uint32_t> controlCodes_;
+    std::vector<std::vector<std::uint8_t>> controlInputs_;
     NTSTATUS refusal_ = STATUS_PENDING;
 };
 

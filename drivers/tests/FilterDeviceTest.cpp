@@ -206,13 +206,17 @@ TEST(FilterDevice, TimerEndsThePointerHold)
     DriverHarness harness(VlmMouInternalBTDriver::profile);
     DriverHarness::Device& device = harness.addDevice(kModel40Main);
     DEVICE_EXTENSION& extension = device.extension();
-    extension.pointerHold = 1;
-    WdfTimerStart(extension.timer, WDF_REL_TIMEOUT_IN_MS(300));
+    // The end of a tilt (extended layout, tilt value 20, then none) starts the hold.
+    extension.mouse.setMode(1);
+    std::uint8_t tilt[16] = {1, 0, 20};
+    std::uint8_t still[16] = {1};
+    VlmMouInternalBTDriver::profile.translateReport(extension, tilt, sizeof tilt);
+    VlmMouInternalBTDriver::profile.translateReport(extension, still, sizeof still);
 
     ASSERT_EQ(harness.timers().timers().size(), 1u);
     wdf::FakeTimerService::FakeTimer& timer = *harness.timers().timers().front();
     EXPECT_EQ(timer.delay(), std::chrono::milliseconds(300));
-    EXPECT_EQ(extension.pointerHold.load(), 1);
+    EXPECT_TRUE(extension.mouse.pointerHold());
     ASSERT_TRUE(timer.fire());
-    EXPECT_EQ(extension.pointerHold.load(), 0);
+    EXPECT_FALSE(extension.mouse.pointerHold());
 }

@@ -124,8 +124,8 @@ TEST(RawChild, ControlCodes)
         EXPECT_EQ(device.extension().configuration.load(),
                   c.configured ? customConfiguration() : DEVICE_CONFIGURATION::driverDefault());
         EXPECT_EQ(clientActive(device), c.activates);
-        EXPECT_EQ(device.extension().reportMode.load(), c.reportMode);
-        EXPECT_EQ(device.extension().tiltState.load(), c.tiltState);
+        EXPECT_EQ(device.extension().mouse.reportMode(), c.reportMode);
+        EXPECT_EQ(device.extension().mouse.tiltState(), c.tiltState);
     }
 }
 
