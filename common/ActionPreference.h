@@ -96,8 +96,9 @@ public:
 
     // Writes the action's members. False when the action has no valid type (0 to 87): such an
     // action would read back with another meaning.
-    bool toJson(json& out) const override;
-    bool fromJson(const json& in, bool allowAnyDeviceType) override;
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
+    // The full reader (fromJson reads through it too).
+    bool readFrom(const PreferenceMembers& in, bool allowAnyDeviceType) override;
     bool isValid() const override;
     std::string key() const override;
     int specificity() const override;

@@ -34,10 +34,13 @@ public:
     void moveAction(int from, int to);
 
     // The full reader: base members (any family allowed), "MacroGroupID", then "Actions".
+    // (fromJson reads the base members only.)
     bool readJson(const json& in);
+    bool readJson(const PreferenceMembers& in);
     // Reads the "Actions" array; false when `in` is not an object or it is not an array.
     bool readActions(const json& in);
-    bool toJson(json& out) const override;
+    bool readActions(const PreferenceMembers& in);
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
     // A group needs a non-zero ID and a macro.
     bool isValid() const override;
     // Base key, "#", the macro's current Name ("none_macro" without one), "#", the ID.

@@ -48,12 +48,18 @@ void MacroPreference::moveGroup(int from, int to)
 
 bool MacroPreference::readJson(const json& in)
 {
+    const JsonTree tree = JsonTree::fromJson(in);
+    return readJson(PreferenceMembers(tree, tree.root()));
+}
+
+bool MacroPreference::readJson(const PreferenceMembers& in)
+{
     name_.clear();
     stableKey_.clear();
     groups_.clear();
-    const bool result = Preference::fromJson(in, true);
+    const bool result = Preference::readFrom(in, true);
     std::string name;
-    if (readString(in, PreferenceKey::Name, name))
+    if (in.readString(PreferenceKey::Name, name))
         setName(name);
     readGroups(in);
     return result;
@@ -61,13 +67,20 @@ bool MacroPreference::readJson(const json& in)
 
 bool MacroPreference::readGroups(const json& in)
 {
-    const auto array = findPreferenceKey(in, PreferenceKey::MacroGroups);
-    if (array == in.cend() || !array->is_array())
+    const JsonTree tree = JsonTree::fromJson(in);
+    return readGroups(PreferenceMembers(tree, tree.root()));
+}
+
+bool MacroPreference::readGroups(const PreferenceMembers& in)
+{
+    const JsonTree::Index array = in.array(PreferenceKey::MacroGroups);
+    if (array == JsonTree::kNone)
         return true;
+    const JsonTree& tree = in.tree();
     const auto self = weak_from_this().lock();
-    for (const json& element : *array) {
+    for (JsonTree::Index element = tree.firstChild(array); element != JsonTree::kNone; element = tree.next(element)) {
         auto group = std::make_shared<MacroGroupPreference>(0);
-        const bool read = group->readJson(element);
+        const bool read = group->readJson(PreferenceMembers(tree, element));
         group->setParent(self);
         if (read && group->isValid())
             groups_.push_back(std::move(group));
@@ -75,17 +88,17 @@ bool MacroPreference::readGroups(const json& in)
     return true;
 }
 
-bool MacroPreference::toJson(json& out) const
+bool MacroPreference::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
-    if (!Preference::toJson(out))
+    if (!Preference::writeTo(tree, object))
         return false;
-    putString(out, PreferenceKey::Name, name_);
-    json groups = json::array();
+    writeString(tree, object, PreferenceKey::Name, name_);
+    const JsonTree::Index groups = tree.makeArray();
     for (const auto& group : groups_) {
-        json element = json::object();
-        if (group->toJson(element))
-            groups.push_back(std::move(element));
+        const JsonTree::Index element = tree.makeObject();
+        if (group->writeTo(tree, element))
+            tree.append(groups, element);
     }
-    putObject(out, PreferenceKey::MacroGroups, groups);
+    writeValue(tree, object, PreferenceKey::MacroGroups, groups);
     return true;
 }

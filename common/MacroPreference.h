@@ -38,11 +38,14 @@ public:
     // equal indexes.
     void moveGroup(int from, int to);
 
-    // The full reader: base members (any family allowed), "Name", then "MacroGroups".
+    // The full reader: base members (any family allowed), "Name", then "MacroGroups". (fromJson
+    // reads the base members only.)
     bool readJson(const json& in);
+    bool readJson(const PreferenceMembers& in);
     // Reads the "MacroGroups" array, keeping the groups that read and are valid.
     bool readGroups(const json& in);
-    bool toJson(json& out) const override;
+    bool readGroups(const PreferenceMembers& in);
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
 
 private:
     std::string name_;
