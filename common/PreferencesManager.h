@@ -221,7 +221,11 @@ private:
     // The whole document, written into a tree.
     JsonTree::Index writeDocument(JsonTree& tree) const;
     void emptyRecords();
-    bool saveIf(bool save) const;
+    // Saves when asked, then tells the subscribers; false when the save failed.
+    bool saveIfAndNotify(bool save);
+    // Changes a macro, its groups or steps under the data lock, then saveIfAndNotify.
+    template <typename Change>
+    bool changeMacro(Change change, bool save);
 
     platform::ShortcutResolver& shortcuts() const;
     platform::KnownFolders& folders() const;

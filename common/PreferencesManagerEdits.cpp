@@ -11,9 +11,11 @@
 #include <chrono>
 #include <utility>
 
-bool PreferencesManager::saveIf(bool save) const
+bool PreferencesManager::saveIfAndNotify(bool save)
 {
-    return !save || saveDefault();
+    const bool saved = !save || saveDefault();
+    notifySubscribers();
+    return saved;
 }
 
 bool PreferencesManager::updateAction(const ActionPreference& old, const ActionPreference& updated,
@@ -29,9 +31,7 @@ bool PreferencesManager::updateAction(const ActionPreference& old, const ActionP
             return false;
         actions_.put(updated);
     }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    return saveIfAndNotify(save);
 }
 
 bool PreferencesManager::updateSetting(const SettingPreference&, const SettingPreference& updated,
@@ -43,9 +43,7 @@ bool PreferencesManager::updateSetting(const SettingPreference&, const SettingPr
             return false;
         settings_.insert_or_assign(updated.key(), updated);
     }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    return saveIfAndNotify(save);
 }
 
 int PreferencesManager::addAppContext(const std::string& name, const std::string& path,
@@ -139,9 +137,7 @@ bool PreferencesManager::addMacro(const std::string& name, int type, int model, 
         }
         macros_.emplace(macro->key(), std::move(macro));
     }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    return saveIfAndNotify(save);
 }
 
 bool PreferencesManager::renameMacro(const std::string& key, const std::string& newName, bool save)
@@ -157,9 +153,7 @@ bool PreferencesManager::renameMacro(const std::string& key, const std::string& 
             return false;
         it->second->setName(newName);
     }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    return saveIfAndNotify(save);
 }
 
 bool PreferencesManager::removeMacro(const std::string& key, bool save)
@@ -171,17 +165,24 @@ bool PreferencesManager::removeMacro(const std::string& key, bool save)
         if (macros_.erase(key) == 0)
             return false;
     }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    return saveIfAndNotify(save);
+}
+
+template <typename Change>
+bool PreferencesManager::changeMacro(Change change, bool save)
+{
+    {
+        Hold hold(*this);
+        change();
+    }
+    return saveIfAndNotify(save);
 }
 
 bool PreferencesManager::addMacroGroup(const std::shared_ptr<MacroPreference>& macro, bool save)
 {
     if (!macro || !macro->isValid())
         return false;
-    {
-        Hold hold(*this);
+    return changeMacro([&] {
         const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
             clock().now().time_since_epoch());
         auto id = static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.count()));
@@ -195,52 +196,25 @@ bool PreferencesManager::addMacroGroup(const std::shared_ptr<MacroPreference>& m
         while (taken(id))
             ++id;
         macro->addGroup(std::make_shared<MacroGroupPreference>(id));
-    }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    }, save);
 }
 
 bool PreferencesManager::removeMacroGroup(const std::shared_ptr<MacroPreference>& macro,
                                           const std::shared_ptr<MacroGroupPreference>& group, bool save)
 {
-    if (!macro || !macro->isValid())
-        return false;
-    {
-        Hold hold(*this);
-        macro->removeGroup(group);
-    }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    return macro && macro->isValid() && changeMacro([&] { macro->removeGroup(group); }, save);
 }
 
 bool PreferencesManager::moveMacroGroup(const std::shared_ptr<MacroPreference>& macro, int from,
                                         int to, bool save)
 {
-    if (!macro || !macro->isValid())
-        return false;
-    {
-        Hold hold(*this);
-        macro->moveGroup(from, to);
-    }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    return macro && macro->isValid() && changeMacro([&] { macro->moveGroup(from, to); }, save);
 }
 
 bool PreferencesManager::moveGroupAction(const std::shared_ptr<MacroGroupPreference>& group,
                                          int from, int to, bool save)
 {
-    if (!group || !group->isValid())
-        return false;
-    {
-        Hold hold(*this);
-        group->moveAction(from, to);
-    }
-    const bool saved = saveIf(save);
-    notifySubscribers();
-    return saved;
+    return group && group->isValid() && changeMacro([&] { group->moveAction(from, to); }, save);
 }
 
 void PreferencesManager::emptyRecords()

@@ -99,10 +99,14 @@ std::optional<std::pair<int, int>> acceptedVersion(const PreferenceMembers& docu
     return std::make_pair(major, minor);
 }
 
-// The first child of an array node, or kNone for no array.
-JsonTree::Index firstElement(const JsonTree& tree, JsonTree::Index array)
+// Calls `read` with the members of every element of an array node (none for kNone).
+template <typename Read>
+void forEachElement(const JsonTree& tree, JsonTree::Index array, Read read)
 {
-    return array == JsonTree::kNone ? JsonTree::kNone : tree.firstChild(array);
+    if (array == JsonTree::kNone)
+        return;
+    for (JsonTree::Index element = tree.firstChild(array); element != JsonTree::kNone; element = tree.next(element))
+        read(PreferenceMembers(tree, element));
 }
 
 } // namespace
@@ -258,50 +262,47 @@ bool PreferencesManager::loadActions(const json& section, bool global)
 void PreferencesManager::loadContexts(const PreferenceMembers& document)
 {
     Hold hold(*this);
-    const JsonTree& tree = document.tree();
-    for (JsonTree::Index element = firstElement(tree, document.array(PreferenceKey::AppContextConfigurations));
-         element != JsonTree::kNone; element = tree.next(element)) {
-        ApplicationContextConfiguration context;
-        if (context.readFrom(PreferenceMembers(tree, element), false) && !context.getConfigName().empty())
-            contexts_.insert_or_assign(context.getConfigName(), std::move(context));
-    }
+    forEachElement(document.tree(), document.array(PreferenceKey::AppContextConfigurations),
+                   [this](const PreferenceMembers& element) {
+                       ApplicationContextConfiguration context;
+                       if (context.readFrom(element, false) && !context.getConfigName().empty())
+                           contexts_.insert_or_assign(context.getConfigName(), std::move(context));
+                   });
     addDefaultAppContexts();
 }
 
 void PreferencesManager::loadMacros(const PreferenceMembers& document)
 {
     Hold hold(*this);
-    const JsonTree& tree = document.tree();
-    for (JsonTree::Index element = firstElement(tree, document.array(PreferenceKey::Macros));
-         element != JsonTree::kNone; element = tree.next(element)) {
+    forEachElement(document.tree(), document.array(PreferenceKey::Macros), [this](const PreferenceMembers& element) {
         auto macro = std::make_shared<MacroPreference>();
-        if (macro->readJson(PreferenceMembers(tree, element)) && macro->isValid())
+        if (macro->readJson(element) && macro->isValid())
             macros_.insert_or_assign(macro->key(), std::move(macro));
-    }
+    });
 }
 
 void PreferencesManager::loadSettings(const JsonTree& tree, JsonTree::Index section, bool global)
 {
     Hold hold(*this);
-    for (JsonTree::Index element = firstElement(tree, PreferenceMembers(tree, section).array(PreferenceKey::Settings));
-         element != JsonTree::kNone; element = tree.next(element)) {
-        SettingPreference setting;
-        setting.setGlobal(global);
-        if (setting.readJson(PreferenceMembers(tree, element)) && setting.isValid())
-            settings_.insert_or_assign(setting.key(), std::move(setting));
-    }
+    forEachElement(tree, PreferenceMembers(tree, section).array(PreferenceKey::Settings),
+                   [this, global](const PreferenceMembers& element) {
+                       SettingPreference setting;
+                       setting.setGlobal(global);
+                       if (setting.readJson(element) && setting.isValid())
+                           settings_.insert_or_assign(setting.key(), std::move(setting));
+                   });
 }
 
 void PreferencesManager::loadActions(const JsonTree& tree, JsonTree::Index section, bool global)
 {
     Hold hold(*this);
-    for (JsonTree::Index element = firstElement(tree, PreferenceMembers(tree, section).array(PreferenceKey::Actions));
-         element != JsonTree::kNone; element = tree.next(element)) {
-        ActionPreference action;
-        action.setGlobal(global);
-        if (action.readFrom(PreferenceMembers(tree, element), false) && action.isValid())
-            actions_.put(std::move(action));
-    }
+    forEachElement(tree, PreferenceMembers(tree, section).array(PreferenceKey::Actions),
+                   [this, global](const PreferenceMembers& element) {
+                       ActionPreference action;
+                       action.setGlobal(global);
+                       if (action.readFrom(element, false) && action.isValid())
+                           actions_.put(std::move(action));
+                   });
 }
 
 void PreferencesManager::addDefaultAppContexts()
