@@ -2,6 +2,7 @@
 
 #include "common/MacroPreference.h"
 #include "common/PreferenceKey.h"
+#include "common/PreferencesManager.h"
 
 #include <algorithm>
 
@@ -11,16 +12,25 @@ MacroGroupPreference::MacroGroupPreference(std::uint32_t macroGroupId)
 {
 }
 
+std::vector<std::shared_ptr<ActionPreference>> MacroGroupPreference::getActions() const
+{
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    return steps_;
+}
+
 void MacroGroupPreference::addAction(const std::shared_ptr<ActionPreference>& step)
 {
-    if (step)
-        steps_.push_back(step);
+    if (!step)
+        return;
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    steps_.push_back(step);
 }
 
 void MacroGroupPreference::removeAction(const std::shared_ptr<ActionPreference>& step)
 {
     if (!step)
         return;
+    PreferencesManager::Hold hold(PreferencesManager::current());
     const auto it = std::find(steps_.begin(), steps_.end(), step);
     if (it != steps_.end())
         steps_.erase(it);
@@ -28,6 +38,7 @@ void MacroGroupPreference::removeAction(const std::shared_ptr<ActionPreference>&
 
 void MacroGroupPreference::moveAction(int from, int to)
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     moveListElement(steps_, from, to);
 }
 
@@ -58,6 +69,7 @@ bool MacroGroupPreference::readActions(const PreferenceMembers& in)
     const JsonTree::Index array = in.array(PreferenceKey::Actions);
     if (array == JsonTree::kNone)
         return false;
+    PreferencesManager::Hold hold(PreferencesManager::current());
     const JsonTree& tree = in.tree();
     const auto self = weak_from_this().lock();
     for (JsonTree::Index element = tree.firstChild(array); element != JsonTree::kNone; element = tree.next(element)) {
@@ -73,6 +85,7 @@ bool MacroGroupPreference::readActions(const PreferenceMembers& in)
 
 bool MacroGroupPreference::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     if (!Preference::writeTo(tree, object))
         return false;
     // Written unsigned, so an ID of 2^31 or more reads back as the same 32 bits.

@@ -1,6 +1,7 @@
 #pragma once
 // One group of a macro's steps, identified by a number. Owned by its macro through a
-// std::shared_ptr; it points back to the macro weakly.
+// std::shared_ptr; it points back to the macro weakly. The step list is read and changed only
+// under the store's data lock, as a macro's group list is.
 
 #include "common/ActionPreference.h"
 #include "common/Preference.h"
@@ -25,7 +26,7 @@ public:
     std::shared_ptr<MacroPreference> getParent() const { return parent_.lock(); }
     void setParent(const std::shared_ptr<MacroPreference>& macro) { parent_ = macro; }
 
-    std::vector<std::shared_ptr<ActionPreference>> getActions() const { return steps_; }
+    std::vector<std::shared_ptr<ActionPreference>> getActions() const;
     // Appends a step; nothing for null. The caller sets the step's parent group.
     void addAction(const std::shared_ptr<ActionPreference>& step);
     // Removes the first entry holding that step; nothing when absent or null.

@@ -2,6 +2,7 @@
 
 #include "common/MacroGroupPreference.h"
 #include "common/PreferenceKey.h"
+#include "common/PreferencesManager.h"
 
 #include <algorithm>
 
@@ -12,8 +13,21 @@ MacroPreference::MacroPreference()
 
 MacroPreference::~MacroPreference() = default;
 
+std::string MacroPreference::getName() const
+{
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    return name_;
+}
+
+std::vector<std::shared_ptr<MacroGroupPreference>> MacroPreference::getGroups() const
+{
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    return groups_;
+}
+
 void MacroPreference::setName(const std::string& name)
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     name_ = name;
     if (stableKey_.empty() && !name_.empty())
         stableKey_ = Preference::key() + "#" + name_;
@@ -28,6 +42,7 @@ void MacroPreference::addGroup(const std::shared_ptr<MacroGroupPreference>& grou
 {
     if (!group)
         return;
+    PreferencesManager::Hold hold(PreferencesManager::current());
     group->setParent(weak_from_this().lock());
     groups_.push_back(group);
 }
@@ -36,6 +51,7 @@ void MacroPreference::removeGroup(const std::shared_ptr<MacroGroupPreference>& g
 {
     if (!group)
         return;
+    PreferencesManager::Hold hold(PreferencesManager::current());
     const auto it = std::find(groups_.begin(), groups_.end(), group);
     if (it != groups_.end())
         groups_.erase(it);
@@ -43,6 +59,7 @@ void MacroPreference::removeGroup(const std::shared_ptr<MacroGroupPreference>& g
 
 void MacroPreference::moveGroup(int from, int to)
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     moveListElement(groups_, from, to);
 }
 
@@ -54,6 +71,7 @@ bool MacroPreference::readJson(const json& in)
 
 bool MacroPreference::readJson(const PreferenceMembers& in)
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     name_.clear();
     stableKey_.clear();
     groups_.clear();
@@ -76,6 +94,7 @@ bool MacroPreference::readGroups(const PreferenceMembers& in)
     const JsonTree::Index array = in.array(PreferenceKey::MacroGroups);
     if (array == JsonTree::kNone)
         return true;
+    PreferencesManager::Hold hold(PreferencesManager::current());
     const JsonTree& tree = in.tree();
     const auto self = weak_from_this().lock();
     for (JsonTree::Index element = tree.firstChild(array); element != JsonTree::kNone; element = tree.next(element)) {
@@ -90,6 +109,7 @@ bool MacroPreference::readGroups(const PreferenceMembers& in)
 
 bool MacroPreference::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     if (!Preference::writeTo(tree, object))
         return false;
     writeString(tree, object, PreferenceKey::Name, name_);

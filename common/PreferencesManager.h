@@ -168,6 +168,18 @@ public:
     bool moveMacroGroup(const std::shared_ptr<MacroPreference>& macro, int from, int to, bool save);
     bool moveGroupAction(const std::shared_ptr<MacroGroupPreference>& group, int from, int to,
                          bool save);
+    // Runs `change` under the data lock, then saves when asked and tells the subscribers: how the
+    // configuration program changes the fields of shared macros, groups and steps (from
+    // getMacros) so that a document written meanwhile on another thread never sees half a change.
+    template <typename Change>
+    bool changeMacro(Change change, bool save)
+    {
+        {
+            Hold hold(*this);
+            change();
+        }
+        return saveIfAndNotify(save);
+    }
     // Empties the settings, actions and contexts (the macros, Comment and version stay) and adds
     // the default contexts again; with `saveAndNotify` saves, then tells the subscribers.
     bool clear(bool saveAndNotify);
@@ -187,6 +199,9 @@ public:
 
 private:
     friend struct PreferencesManagerTestPeer;
+    // Their shared lists are guarded by the data lock.
+    friend class MacroPreference;
+    friend class MacroGroupPreference;
 
     // Holds the data lock and makes this store current() on this thread while it lives. When the
     // thread's outermost hold of this store ends, a notification asked for meanwhile is made,
@@ -223,9 +238,7 @@ private:
     void emptyRecords();
     // Saves when asked, then tells the subscribers; false when the save failed.
     bool saveIfAndNotify(bool save);
-    // Changes a macro, its groups or steps under the data lock, then saveIfAndNotify.
-    template <typename Change>
-    bool changeMacro(Change change, bool save);
+
 
     platform::ShortcutResolver& shortcuts() const;
     platform::KnownFolders& folders() const;

@@ -168,16 +168,6 @@ bool PreferencesManager::removeMacro(const std::string& key, bool save)
     return saveIfAndNotify(save);
 }
 
-template <typename Change>
-bool PreferencesManager::changeMacro(Change change, bool save)
-{
-    {
-        Hold hold(*this);
-        change();
-    }
-    return saveIfAndNotify(save);
-}
-
 bool PreferencesManager::addMacroGroup(const std::shared_ptr<MacroPreference>& macro, bool save)
 {
     if (!macro || !macro->isValid())

@@ -310,27 +310,35 @@ TEST_F(Edits, MacroGroupsAreNumberedUniquelyAndNeverZero)
     EXPECT_EQ(subscriber.calls, before);
 }
 
-TEST_F(Edits, MacroEditsAndSerialisingOnAnotherThread)
+TEST(MacroEdits, SerialisingOnAnotherThreadNeverSeesHalfAChange)
 {
-    // The macro operations change a macro only under the data lock, so writing the document on
-    // another thread never walks a list while it changes (the sanitizers would show it).
-    ASSERT_TRUE(store->addMacro("M", 2, 0, false));
-    const auto macro = store->getMacros().begin()->second;
+    // As in the configuration program: the process-wide store, its macros changed on one thread
+    // (through the store's operations, the group and step lists, and changeMacro for a step's
+    // fields) while another writes the document. Everything is under the data lock, so the writer
+    // never walks a list or reads a text while it changes.
+    fillKeyCodeByName();
+    PreferencesManager& store = PreferencesManager::instance();
+    ASSERT_TRUE(store.addMacro("Threaded", 2, 0, false));
+    const auto macro = store.macroByName("Threaded", 2);
     std::atomic<bool> stop{false};
     std::thread sender([&] {
         while (!stop)
-            store->toJsonText();
+            store.toJsonText();
     });
     for (int i = 0; i < 200; ++i) {
-        clock.advance(1ms);
-        store->addMacroGroup(macro, false);
-        store->moveMacroGroup(macro, 0, static_cast<int>(macro->getGroups().size()) - 1, false);
+        store.addMacroGroup(macro, false);
+        store.moveMacroGroup(macro, 0, static_cast<int>(macro->getGroups().size()) - 1, false);
+        const auto group = macro->getGroups().back();
+        auto step = std::make_shared<ActionPreference>(makeAction(2, 0, 42, 14));
+        group->addAction(step);
+        store.changeMacro([&] { step->setCommand(std::string(static_cast<std::size_t>(i), 'x')); }, false);
         if (i % 3 == 0)
-            store->removeMacroGroup(macro, macro->getGroups().front(), false);
+            store.removeMacroGroup(macro, macro->getGroups().front(), false);
     }
     stop = true;
     sender.join();
     EXPECT_EQ(macro->getGroups().size(), 133u);
+    store.removeMacro(macro->key(), false);
 }
 
 TEST_F(Edits, ClearKeepsMacros)
