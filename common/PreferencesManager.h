@@ -39,7 +39,7 @@ public:
         std::string defaultPreferencesPath;
     };
 
-    // saveDefault's result flag of addAppContext: the context was added but could not be saved.
+    // The result of addAppContext when the context was added but could not be saved.
     static constexpr int kContextNotSaved = 1;
 
     // The process-wide store, created on first use.
@@ -90,8 +90,10 @@ public:
     // Loads the files in the order given; the first document accepted is applied. Files are read
     // and parsed outside the data lock; only applying holds it. Tells the subscribers once, always.
     bool loadFiles(const std::vector<std::string>& paths);
-    // Empties the store (settings, actions, contexts and macros) and loads the folder, as one
-    // change: no query sees the store between the two. Tells the subscribers once.
+    // Empties the store (settings, actions, contexts and macros; the Comment and version stay
+    // until a document replaces them) and loads the folder as loadDirectory does, as one change:
+    // no query sees the store between the two. When nothing is applied the store stays empty but
+    // for the default contexts. Tells the subscribers once.
     bool reloadDirectory(const std::string& folder);
     // Applies one parsed document (merging it into the store); false, with nothing changed, when
     // it is not an object or lacks a valid version. Does not tell the subscribers.
