@@ -286,8 +286,6 @@ private:
                 return false;
             }
         }
-        if (chars.size() - start > std::numeric_limits<std::uint32_t>::max())
-            return false;
         span = Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(chars.size() - start)};
         return true;
     }
@@ -373,9 +371,16 @@ private:
 
 std::optional<JsonTree> JsonTree::parse(std::string_view text)
 {
+    // Offsets and indexes are 32 bits: a text of 4 GiB or more cannot be held (nor is it a
+    // preference file). Below that nothing overflows, as every node and every character of text
+    // comes from at least one character of input.
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
     JsonTree tree;
-    tree.nodes_.reserve(text.size() / 24 + 1);
-    tree.chars_.reserve(text.size() / 3 + 1);
+    // Room for a preference file's nodes and text, within reason for any input.
+    constexpr std::size_t kMaxReserve = std::size_t{1} << 22;
+    tree.nodes_.reserve(std::min(text.size() / 24 + 1, kMaxReserve));
+    tree.chars_.reserve(std::min(text.size() / 3 + 1, kMaxReserve * 16));
     if (!Parser(tree, text).run())
         return std::nullopt;
     return tree;
