@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 class MacroGroupPreference;
 
@@ -127,3 +128,8 @@ private:
     std::string macroKey_;
     std::weak_ptr<MacroGroupPreference> parentGroup_;
 };
+
+// Profiles copy and move actions by the dozen on every change of the foreground program.
+static_assert(std::is_nothrow_move_constructible_v<ActionPreference>
+                  && std::is_nothrow_move_assignable_v<ActionPreference>,
+              "actions must move without copying their texts");
