@@ -1,0 +1,87 @@
+// The control codes of the raw child: configuration, model code, mode and channel version.
+
+#include "drivers/channel/ByteOrder.h"
+#include "drivers/channel/ControlCodes.h"
+#include "drivers/core/FilterDevice.h"
+#include "drivers/core/RawChild.h"
+
+#include <span>
+
+namespace {
+
+NTSTATUS setConfiguration(WDFREQUEST request, DEVICE_EXTENSION& filter)
+{
+    void* buffer;
+    std::size_t length;
+    const NTSTATUS status = WdfRequestRetrieveInputBuffer(request, DEVICE_CONFIGURATION::kSize, &buffer, &length);
+    if (!NT_SUCCESS(status))
+        return status;
+    const std::span<const std::uint8_t, DEVICE_CONFIGURATION::kSize> record(static_cast<const std::uint8_t*>(buffer),
+                                                                            DEVICE_CONFIGURATION::kSize);
+    const std::uint32_t size = byteorder::loadU32(record.data());
+    if (size > length)
+        return STATUS_INVALID_PARAMETER;
+    if (size != DEVICE_CONFIGURATION::kSize)
+        return STATUS_UNSUCCESSFUL;
+    filter.configuration.store(DEVICE_CONFIGURATION::decode(record));
+    return STATUS_SUCCESS;
+}
+
+NTSTATUS setMode(WDFREQUEST request, DEVICE_EXTENSION& filter)
+{
+    if (filter.profile->modeRequest == ModeRequest::CompletesWithoutReading)
+        return STATUS_SUCCESS;
+    void* buffer;
+    const NTSTATUS status = WdfRequestRetrieveInputBuffer(request, sizeof(std::uint32_t), &buffer, nullptr);
+    if (!NT_SUCCESS(status))
+        return status;
+    if (filter.ready.load())
+        SetReportMode(filter, byteorder::loadU32(static_cast<const std::uint8_t*>(buffer)));
+    return STATUS_SUCCESS;
+}
+
+// Writes a u32 answer; a successful answer makes the client active.
+NTSTATUS answer(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, std::uint32_t value)
+{
+    void* buffer;
+    const NTSTATUS status = WdfRequestRetrieveOutputBuffer(request, sizeof(std::uint32_t), &buffer, nullptr);
+    if (!NT_SUCCESS(status))
+        return status;
+    byteorder::storeU32(static_cast<std::uint8_t*>(buffer), value);
+    child.clientActive.store(1);
+    return STATUS_SUCCESS;
+}
+
+} // namespace
+
+void RawChildEvtIoDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::size_t, std::size_t,
+                                std::uint32_t ioControlCode)
+{
+    PDO_DEVICE_EXTENSION& child = *ChildGetData(WdfIoQueueGetDevice(queue));
+    DEVICE_EXTENSION& filter = *FilterGetData(child.parent);
+    NTSTATUS status;
+    std::size_t information = 0;
+    switch (ioControlCode) {
+    case IOCTL_SET_CONFIGURATION:
+        status = setConfiguration(request, filter);
+        break;
+    case IOCTL_RESERVED:
+        status = STATUS_NOT_IMPLEMENTED;
+        break;
+    case IOCTL_GET_DEVICE_ID:
+        status = answer(request, child, static_cast<std::uint32_t>(filter.modelCode.load()));
+        information = sizeof(std::uint32_t);
+        break;
+    case IOCTL_SET_MODE:
+        status = setMode(request, filter);
+        break;
+    case IOCTL_GET_INTERFACE_VERSION:
+        status = answer(request, child, DRIVER_CHANNEL_INTERFACE_VERSION);
+        information = sizeof(std::uint32_t);
+        break;
+    default:
+        status = STATUS_INVALID_DEVICE_REQUEST;
+        break;
+    }
+    WdfRequestCompleteWithInformation(request, status, NT_SUCCESS(status) ? information : 0);
+}

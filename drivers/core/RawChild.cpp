@@ -1,0 +1,220 @@
+#include "drivers/core/RawChild.h"
+
+#include "drivers/channel/ChannelIds.h"
+#include "drivers/core/Identification.h"
+#include "drivers/core/RingBuffer.h"
+#include "drivers/core/WideText.h"
+
+#include <algorithm>
+
+namespace {
+
+void drain(PDO_DEVICE_EXTENSION& child);
+
+void RawChildEvtIoRead(WDFQUEUE queue, WDFREQUEST request, std::size_t length)
+{
+    PDO_DEVICE_EXTENSION& child = *ChildGetData(WdfIoQueueGetDevice(queue));
+    // A read that cannot hold a record is refused before it waits, so no record is spent on it.
+    if (length < DEVICE_EVENT::kSize) {
+        WdfRequestCompleteWithInformation(request, STATUS_BUFFER_TOO_SMALL, 0);
+        return;
+    }
+    const NTSTATUS status = WdfRequestForwardToIoQueue(request, child.pendingReads);
+    if (!NT_SUCCESS(status)) {
+        WdfRequestCompleteWithInformation(request, status, 0);
+        return;
+    }
+    WdfSpinLockAcquire(child.lock);
+    drain(child);
+    WdfSpinLockRelease(child.lock);
+}
+
+void RawChildEvtIoStop(WDFQUEUE, WDFREQUEST request, std::uint32_t)
+{
+    WdfRequestCompleteWithInformation(request, STATUS_REQUEST_ABORTED, 0);
+}
+
+// Any handle closing ends the client's session: no more records, the default configuration, and
+// no records of this session left for the next client.
+void RawChildEvtFileClose(WDFFILEOBJECT file)
+{
+    PDO_DEVICE_EXTENSION& child = *ChildGetData(WdfFileObjectGetDevice(file));
+    WdfSpinLockAcquire(child.lock);
+    child.clientActive.store(0);
+    RingBufferClear(child.ring);
+    WdfSpinLockRelease(child.lock);
+    FilterGetData(child.parent)->configuration.store(DEVICE_CONFIGURATION::driverDefault());
+}
+
+// Hands ring records to parked reads, oldest to oldest, while both are there (caller holds the
+// lock). A read is taken out of the queue before a record leaves the ring, so a read cancelled
+// meanwhile costs no record.
+void drain(PDO_DEVICE_EXTENSION& child)
+{
+    while (!RingBufferIsEmpty(child.ring)) {
+        WDFREQUEST request;
+        if (!NT_SUCCESS(WdfIoQueueRetrieveNextRequest(child.pendingReads, &request)))
+            return;
+        void* buffer;
+        NTSTATUS status = WdfRequestRetrieveOutputBuffer(request, DEVICE_EVENT::kSize, &buffer, nullptr);
+        if (NT_SUCCESS(status))
+            status = RingBufferRead(child.ring, buffer, DEVICE_EVENT::kSize);
+        WdfRequestCompleteWithInformation(request, status, NT_SUCCESS(status) ? DEVICE_EVENT::kSize : 0);
+    }
+}
+
+NTSTATUS initializeChild(PWDFDEVICE_INIT init, WDFDEVICE parent, std::uint32_t instanceNumber)
+{
+    const DEVICE_EXTENSION& filter = *FilterGetData(parent);
+    const std::u16string_view deviceId = filter.profile->childDeviceId;
+    NTSTATUS status = WdfPdoInitAssignRawDevice(init, &GUID_DEVCLASS_MOUSE);
+    if (!NT_SUCCESS(status))
+        return status;
+    if (!NT_SUCCESS(status = WdfDeviceInitAssignSDDLString(init, VLM_CHILD_SECURITY_DESCRIPTOR)))
+        return status;
+    if (!NT_SUCCESS(status = WdfPdoInitAssignDeviceID(init, deviceId)))
+        return status;
+    // Systems before WDM 1.20 also need the device ID as a hardware ID.
+    if (!IoIsWdmVersionAvailable(parent, 1, 0x20) && !NT_SUCCESS(status = WdfPdoInitAddHardwareID(init, deviceId)))
+        return status;
+
+    char16_t instanceId[RAW_CHILD_INSTANCE_ID_CAPACITY];
+    std::size_t length;
+    if (!FormatRawChildInstanceId(filter, instanceNumber, instanceId, length))
+        return STATUS_BUFFER_OVERFLOW;
+    if (!NT_SUCCESS(status = WdfPdoInitAssignInstanceID(init, std::u16string_view(instanceId, length))))
+        return status;
+    if (!NT_SUCCESS(status = WdfPdoInitAddDeviceText(init, VLM_CHILD_DEVICE_DESCRIPTION, VLM_CHILD_DEVICE_LOCATION,
+                                                     VLM_CHILD_DEVICE_LOCALE)))
+        return status;
+    WdfPdoInitSetDefaultLocale(init, VLM_CHILD_DEVICE_LOCALE);
+
+    WDF_FILEOBJECT_CONFIG fileConfig;
+    fileConfig.EvtFileClose = RawChildEvtFileClose;
+    WdfDeviceInitSetFileObjectConfig(init, &fileConfig, nullptr);
+    return STATUS_SUCCESS;
+}
+
+NTSTATUS setUpChild(WDFDEVICE child, WDFDEVICE parent, std::uint32_t instanceNumber)
+{
+    PDO_DEVICE_EXTENSION& context = *ChildGetData(child);
+    context.instanceNumber = instanceNumber;
+    context.parent = parent;
+
+    WDF_IO_QUEUE_CONFIG defaultQueue;
+    defaultQueue.DefaultQueue = true;
+    defaultQueue.DispatchType = WdfIoQueueDispatchParallel;
+    defaultQueue.EvtIoRead = RawChildEvtIoRead;
+    defaultQueue.EvtIoDeviceControl = RawChildEvtIoDeviceControl;
+    defaultQueue.EvtIoStop = RawChildEvtIoStop;
+    NTSTATUS status = WdfIoQueueCreate(child, &defaultQueue, nullptr, &context.defaultQueue);
+    if (!NT_SUCCESS(status))
+        return status;
+
+    WDF_IO_QUEUE_CONFIG pendingReads;
+    pendingReads.DispatchType = WdfIoQueueDispatchManual;
+    if (!NT_SUCCESS(status = WdfIoQueueCreate(child, &pendingReads, nullptr, &context.pendingReads)))
+        return status;
+
+    WDF_OBJECT_ATTRIBUTES owned;
+    owned.ParentObject = child;
+    if (!NT_SUCCESS(status = WdfSpinLockCreate(&owned, &context.lock)))
+        return status;
+    if (!NT_SUCCESS(status = RingBufferCreate(&owned, RAW_CHILD_RING_CAPACITY, DEVICE_EVENT::kSize, &context.ring)))
+        return status;
+
+    WDF_DEVICE_PNP_CAPABILITIES capabilities;
+    capabilities.Removable = WdfTrue;
+    capabilities.SurpriseRemovalOK = WdfTrue;
+    capabilities.NoDisplayInUI = WdfTrue;
+    capabilities.Address = instanceNumber;
+    capabilities.UINumber = instanceNumber;
+    WdfDeviceSetPnpCapabilities(child, &capabilities);
+
+    WDF_DEVICE_STATE state;
+    state.DontDisplayInUI = WdfTrue;
+    WdfDeviceSetDeviceState(child, &state);
+
+    if (!NT_SUCCESS(status = WdfDeviceCreateDeviceInterface(child, &GUID_DEVINTERFACE_MOUSE_FILTER_CHANNEL, nullptr)))
+        return status;
+    return WdfFdoAddStaticChild(parent, child);
+}
+
+} // namespace
+
+bool FormatRawChildInstanceId(const DEVICE_EXTENSION& parent, std::uint32_t instanceNumber,
+                              char16_t (&out)[RAW_CHILD_INSTANCE_ID_CAPACITY], std::size_t& length)
+{
+    const std::int32_t model = parent.modelCode.load();
+    const bool mainCollection = MainCollectionOf(model) != 0 && parent.collection == MainCollectionOf(model);
+    WideText<RAW_CHILD_INSTANCE_ID_CAPACITY> text;
+    text.append(VLM_CHILD_INSTANCE_ID_PREFIX)
+        .append(parent.address)
+        .append(u"_")
+        .appendDecimal(model)
+        .append(mainCollection ? u"_M_" : u"_S_")
+        .appendDecimal(instanceNumber);
+    if (text.overflowed())
+        return false;
+    const std::u16string_view view = text.view();
+    std::copy(view.begin(), view.end(), out);
+    length = view.size();
+    return true;
+}
+
+NTSTATUS RawChildCreate(WDFDEVICE parent, std::uint32_t instanceNumber, WDFDEVICE* child)
+{
+    *child = nullptr;
+    PWDFDEVICE_INIT init = WdfPdoInitAllocate(parent);
+    if (!init)
+        return STATUS_INSUFFICIENT_RESOURCES;
+    NTSTATUS status = initializeChild(init, parent, instanceNumber);
+    if (!NT_SUCCESS(status)) {
+        WdfDeviceInitFree(init);
+        return status;
+    }
+    WDF_OBJECT_ATTRIBUTES attributes = WDF_OBJECT_ATTRIBUTES_INIT_CONTEXT_TYPE<PDO_DEVICE_EXTENSION>();
+    WDFDEVICE created;
+    status = WdfDeviceCreate(&init, &attributes, &created);
+    if (!NT_SUCCESS(status)) {
+        WdfDeviceInitFree(init);
+        return status;
+    }
+    status = setUpChild(created, parent, instanceNumber);
+    if (!NT_SUCCESS(status)) {
+        WdfObjectDelete(created);
+        return status;
+    }
+    *child = created;
+    return STATUS_SUCCESS;
+}
+
+NTSTATUS RawChildPostRecord(WDFDEVICE child, const DEVICE_EVENT& record)
+{
+    PDO_DEVICE_EXTENSION& context = *ChildGetData(child);
+    std::uint8_t bytes[DEVICE_EVENT::kSize];
+    record.encode(bytes);
+    NTSTATUS status = STATUS_UNSUCCESSFUL;
+    WdfSpinLockAcquire(context.lock);
+    // Checked under the lock, so a record cannot slip into the ring after a close emptied it.
+    if (context.clientActive.load()) {
+        status = RingBufferWriteKeepingNewest(context.ring, bytes, sizeof bytes);
+        if (NT_SUCCESS(status))
+            drain(context);
+    }
+    WdfSpinLockRelease(context.lock);
+    return status;
+}
+
+void RawChildPurgePendingReads(WDFDEVICE child)
+{
+    PDO_DEVICE_EXTENSION& context = *ChildGetData(child);
+    WdfSpinLockAcquire(context.lock);
+    WdfIoQueuePurge(context.pendingReads);
+    WdfSpinLockRelease(context.lock);
+}
+
+void RawChildStartPendingReads(WDFDEVICE child)
+{
+    WdfIoQueueStart(ChildGetData(child)->pendingReads);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The raw child device of a filter device: the endpoint the executive opens. It parks the
+// executive's reads, buffers the records the translators post in its ring, hands them out oldest
+// first to the oldest parked read, and answers the channel's control codes (ChildControlCodes).
+
+#include "drivers/channel/DeviceEvent.h"
+#include "drivers/core/DeviceExtension.h"
+
+#include <atomic>
+#include <cstdint>
+
+constexpr std::uint32_t RAW_CHILD_RING_CAPACITY = 32;
+constexpr std::size_t RAW_CHILD_INSTANCE_ID_CAPACITY = 128;
+
+struct PDO_DEVICE_EXTENSION {
+    WDFOBJECT ring;                        // 32 records of 57 bytes
+    WDFQUEUE pendingReads;                 // manual queue: reads waiting for a record
+    WDFQUEUE defaultQueue;                 // parallel queue receiving every request
+    std::atomic<std::uint8_t> clientActive; // records are posted only while a client is active
+    std::uint32_t instanceNumber;
+    WDFDEVICE parent;                      // the filter device
+    WDFSPINLOCK lock;                      // guards the ring, the pending reads and clientActive changes
+};
+
+inline PDO_DEVICE_EXTENSION* ChildGetData(WDFDEVICE child)
+{
+    return WdfObjectGetTypedContext<PDO_DEVICE_EXTENSION>(child);
+}
+
+// Creates the raw child of `parent` and adds it as its static child. On failure nothing stays
+// allocated and `child` is null.
+NTSTATUS RawChildCreate(WDFDEVICE parent, std::uint32_t instanceNumber, WDFDEVICE* child);
+
+// Hands a record to the client: to the oldest parked read, else into the ring, where the newest
+// record pushes out the oldest when it is full (records carry the whole button state, so the
+// newest one matters most). STATUS_UNSUCCESSFUL when no client is active (the record is lost).
+NTSTATUS RawChildPostRecord(WDFDEVICE child, const DEVICE_EVENT& record);
+
+// Power transitions of the parent: D0 exit cancels the parked reads and refuses new ones until
+// D0 entry starts the queue again.
+void RawChildPurgePendingReads(WDFDEVICE child);
+void RawChildStartPendingReads(WDFDEVICE child);
+
+// The instance ID of a raw child: "BTSER_" address "_" model "_" M|S "_" instance number.
+// False when it does not fit the capacity.
+bool FormatRawChildInstanceId(const DEVICE_EXTENSION& parent, std::uint32_t instanceNumber,
+                              char16_t (&out)[RAW_CHILD_INSTANCE_ID_CAPACITY], std::size_t& length);
+
+// The default queue's control-code handler (ChildControlCodes.cpp).
+void RawChildEvtIoDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::size_t outputBufferLength,
+                                std::size_t inputBufferLength, std::uint32_t ioControlCode);

@@ -1,0 +1,223 @@
+#pragma once
+// Recording stand-in for tests: a scripted peer. The test queues what the peer does (bytes,
+// end of stream, a failed receive, a quiet wait, a failed wait) and reads back every call the
+// code under test made and every byte it sent. Thread-safe; waits block until the script
+// says what happens next or the socket is shut down.
+
+#include "platform/LocalSocketLayer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class FakeLocalSocketLayer final : public LocalSocketLayer {
+public:
+    enum class Peer { Bytes, EndOfStream, ReceiveError, QuietWait, WaitFailure };
+
+    struct Record {
+        // In order, e.g. "create 3", "connect 3 /run/x", "peerUser 3", "send 3", "shutdown 3", "close 3".
+        std::vector<std::string> calls;
+        // Every sendAll, with its socket and bytes.
+        std::vector<std::pair<SocketHandle, std::vector<std::uint8_t>>> sends;
+        // The thread that closed each socket.
+        std::map<SocketHandle, std::thread::id> closedBy;
+    };
+
+    // --- script ---
+
+    // The next create or connect fails with `error` (one queued result per call).
+    void failNextCreate(int error) { locked([&] { createErrors_.push_back(error); }); }
+    void failNextConnect(int error) { locked([&] { connectErrors_.push_back(error); }); }
+    // Every send fails with `error` from now on (0: sends succeed again).
+    void failSends(int error) { locked([&] { sendError_ = error; }); }
+    void setPeerUser(uid_t user) { locked([&] { peerUser_ = user; }); }
+    void setCurrentUser(uid_t user) { locked([&] { currentUser_ = user; }); }
+    // Queues what the peer does next; bytes arrive in receives of at most the reader's capacity.
+    void push(Peer what, std::vector<std::uint8_t> bytes = {}, int error = EIO)
+    {
+        locked([&] { script_.push_back({what, std::move(bytes), error}); });
+    }
+    void pushBytes(const std::vector<std::uint8_t>& bytes) { push(Peer::Bytes, bytes); }
+
+    // --- record ---
+
+    Record record() const
+    {
+        std::lock_guard lock(mutex_);
+        return record_;
+    }
+    // Blocks until `condition` holds for the record; false when that takes longer than `guard`.
+    bool waitUntil(const std::function<bool(const Record&)>& condition,
+                   std::chrono::milliseconds guard = std::chrono::seconds(10)) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, guard, [&] { return condition(record_); });
+    }
+
+    // --- LocalSocketLayer ---
+
+    SocketHandle create(int& error) override
+    {
+        std::lock_guard lock(mutex_);
+        error = pop(createErrors_);
+        if (error != 0) {
+            note("create failed");
+            return kInvalidSocket;
+        }
+        const SocketHandle s = nextHandle_++;
+        note("create " + std::to_string(s));
+        return s;
+    }
+    int connect(SocketHandle socket, const std::string& path) override
+    {
+        std::lock_guard lock(mutex_);
+        note("connect " + std::to_string(socket) + " " + path);
+        return pop(connectErrors_);
+    }
+    int bind(SocketHandle socket, const std::string& path) override
+    {
+        std::lock_guard lock(mutex_);
+        note("bind " + std::to_string(socket) + " " + path);
+        return 0;
+    }
+    int listen(SocketHandle socket, int backlog) override
+    {
+        std::lock_guard lock(mutex_);
+        note("listen " + std::to_string(socket) + " " + std::to_string(backlog));
+        return 0;
+    }
+    SocketHandle accept(SocketHandle listening, int& error) override
+    {
+        std::lock_guard lock(mutex_);
+        error = 0;
+        const SocketHandle s = nextHandle_++;
+        note("accept " + std::to_string(listening) + " " + std::to_string(s));
+        return s;
+    }
+    int peerUser(SocketHandle socket, uid_t& user) override
+    {
+        std::lock_guard lock(mutex_);
+        note("peerUser " + std::to_string(socket));
+        user = peerUser_;
+        return 0;
+    }
+    uid_t currentUser() override
+    {
+        std::lock_guard lock(mutex_);
+        return currentUser_;
+    }
+    SocketWait waitReadable(SocketHandle socket, std::chrono::milliseconds, int& error) override
+    {
+        std::unique_lock lock(mutex_);
+        error = 0;
+        changed_.wait(lock, [&] { return shut_.count(socket) != 0 || !script_.empty(); });
+        if (shut_.count(socket) != 0)
+            return SocketWait::Readable;
+        const Step step = script_.front();
+        if (step.what == Peer::QuietWait || step.what == Peer::WaitFailure) {
+            script_.pop_front();
+            changed_.notify_all();
+            error = step.what == Peer::WaitFailure ? step.error : 0;
+            return step.what == Peer::WaitFailure ? SocketWait::Failed : SocketWait::TimedOut;
+        }
+        return SocketWait::Readable;
+    }
+    std::ptrdiff_t receive(SocketHandle socket, std::uint8_t* buffer, std::size_t capacity, int& error) override
+    {
+        std::lock_guard lock(mutex_);
+        error = 0;
+        if (shut_.count(socket) != 0 || script_.empty() || script_.front().what == Peer::EndOfStream) {
+            if (!script_.empty() && script_.front().what == Peer::EndOfStream)
+                script_.pop_front();
+            changed_.notify_all();
+            return 0;
+        }
+        Step& step = script_.front();
+        if (step.what != Peer::Bytes) {
+            error = step.error;
+            script_.pop_front();
+            changed_.notify_all();
+            return -1;
+        }
+        const std::size_t n = std::min(capacity, step.bytes.size());
+        std::memcpy(buffer, step.bytes.data(), n);
+        step.bytes.erase(step.bytes.begin(), step.bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        if (step.bytes.empty())
+            script_.pop_front();
+        changed_.notify_all();
+        return static_cast<std::ptrdiff_t>(n);
+    }
+    int sendAll(SocketHandle socket, const std::uint8_t* data, std::size_t size) override
+    {
+        std::lock_guard lock(mutex_);
+        note("send " + std::to_string(socket));
+        record_.sends.emplace_back(socket, std::vector<std::uint8_t>(data, data + size));
+        return shut_.count(socket) != 0 ? EPIPE : sendError_;
+    }
+    void shutdown(SocketHandle socket) override
+    {
+        std::lock_guard lock(mutex_);
+        note("shutdown " + std::to_string(socket));
+        shut_.insert(socket);
+    }
+    void close(SocketHandle socket) override
+    {
+        std::lock_guard lock(mutex_);
+        note("close " + std::to_string(socket));
+        record_.closedBy[socket] = std::this_thread::get_id();
+        shut_.insert(socket);
+    }
+
+private:
+    struct Step {
+        Peer what;
+        std::vector<std::uint8_t> bytes;
+        int error;
+    };
+
+    template <typename F>
+    void locked(F&& change)
+    {
+        std::lock_guard lock(mutex_);
+        change();
+        changed_.notify_all();
+    }
+    void note(std::string call)
+    {
+        record_.calls.push_back(std::move(call));
+        changed_.notify_all();
+    }
+    static int pop(std::deque<int>& queue)
+    {
+        if (queue.empty())
+            return 0;
+        const int e = queue.front();
+        queue.pop_front();
+        return e;
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    Record record_;
+    std::deque<int> createErrors_, connectErrors_;
+    std::deque<Step> script_;
+    std::set<SocketHandle> shut_;
+    int sendError_ = 0;
+    uid_t peerUser_ = 1000;
+    uid_t currentUser_ = 1000;
+    SocketHandle nextHandle_ = 3;
+};
+
+} // namespace platform
