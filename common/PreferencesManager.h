@@ -7,6 +7,7 @@
 #include "common/ApplicationContextConfiguration.h"
 #include "common/MacroGroupPreference.h"
 #include "common/MacroPreference.h"
+#include "common/PreferencesTextSource.h"
 #include "common/PreferencesUpdateSubscriber.h"
 #include "common/SettingPreference.h"
 
@@ -27,7 +28,7 @@ class KnownFolders;
 class ShortcutResolver;
 } // namespace platform
 
-class PreferencesManager {
+class PreferencesManager : public PreferencesTextSource {
 public:
     // The services the store uses; null ones are the system's.
     struct Services {
@@ -53,7 +54,7 @@ public:
     // A store of its own, empty; creates only containers and locks.
     PreferencesManager();
     explicit PreferencesManager(Services services);
-    ~PreferencesManager();
+    ~PreferencesManager() override;
     PreferencesManager(const PreferencesManager&) = delete;
     PreferencesManager& operator=(const PreferencesManager&) = delete;
 
@@ -189,8 +190,8 @@ public:
     // --- Writing --------------------------------------------------------------------------------
     // The whole document. Records that could not be read back as themselves are left out.
     json toJson() const;
-    // The document as compact JSON text (what the executive is sent).
-    std::string toJsonText() const;
+    // The document as compact JSON text (what the executive is sent); from any thread.
+    std::string toJsonText() override;
     // Writes the document (indent 4, CR LF line ends, a final line end) through a temporary file
     // in the same folder renamed over `path`; on failure `path` is as it was. Logged when false.
     bool saveToFile(const std::string& path) const;

@@ -281,7 +281,7 @@ json PreferencesManager::toJson() const
     return tree.toJson(writeDocument(tree));
 }
 
-std::string PreferencesManager::toJsonText() const
+std::string PreferencesManager::toJsonText()
 {
     JsonTree tree;
     const JsonTree::Index document = writeDocument(tree);
