@@ -217,39 +217,40 @@ void ActionPreference::copyFrom(const Preference* source)
     parentGroup_ = action->parentGroup_;
 }
 
-bool ActionPreference::fromJson(const json& in, bool allowAnyDeviceType)
+bool ActionPreference::readFrom(const PreferenceMembers& in, bool allowAnyDeviceType)
 {
-    if (!Preference::fromJson(in, allowAnyDeviceType))
+    if (!Preference::readFrom(in, allowAnyDeviceType))
         return false;
-    if (!in.is_object())
+    if (!in.isObject())
         return true;
 
     std::string text;
-    const auto deviceButton = findPreferenceKey(in, PreferenceKey::DeviceButton);
-    if (deviceButton != in.cend()) {
-        if (deviceButton->is_string())
-            deviceButton_ = static_cast<int>(
-                deviceButtonFromName(deviceButton->get_ref<const std::string&>()));
-    } else if (readString(in, PreferenceKey::MouseButton, text)) {
+    // "MouseButton" is the older name, read only when "DeviceButton" is absent.
+    const JsonTree::Index deviceButton = in[PreferenceKey::DeviceButton];
+    if (deviceButton != JsonTree::kNone) {
+        if (in.tree().type(deviceButton) == JsonTree::Type::String)
+            deviceButton_ = static_cast<int>(deviceButtonFromName(in.tree().string(deviceButton)));
+    } else if (in.readString(PreferenceKey::MouseButton, text)) {
         deviceButton_ = static_cast<int>(deviceButtonFromName(text));
     }
 
-    if (readString(in, PreferenceKey::KeyCode, text))
+    if (in.readString(PreferenceKey::KeyCode, text))
         keyCode_ = static_cast<std::int64_t>(keyCodeForName(text));
 
-    readBool(in, PreferenceKey::UseCtrl, useCtrl_);
-    readBool(in, PreferenceKey::UseAlt, useAlt_);
-    readBool(in, PreferenceKey::UseShift, useShift_);
-    readBool(in, PreferenceKey::UseSpecial, useSpecial_);
+    in.readBool(PreferenceKey::UseCtrl, useCtrl_);
+    in.readBool(PreferenceKey::UseAlt, useAlt_);
+    in.readBool(PreferenceKey::UseShift, useShift_);
+    in.readBool(PreferenceKey::UseSpecial, useSpecial_);
 
-    if (readString(in, PreferenceKey::ActionType, text))
+    if (in.readString(PreferenceKey::ActionType, text))
         actionType_ = actionTypeFromName(text);
 
-    readString(in, PreferenceKey::Command, command_);
-    readString(in, PreferenceKey::CommandArgs, commandArgs_);
+    in.readString(PreferenceKey::Command, command_);
+    in.readString(PreferenceKey::CommandArgs, commandArgs_);
 
+    // The macro is looked up by Name for this action's family, which is read by now.
     if (actionType_ == kRunMacro) {
-        if (readString(in, PreferenceKey::MacroToRun, text)) {
+        if (in.readString(PreferenceKey::MacroToRun, text)) {
             setMacroByName(text);
             if (macroKey_.empty())
                 actionType_ = 0;
@@ -258,39 +259,39 @@ bool ActionPreference::fromJson(const json& in, bool allowAnyDeviceType)
         macroKey_.clear();
     }
 
-    readInt(in, PreferenceKey::Repeat, repeat_);
-    readInt(in, PreferenceKey::DelayRepeat, delayRepeat_);
-    readInt(in, PreferenceKey::StartDelay, startDelay_);
+    in.readInt(PreferenceKey::Repeat, repeat_);
+    in.readInt(PreferenceKey::DelayRepeat, delayRepeat_);
+    in.readInt(PreferenceKey::StartDelay, startDelay_);
 
-    if (readString(in, PreferenceKey::AppContextConfig, text))
+    if (in.readString(PreferenceKey::AppContextConfig, text))
         setAppContext(text);
-    readString(in, PreferenceKey::AppWindowName, appWindowName_);
+    in.readString(PreferenceKey::AppWindowName, appWindowName_);
     return true;
 }
 
-bool ActionPreference::toJson(json& out) const
+bool ActionPreference::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
     if (!isValidActionType(actionType_))
         return false;
-    if (!writeBase(out, true))
+    if (!writeBase(tree, object, true))
         return false;
-    putString(out, PreferenceKey::ActionType, actionTypeName(actionType_));
-    putString(out, PreferenceKey::KeyCode,
-              keyNameForCode(static_cast<std::int32_t>(static_cast<std::uint32_t>(keyCode_))));
-    putString(out, PreferenceKey::DeviceButton,
-              deviceButtonName(static_cast<DeviceButton>(deviceButton_)));
-    putBool(out, PreferenceKey::UseCtrl, useCtrl_);
-    putBool(out, PreferenceKey::UseAlt, useAlt_);
-    putBool(out, PreferenceKey::UseShift, useShift_);
-    putBool(out, PreferenceKey::UseSpecial, useSpecial_);
-    putString(out, PreferenceKey::Command, command_);
-    putString(out, PreferenceKey::CommandArgs, commandArgs_);
-    putString(out, PreferenceKey::MacroToRun, actionType_ == kRunMacro ? getMacroName() : "");
-    putInt(out, PreferenceKey::Repeat, repeat_);
-    putInt(out, PreferenceKey::DelayRepeat, delayRepeat_);
-    putInt(out, PreferenceKey::StartDelay, startDelay_);
-    putString(out, PreferenceKey::AppContextConfig, context_.getConfigName());
-    putString(out, PreferenceKey::AppWindowName, appWindowName_);
+    writeString(tree, object, PreferenceKey::ActionType, actionTypeName(actionType_));
+    writeString(tree, object, PreferenceKey::KeyCode,
+                keyNameForCode(static_cast<std::int32_t>(static_cast<std::uint32_t>(keyCode_))));
+    writeString(tree, object, PreferenceKey::DeviceButton,
+                deviceButtonName(static_cast<DeviceButton>(deviceButton_)));
+    writeBool(tree, object, PreferenceKey::UseCtrl, useCtrl_);
+    writeBool(tree, object, PreferenceKey::UseAlt, useAlt_);
+    writeBool(tree, object, PreferenceKey::UseShift, useShift_);
+    writeBool(tree, object, PreferenceKey::UseSpecial, useSpecial_);
+    writeString(tree, object, PreferenceKey::Command, command_);
+    writeString(tree, object, PreferenceKey::CommandArgs, commandArgs_);
+    writeString(tree, object, PreferenceKey::MacroToRun, actionType_ == kRunMacro ? getMacroName() : "");
+    writeInt(tree, object, PreferenceKey::Repeat, repeat_);
+    writeInt(tree, object, PreferenceKey::DelayRepeat, delayRepeat_);
+    writeInt(tree, object, PreferenceKey::StartDelay, startDelay_);
+    writeString(tree, object, PreferenceKey::AppContextConfig, context_.getConfigName());
+    writeString(tree, object, PreferenceKey::AppWindowName, appWindowName_);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 class MacroGroupPreference;
 
@@ -96,8 +97,9 @@ public:
 
     // Writes the action's members. False when the action has no valid type (0 to 87): such an
     // action would read back with another meaning.
-    bool toJson(json& out) const override;
-    bool fromJson(const json& in, bool allowAnyDeviceType) override;
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
+    // The full reader (fromJson reads through it too).
+    bool readFrom(const PreferenceMembers& in, bool allowAnyDeviceType) override;
     bool isValid() const override;
     std::string key() const override;
     int specificity() const override;
@@ -126,3 +128,8 @@ private:
     std::string macroKey_;
     std::weak_ptr<MacroGroupPreference> parentGroup_;
 };
+
+// Profiles copy and move actions by the dozen on every change of the foreground program.
+static_assert(std::is_nothrow_move_constructible_v<ActionPreference>
+                  && std::is_nothrow_move_assignable_v<ActionPreference>,
+              "actions must move without copying their texts");

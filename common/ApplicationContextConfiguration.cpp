@@ -11,18 +11,16 @@ ApplicationContextConfiguration::ApplicationContextConfiguration(std::string con
 {
 }
 
-bool ApplicationContextConfiguration::toJson(json& out) const
+bool ApplicationContextConfiguration::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
-    if (!out.is_object())
-        return false;
-    putString(out, PreferenceKey::ConfigName, configName_);
-    putString(out, PreferenceKey::ProgramContextPath, programContextPath_);
+    writeString(tree, object, PreferenceKey::ConfigName, configName_);
+    writeString(tree, object, PreferenceKey::ProgramContextPath, programContextPath_);
     return true;
 }
 
-bool ApplicationContextConfiguration::fromJson(const json& in, bool)
+bool ApplicationContextConfiguration::readFrom(const PreferenceMembers& in, bool)
 {
-    readString(in, PreferenceKey::ConfigName, configName_);
-    readString(in, PreferenceKey::ProgramContextPath, programContextPath_);
+    in.readString(PreferenceKey::ConfigName, configName_);
+    in.readString(PreferenceKey::ProgramContextPath, programContextPath_);
     return true;
 }

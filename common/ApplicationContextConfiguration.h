@@ -19,10 +19,10 @@ public:
     const std::string& getConfigName() const { return configName_; }
     const std::string& getProgramContextPath() const { return programContextPath_; }
 
-    // Writes "ConfigName" and "ProgramContextPath"; false when `out` is not an object.
-    bool toJson(json& out) const override;
+    // Writes "ConfigName" and "ProgramContextPath".
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
     // Takes "ConfigName" and "ProgramContextPath" when they are strings; true for every input.
-    bool fromJson(const json& in, bool allowAnyDeviceType) override;
+    bool readFrom(const PreferenceMembers& in, bool allowAnyDeviceType) override;
 
     bool operator==(const ApplicationContextConfiguration& other) const
     {

@@ -2,6 +2,7 @@
 
 #include "common/MacroPreference.h"
 #include "common/PreferenceKey.h"
+#include "common/PreferencesManager.h"
 
 #include <algorithm>
 
@@ -11,16 +12,25 @@ MacroGroupPreference::MacroGroupPreference(std::uint32_t macroGroupId)
 {
 }
 
+std::vector<std::shared_ptr<ActionPreference>> MacroGroupPreference::getActions() const
+{
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    return steps_;
+}
+
 void MacroGroupPreference::addAction(const std::shared_ptr<ActionPreference>& step)
 {
-    if (step)
-        steps_.push_back(step);
+    if (!step)
+        return;
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    steps_.push_back(step);
 }
 
 void MacroGroupPreference::removeAction(const std::shared_ptr<ActionPreference>& step)
 {
     if (!step)
         return;
+    PreferencesManager::Hold hold(PreferencesManager::current());
     const auto it = std::find(steps_.begin(), steps_.end(), step);
     if (it != steps_.end())
         steps_.erase(it);
@@ -28,14 +38,21 @@ void MacroGroupPreference::removeAction(const std::shared_ptr<ActionPreference>&
 
 void MacroGroupPreference::moveAction(int from, int to)
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     moveListElement(steps_, from, to);
 }
 
 bool MacroGroupPreference::readJson(const json& in)
 {
-    const bool result = Preference::fromJson(in, true);
+    const JsonTree tree = JsonTree::fromJson(in);
+    return readJson(PreferenceMembers(tree, tree.root()));
+}
+
+bool MacroGroupPreference::readJson(const PreferenceMembers& in)
+{
+    const bool result = Preference::readFrom(in, true);
     std::int32_t id = 0;
-    if (readInt(in, PreferenceKey::MacroGroupID, id))
+    if (in.readInt(PreferenceKey::MacroGroupID, id))
         macroGroupId_ = static_cast<std::uint32_t>(id);
     readActions(in);
     return result;
@@ -43,13 +60,21 @@ bool MacroGroupPreference::readJson(const json& in)
 
 bool MacroGroupPreference::readActions(const json& in)
 {
-    const auto array = findPreferenceKey(in, PreferenceKey::Actions);
-    if (array == in.cend() || !array->is_array())
+    const JsonTree tree = JsonTree::fromJson(in);
+    return readActions(PreferenceMembers(tree, tree.root()));
+}
+
+bool MacroGroupPreference::readActions(const PreferenceMembers& in)
+{
+    const JsonTree::Index array = in.array(PreferenceKey::Actions);
+    if (array == JsonTree::kNone)
         return false;
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    const JsonTree& tree = in.tree();
     const auto self = weak_from_this().lock();
-    for (const json& element : *array) {
+    for (JsonTree::Index element = tree.firstChild(array); element != JsonTree::kNone; element = tree.next(element)) {
         auto step = std::make_shared<ActionPreference>();
-        if (!step->fromJson(element, true))
+        if (!step->readFrom(PreferenceMembers(tree, element), true))
             continue;
         step->setParentGroup(self);
         if (step->isValid())
@@ -58,18 +83,20 @@ bool MacroGroupPreference::readActions(const json& in)
     return true;
 }
 
-bool MacroGroupPreference::toJson(json& out) const
+bool MacroGroupPreference::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
-    if (!Preference::toJson(out))
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    if (!Preference::writeTo(tree, object))
         return false;
-    out[preferenceKeyNames().at(PreferenceKey::MacroGroupID)] = macroGroupId_;
-    json steps = json::array();
+    // Written unsigned, so an ID of 2^31 or more reads back as the same 32 bits.
+    writeUnsigned(tree, object, PreferenceKey::MacroGroupID, macroGroupId_);
+    const JsonTree::Index steps = tree.makeArray();
     for (const auto& step : steps_) {
-        json element = json::object();
-        if (step->toJson(element))
-            steps.push_back(std::move(element));
+        const JsonTree::Index element = tree.makeObject();
+        if (step->writeTo(tree, element))
+            tree.append(steps, element);
     }
-    putObject(out, PreferenceKey::Actions, steps);
+    writeValue(tree, object, PreferenceKey::Actions, steps);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One group of a macro's steps, identified by a number. Owned by its macro through a
-// std::shared_ptr; it points back to the macro weakly.
+// std::shared_ptr; it points back to the macro weakly. The step list is read and changed only
+// under the store's data lock, as a macro's group list is.
 
 #include "common/ActionPreference.h"
 #include "common/Preference.h"
@@ -25,7 +26,7 @@ public:
     std::shared_ptr<MacroPreference> getParent() const { return parent_.lock(); }
     void setParent(const std::shared_ptr<MacroPreference>& macro) { parent_ = macro; }
 
-    std::vector<std::shared_ptr<ActionPreference>> getActions() const { return steps_; }
+    std::vector<std::shared_ptr<ActionPreference>> getActions() const;
     // Appends a step; nothing for null. The caller sets the step's parent group.
     void addAction(const std::shared_ptr<ActionPreference>& step);
     // Removes the first entry holding that step; nothing when absent or null.
@@ -34,10 +35,13 @@ public:
     void moveAction(int from, int to);
 
     // The full reader: base members (any family allowed), "MacroGroupID", then "Actions".
+    // (fromJson reads the base members only.)
     bool readJson(const json& in);
+    bool readJson(const PreferenceMembers& in);
     // Reads the "Actions" array; false when `in` is not an object or it is not an array.
     bool readActions(const json& in);
-    bool toJson(json& out) const override;
+    bool readActions(const PreferenceMembers& in);
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
     // A group needs a non-zero ID and a macro.
     bool isValid() const override;
     // Base key, "#", the macro's current Name ("none_macro" without one), "#", the ID.

@@ -2,6 +2,7 @@
 
 #include "common/MacroGroupPreference.h"
 #include "common/PreferenceKey.h"
+#include "common/PreferencesManager.h"
 
 #include <algorithm>
 
@@ -12,8 +13,21 @@ MacroPreference::MacroPreference()
 
 MacroPreference::~MacroPreference() = default;
 
+std::string MacroPreference::getName() const
+{
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    return name_;
+}
+
+std::vector<std::shared_ptr<MacroGroupPreference>> MacroPreference::getGroups() const
+{
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    return groups_;
+}
+
 void MacroPreference::setName(const std::string& name)
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     name_ = name;
     if (stableKey_.empty() && !name_.empty())
         stableKey_ = Preference::key() + "#" + name_;
@@ -28,6 +42,7 @@ void MacroPreference::addGroup(const std::shared_ptr<MacroGroupPreference>& grou
 {
     if (!group)
         return;
+    PreferencesManager::Hold hold(PreferencesManager::current());
     group->setParent(weak_from_this().lock());
     groups_.push_back(group);
 }
@@ -36,6 +51,7 @@ void MacroPreference::removeGroup(const std::shared_ptr<MacroGroupPreference>& g
 {
     if (!group)
         return;
+    PreferencesManager::Hold hold(PreferencesManager::current());
     const auto it = std::find(groups_.begin(), groups_.end(), group);
     if (it != groups_.end())
         groups_.erase(it);
@@ -43,17 +59,25 @@ void MacroPreference::removeGroup(const std::shared_ptr<MacroGroupPreference>& g
 
 void MacroPreference::moveGroup(int from, int to)
 {
+    PreferencesManager::Hold hold(PreferencesManager::current());
     moveListElement(groups_, from, to);
 }
 
 bool MacroPreference::readJson(const json& in)
 {
+    const JsonTree tree = JsonTree::fromJson(in);
+    return readJson(PreferenceMembers(tree, tree.root()));
+}
+
+bool MacroPreference::readJson(const PreferenceMembers& in)
+{
+    PreferencesManager::Hold hold(PreferencesManager::current());
     name_.clear();
     stableKey_.clear();
     groups_.clear();
-    const bool result = Preference::fromJson(in, true);
+    const bool result = Preference::readFrom(in, true);
     std::string name;
-    if (readString(in, PreferenceKey::Name, name))
+    if (in.readString(PreferenceKey::Name, name))
         setName(name);
     readGroups(in);
     return result;
@@ -61,13 +85,21 @@ bool MacroPreference::readJson(const json& in)
 
 bool MacroPreference::readGroups(const json& in)
 {
-    const auto array = findPreferenceKey(in, PreferenceKey::MacroGroups);
-    if (array == in.cend() || !array->is_array())
+    const JsonTree tree = JsonTree::fromJson(in);
+    return readGroups(PreferenceMembers(tree, tree.root()));
+}
+
+bool MacroPreference::readGroups(const PreferenceMembers& in)
+{
+    const JsonTree::Index array = in.array(PreferenceKey::MacroGroups);
+    if (array == JsonTree::kNone)
         return true;
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    const JsonTree& tree = in.tree();
     const auto self = weak_from_this().lock();
-    for (const json& element : *array) {
+    for (JsonTree::Index element = tree.firstChild(array); element != JsonTree::kNone; element = tree.next(element)) {
         auto group = std::make_shared<MacroGroupPreference>(0);
-        const bool read = group->readJson(element);
+        const bool read = group->readJson(PreferenceMembers(tree, element));
         group->setParent(self);
         if (read && group->isValid())
             groups_.push_back(std::move(group));
@@ -75,17 +107,18 @@ bool MacroPreference::readGroups(const json& in)
     return true;
 }
 
-bool MacroPreference::toJson(json& out) const
+bool MacroPreference::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
-    if (!Preference::toJson(out))
+    PreferencesManager::Hold hold(PreferencesManager::current());
+    if (!Preference::writeTo(tree, object))
         return false;
-    putString(out, PreferenceKey::Name, name_);
-    json groups = json::array();
+    writeString(tree, object, PreferenceKey::Name, name_);
+    const JsonTree::Index groups = tree.makeArray();
     for (const auto& group : groups_) {
-        json element = json::object();
-        if (group->toJson(element))
-            groups.push_back(std::move(element));
+        const JsonTree::Index element = tree.makeObject();
+        if (group->writeTo(tree, element))
+            tree.append(groups, element);
     }
-    putObject(out, PreferenceKey::MacroGroups, groups);
+    writeValue(tree, object, PreferenceKey::MacroGroups, groups);
     return true;
 }

@@ -2,6 +2,11 @@
 // A macro: a named sequence of groups of steps that a button can run. Macros, their groups and
 // their steps are shared objects; a macro must be owned by a std::shared_ptr (its groups point
 // back to it weakly).
+//
+// Macros are shared with the preferences store, which may write them out on another thread: the
+// Name and the group list are read and changed only under the data lock of the store the calling
+// thread works with (PreferencesManager::current()). Change the fields of a step through
+// PreferencesManager::changeMacro.
 
 #include "common/Preference.h"
 
@@ -20,7 +25,7 @@ public:
     MacroPreference& operator=(const MacroPreference&) = delete;
     ~MacroPreference() override;
 
-    const std::string& getName() const { return name_; }
+    std::string getName() const;
     // Sets the Name. The first non-empty Name also fixes the macro's key (scope, family and model
     // as they are then, and the Name); later renames keep that key.
     void setName(const std::string& name);
@@ -29,7 +34,7 @@ public:
     std::string key() const override { return stableKey_; }
     bool isValid() const override;
 
-    std::vector<std::shared_ptr<MacroGroupPreference>> getGroups() const { return groups_; }
+    std::vector<std::shared_ptr<MacroGroupPreference>> getGroups() const;
     // Appends the group and makes this macro its parent; nothing for null.
     void addGroup(const std::shared_ptr<MacroGroupPreference>& group);
     // Removes the first entry holding that group; nothing when absent or null.
@@ -38,11 +43,14 @@ public:
     // equal indexes.
     void moveGroup(int from, int to);
 
-    // The full reader: base members (any family allowed), "Name", then "MacroGroups".
+    // The full reader: base members (any family allowed), "Name", then "MacroGroups". (fromJson
+    // reads the base members only.)
     bool readJson(const json& in);
+    bool readJson(const PreferenceMembers& in);
     // Reads the "MacroGroups" array, keeping the groups that read and are valid.
     bool readGroups(const json& in);
-    bool toJson(json& out) const override;
+    bool readGroups(const PreferenceMembers& in);
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
 
 private:
     std::string name_;

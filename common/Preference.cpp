@@ -41,15 +41,13 @@ bool Preference::sameBase(const Preference& other) const
         && global_ == other.global_ && comment_ == other.comment_;
 }
 
-bool Preference::toJson(json& out) const
+bool Preference::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
-    return writeBase(out, false);
+    return writeBase(tree, object, false);
 }
 
-bool Preference::writeBase(json& out, bool omitAnyDeviceType) const
+bool Preference::writeBase(JsonTree& tree, JsonTree::Index object, bool omitAnyDeviceType) const
 {
-    if (!out.is_object())
-        return false;
     const std::string& typeName = deviceTypeName(static_cast<DeviceType>(deviceType_));
     const std::string& modelName = deviceModelName(static_cast<DeviceModel>(deviceModel_));
     if (typeName.empty() || modelName.empty()) {
@@ -58,27 +56,27 @@ bool Preference::writeBase(json& out, bool omitAnyDeviceType) const
         return false;
     }
     if (!(omitAnyDeviceType && deviceType_ == 0))
-        putString(out, PreferenceKey::DeviceType, typeName);
-    putString(out, PreferenceKey::DeviceModel, modelName);
-    putString(out, PreferenceKey::Comment, comment_);
+        writeString(tree, object, PreferenceKey::DeviceType, typeName);
+    writeString(tree, object, PreferenceKey::DeviceModel, modelName);
+    writeString(tree, object, PreferenceKey::Comment, comment_);
     return true;
 }
 
-bool Preference::fromJson(const json& in, bool allowAnyDeviceType)
+bool Preference::readFrom(const PreferenceMembers& in, bool allowAnyDeviceType)
 {
-    if (!in.is_object())
+    if (!in.isObject())
         return true;
     std::string text;
-    if (readString(in, PreferenceKey::DeviceType, text)) {
+    if (in.readString(PreferenceKey::DeviceType, text)) {
         deviceType_ = static_cast<int>(deviceTypeFromName(text));
         if (deviceType_ == 0 && !allowAnyDeviceType) {
             logMessage('E', "Invalid parsed device type");
             return false;
         }
     }
-    if (readString(in, PreferenceKey::DeviceModel, text))
+    if (in.readString(PreferenceKey::DeviceModel, text))
         deviceModel_ = static_cast<int>(deviceModelFromName(text));
-    readString(in, PreferenceKey::Comment, comment_);
+    in.readString(PreferenceKey::Comment, comment_);
     return true;
 }
 

@@ -42,14 +42,14 @@ public:
     const std::string& getComment() const { return comment_; }
     void setComment(std::string comment) { comment_ = std::move(comment); }
 
-    // Writes "DeviceType", "DeviceModel" and "Comment". False, with nothing written, when `out` is
-    // not an object, and (logged) when the family or model has no name: such a record would read
-    // back as one for every family or model.
-    bool toJson(json& out) const override;
+    // Writes "DeviceType", "DeviceModel" and "Comment". False, with nothing written, (logged)
+    // when the family or model has no name: such a record would read back as one for every
+    // family or model.
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
 
     // Reads "DeviceType", "DeviceModel" and "Comment". A "DeviceType" string that names no concrete
     // family is refused (logged, false) unless `allowAnyDeviceType`; then it gives family 0.
-    bool fromJson(const json& in, bool allowAnyDeviceType) override;
+    bool readFrom(const PreferenceMembers& in, bool allowAnyDeviceType) override;
 
     virtual bool isValid() const;
     // The identity under which the store keeps the record: kind word, scope, family and model
@@ -64,7 +64,7 @@ protected:
 
     // The base members as the settings and actions write them: for family 0 the "DeviceType" member
     // is left out, since their readers refuse the name of family 0 and read a missing member as 0.
-    bool writeBase(json& out, bool omitAnyDeviceType) const;
+    bool writeBase(JsonTree& tree, JsonTree::Index object, bool omitAnyDeviceType) const;
 
 private:
     PreferenceKind kind_;

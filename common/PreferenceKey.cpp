@@ -1,5 +1,7 @@
 #include "common/PreferenceKey.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 const std::map<PreferenceKey, std::string>& preferenceKeyNames()
@@ -80,53 +82,120 @@ void putObject(json& out, PreferenceKey key, const json& value)
     put(out, key, value);
 }
 
-bool jsonLow32(const json& value, std::int32_t& out)
+namespace {
+
+// Member name -> key, for the keys that name a member.
+const std::unordered_map<std::string_view, PreferenceKey>& keysByName()
 {
-    if (value.is_number_unsigned()) {
-        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::uint64_t>()));
-        return true;
-    }
-    if (value.is_number_integer()) {
-        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value.get<std::int64_t>()));
-        return true;
-    }
-    return false;
+    static const auto table = [] {
+        std::unordered_map<std::string_view, PreferenceKey> byName;
+        for (const auto& [key, name] : preferenceKeyNames()) {
+            if (isPreferenceKeyIndex(static_cast<int>(key)))
+                byName.emplace(name, key);
+        }
+        return byName;
+    }();
+    return table;
 }
 
-bool readString(const json& in, PreferenceKey key, std::string& value)
+std::size_t slot(PreferenceKey key)
 {
-    const auto it = findPreferenceKey(in, key);
-    if (it == in.cend() || !it->is_string())
+    return static_cast<std::size_t>(key);
+}
+
+} // namespace
+
+PreferenceMembers::PreferenceMembers(const JsonTree& tree, JsonTree::Index value)
+    : tree_(&tree)
+{
+    members_.fill(JsonTree::kNone);
+    if (value == JsonTree::kNone || tree.type(value) != JsonTree::Type::Object)
+        return;
+    isObject_ = true;
+    const auto& byName = keysByName();
+    for (JsonTree::Index member = tree.firstChild(value); member != JsonTree::kNone; member = tree.next(member)) {
+        const auto it = byName.find(tree.name(member));
+        if (it != byName.end())
+            members_[slot(it->second)] = member;
+    }
+}
+
+JsonTree::Index PreferenceMembers::operator[](PreferenceKey key) const
+{
+    return isPreferenceKeyIndex(static_cast<int>(key)) ? members_[slot(key)] : JsonTree::kNone;
+}
+
+bool PreferenceMembers::readString(PreferenceKey key, std::string& value) const
+{
+    const JsonTree::Index member = (*this)[key];
+    if (member == JsonTree::kNone || tree_->type(member) != JsonTree::Type::String)
         return false;
-    value = it->get_ref<const std::string&>();
+    value = tree_->string(member);
     return true;
 }
 
-bool readBool(const json& in, PreferenceKey key, bool& value)
+bool PreferenceMembers::readBool(PreferenceKey key, bool& value) const
 {
-    const auto it = findPreferenceKey(in, key);
-    if (it == in.cend() || !it->is_boolean())
+    const JsonTree::Index member = (*this)[key];
+    if (member == JsonTree::kNone || tree_->type(member) != JsonTree::Type::Boolean)
         return false;
-    value = it->get<bool>();
+    value = tree_->boolean(member);
     return true;
 }
 
-bool readInt(const json& in, PreferenceKey key, std::int32_t& value)
+bool PreferenceMembers::readInt(PreferenceKey key, std::int32_t& value) const
 {
-    const auto it = findPreferenceKey(in, key);
-    if (it == in.cend())
+    const JsonTree::Index member = (*this)[key];
+    return member != JsonTree::kNone && jsonLow32(*tree_, member, value);
+}
+
+JsonTree::Index PreferenceMembers::array(PreferenceKey key) const
+{
+    const JsonTree::Index member = (*this)[key];
+    return member != JsonTree::kNone && tree_->type(member) == JsonTree::Type::Array ? member : JsonTree::kNone;
+}
+
+JsonTree::Index PreferenceMembers::object(PreferenceKey key) const
+{
+    const JsonTree::Index member = (*this)[key];
+    return member != JsonTree::kNone && tree_->type(member) == JsonTree::Type::Object ? member : JsonTree::kNone;
+}
+
+bool jsonLow32(const JsonTree& tree, JsonTree::Index node, std::int32_t& out)
+{
+    switch (tree.type(node)) {
+    case JsonTree::Type::Unsigned:
+        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(tree.unsignedInteger(node)));
+        return true;
+    case JsonTree::Type::Integer:
+        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(tree.integer(node)));
+        return true;
+    default:
         return false;
-    return jsonLow32(*it, value);
+    }
 }
 
-json parseJsonText(std::string_view text)
+void writeValue(JsonTree& tree, JsonTree::Index object, PreferenceKey key, JsonTree::Index value)
 {
-    // Strict parsing: the library rejects anything after the value but white space, and skips a
-    // complete UTF-8 byte-order mark at the start.
-    return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    tree.addMember(object, preferenceKeyNames().at(key), value);
 }
 
-std::string jsonToText(const json& value, int indent)
+void writeString(JsonTree& tree, JsonTree::Index object, PreferenceKey key, std::string_view value)
 {
-    return value.dump(indent, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
+    writeValue(tree, object, key, tree.makeString(value));
+}
+
+void writeInt(JsonTree& tree, JsonTree::Index object, PreferenceKey key, std::int32_t value)
+{
+    writeValue(tree, object, key, tree.makeInteger(value));
+}
+
+void writeUnsigned(JsonTree& tree, JsonTree::Index object, PreferenceKey key, std::uint32_t value)
+{
+    writeValue(tree, object, key, tree.makeUnsigned(value));
+}
+
+void writeBool(JsonTree& tree, JsonTree::Index object, PreferenceKey key, bool value)
+{
+    writeValue(tree, object, key, tree.makeBoolean(value));
 }

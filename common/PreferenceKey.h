@@ -4,6 +4,7 @@
 
 #include "common/PreferenceJsonInterface.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -70,23 +71,42 @@ void putString(json& out, PreferenceKey key, const std::string& value);
 void putBool(json& out, PreferenceKey key, const bool& value);
 void putObject(json& out, PreferenceKey key, const json& value);
 
-// Member readers. Each one counts the member only with its exact JSON type and then stores it in
-// `value` and returns true; otherwise `value` is left as it was and the result is false.
-// An integer is a signed or unsigned JSON integer (no fraction), taken to its low 32 bits.
-bool readString(const json& in, PreferenceKey key, std::string& value);
-bool readBool(const json& in, PreferenceKey key, bool& value);
-bool readInt(const json& in, PreferenceKey key, std::int32_t& value);
+// The members of one JSON object of a JsonTree by preference key, found in one pass over the
+// object (of a repeated name, the last). A value that is not an object has no members.
+class PreferenceMembers {
+public:
+    PreferenceMembers(const JsonTree& tree, JsonTree::Index value);
 
-// The low 32 bits of a JSON integer (signed or unsigned) as a signed 32-bit value; false for any
-// other JSON value.
-bool jsonLow32(const json& value, std::int32_t& out);
+    const JsonTree& tree() const { return *tree_; }
+    bool isObject() const { return isObject_; }
+    // The member's node; kNone when absent.
+    JsonTree::Index operator[](PreferenceKey key) const;
 
-// Parses one whole JSON text without exceptions: a syntax error, invalid UTF-8 or anything but white
-// space after the value gives a discarded value (`is_discarded()`). A UTF-8 byte-order mark at the
-// very start is skipped.
-json parseJsonText(std::string_view text);
+    // The member readers of the records. Each one counts the member only with its exact JSON
+    // type and then stores it in `value` and returns true; otherwise `value` is left as it was and
+    // the result is false. An integer is a signed or unsigned JSON integer (no fraction), taken
+    // to its low 32 bits.
+    bool readString(PreferenceKey key, std::string& value) const;
+    bool readBool(PreferenceKey key, bool& value) const;
+    bool readInt(PreferenceKey key, std::int32_t& value) const;
+    // The member when it is an array (kNone otherwise).
+    JsonTree::Index array(PreferenceKey key) const;
+    // The member when it is an object (kNone otherwise).
+    JsonTree::Index object(PreferenceKey key) const;
 
-// Writes a JSON value as text: compact with indent < 0, else pretty with that many spaces per
-// level. Non-ASCII text stays UTF-8; a string that is not valid UTF-8 is written with replacement
-// characters instead of failing.
-std::string jsonToText(const json& value, int indent);
+private:
+    const JsonTree* tree_;
+    bool isObject_ = false;
+    std::array<JsonTree::Index, 41> members_;
+};
+
+// The low 32 bits of an integer node (signed or unsigned); false for any other node.
+bool jsonLow32(const JsonTree& tree, JsonTree::Index node, std::int32_t& out);
+
+// Writers of the records: add the member named by `key` to a fresh object of a tree that does not
+// have it yet.
+void writeString(JsonTree& tree, JsonTree::Index object, PreferenceKey key, std::string_view value);
+void writeInt(JsonTree& tree, JsonTree::Index object, PreferenceKey key, std::int32_t value);
+void writeUnsigned(JsonTree& tree, JsonTree::Index object, PreferenceKey key, std::uint32_t value);
+void writeBool(JsonTree& tree, JsonTree::Index object, PreferenceKey key, bool value);
+void writeValue(JsonTree& tree, JsonTree::Index object, PreferenceKey key, JsonTree::Index value);

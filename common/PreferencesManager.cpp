@@ -2,9 +2,14 @@
 #include "common/PreferencesManager.h"
 
 #include "common/LogManager.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/Clock.h"
+#include "platform/KnownFolders.h"
+#include "platform/ShortcutResolver.h"
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 PreferencesManager& PreferencesManager::instance()
 {
@@ -43,6 +48,11 @@ PreferencesManager::Hold::~Hold()
 }
 
 PreferencesManager::PreferencesManager() = default;
+
+PreferencesManager::PreferencesManager(Services services)
+    : services_(std::move(services))
+{
+}
 
 PreferencesManager::~PreferencesManager() = default;
 
@@ -154,4 +164,24 @@ std::map<std::string, std::shared_ptr<MacroPreference>> PreferencesManager::getM
 {
     Hold hold(*this);
     return macros_;
+}
+
+platform::ShortcutResolver& PreferencesManager::shortcuts() const
+{
+    return services_.shortcuts != nullptr ? *services_.shortcuts : platform::systemShortcutResolver();
+}
+
+platform::KnownFolders& PreferencesManager::folders() const
+{
+    return services_.folders != nullptr ? *services_.folders : platform::systemKnownFolders();
+}
+
+platform::AtomicFileWriter& PreferencesManager::fileWriter() const
+{
+    return services_.fileWriter != nullptr ? *services_.fileWriter : platform::systemFileWriter();
+}
+
+platform::Clock& PreferencesManager::clock() const
+{
+    return services_.clock != nullptr ? *services_.clock : platform::systemClock();
 }

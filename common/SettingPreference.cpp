@@ -21,16 +21,22 @@ SettingPreference::SettingPreference()
 
 bool SettingPreference::readJson(const json& in)
 {
-    if (!Preference::fromJson(in, false))
+    const JsonTree tree = JsonTree::fromJson(in);
+    return readJson(PreferenceMembers(tree, tree.root()));
+}
+
+bool SettingPreference::readJson(const PreferenceMembers& in)
+{
+    if (!Preference::readFrom(in, false))
         return false;
-    readBool(in, PreferenceKey::InvertScroll, invertScroll_);
-    readInt(in, PreferenceKey::Sensitivity, sensitivity_);
-    readInt(in, PreferenceKey::ScrollSpeed, scrollSpeed_);
-    readInt(in, PreferenceKey::Acceleration, acceleration_);
-    readBool(in, PreferenceKey::InvertX, invertX_);
-    readBool(in, PreferenceKey::InvertY, invertY_);
+    in.readBool(PreferenceKey::InvertScroll, invertScroll_);
+    in.readInt(PreferenceKey::Sensitivity, sensitivity_);
+    in.readInt(PreferenceKey::ScrollSpeed, scrollSpeed_);
+    in.readInt(PreferenceKey::Acceleration, acceleration_);
+    in.readBool(PreferenceKey::InvertX, invertX_);
+    in.readBool(PreferenceKey::InvertY, invertY_);
     std::string drift;
-    if (readString(in, PreferenceKey::CursorDrift, drift)) {
+    if (in.readString(PreferenceKey::CursorDrift, drift)) {
         cursorDrift_ = CursorDriftOff;
         for (const auto& [mode, name] : cursorDriftNames()) {
             if (iequals(name, drift)) {
@@ -42,18 +48,18 @@ bool SettingPreference::readJson(const json& in)
     return true;
 }
 
-bool SettingPreference::toJson(json& out) const
+bool SettingPreference::writeTo(JsonTree& tree, JsonTree::Index object) const
 {
-    if (!writeBase(out, true))
+    if (!writeBase(tree, object, true))
         return false;
-    putInt(out, PreferenceKey::Sensitivity, sensitivity_);
-    putInt(out, PreferenceKey::ScrollSpeed, scrollSpeed_);
-    putInt(out, PreferenceKey::Acceleration, acceleration_);
-    putBool(out, PreferenceKey::InvertX, invertX_);
-    putBool(out, PreferenceKey::InvertY, invertY_);
-    putBool(out, PreferenceKey::InvertScroll, invertScroll_);
+    writeInt(tree, object, PreferenceKey::Sensitivity, sensitivity_);
+    writeInt(tree, object, PreferenceKey::ScrollSpeed, scrollSpeed_);
+    writeInt(tree, object, PreferenceKey::Acceleration, acceleration_);
+    writeBool(tree, object, PreferenceKey::InvertX, invertX_);
+    writeBool(tree, object, PreferenceKey::InvertY, invertY_);
+    writeBool(tree, object, PreferenceKey::InvertScroll, invertScroll_);
     const auto it = cursorDriftNames().find(cursorDrift_);
-    putString(out, PreferenceKey::CursorDrift, it != cursorDriftNames().end() ? it->second : "");
+    writeString(tree, object, PreferenceKey::CursorDrift, it != cursorDriftNames().end() ? it->second : "");
     return true;
 }
 

@@ -45,9 +45,10 @@ public:
     void setInvertY(bool value) { invertY_ = value; }
 
     // The full reader: the base members, then the settings. False when the "DeviceType" names no
-    // concrete family.
+    // concrete family. (fromJson reads the base members only.)
     bool readJson(const json& in);
-    bool toJson(json& out) const override;
+    bool readJson(const PreferenceMembers& in);
+    bool writeTo(JsonTree& tree, JsonTree::Index object) const override;
 
     // Every field equal, the base fields included.
     bool operator==(const SettingPreference& other) const;

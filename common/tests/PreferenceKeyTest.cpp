@@ -1,3 +1,4 @@
+#include "common/JsonTree.h"
 #include "common/PreferenceKey.h"
 
 #include <gtest/gtest.h>
@@ -35,63 +36,47 @@ TEST(PreferenceKey, PutReplacesAndIgnoresBadKeysAndNonObjects)
     EXPECT_EQ(array, json::array());
 }
 
-TEST(PreferenceKey, IntegerMembersCountOnlyAsIntegers)
+TEST(PreferenceKey, MembersCountOnlyWithTheirJsonType)
 {
     struct Case {
         const char* member;
-        bool counts;
+        bool countsAsInt;
         int value;
+        bool countsAsString;
     };
     const Case cases[] = {
-        {"75", true, 75},
-        {"-5", true, -5},
-        {"4294967295", true, -1},      // unsigned, low 32 bits
-        {"4294967301", true, 5},       // wider than 32 bits: the low 32 bits
-        {"-4294967291", true, 5},
-        {"75.0", false, 0},
-        {"1e2", false, 0},
-        {"\"75\"", false, 0},
-        {"true", false, 0},
-        {"null", false, 0},
+        {"75", true, 75, false},
+        {"-5", true, -5, false},
+        {"4294967295", true, -1, false},     // unsigned, low 32 bits
+        {"4294967301", true, 5, false},      // wider than 32 bits: the low 32 bits
+        {"-4294967291", true, 5, false},
+        {"75.0", false, 0, false},
+        {"1e2", false, 0, false},
+        {"\"75\"", false, 0, true},
+        {"true", false, 0, false},
+        {"null", false, 0, false},
+        {"[75]", false, 0, false},
     };
     for (const Case& c : cases) {
-        const json in = json::parse(std::string(R"({"Repeat": )") + c.member + "}");
+        const auto tree = JsonTree::parse(std::string(R"({"Repeat": )") + c.member + "}");
+        ASSERT_TRUE(tree) << c.member;
+        const PreferenceMembers members(*tree, tree->root());
         int value = 0;
-        EXPECT_EQ(readInt(in, PreferenceKey::Repeat, value), c.counts) << c.member;
+        EXPECT_EQ(members.readInt(PreferenceKey::Repeat, value), c.countsAsInt) << c.member;
         EXPECT_EQ(value, c.value) << c.member;
+        std::string text = "unchanged";
+        EXPECT_EQ(members.readString(PreferenceKey::Repeat, text), c.countsAsString) << c.member;
+        bool flag = false;
+        EXPECT_EQ(members.readBool(PreferenceKey::Repeat, flag), std::string(c.member) == "true");
     }
-}
 
-TEST(PreferenceKey, ParsingNeverThrowsAndRejectsTrailingText)
-{
-    struct Case {
-        std::string text;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {R"({"a": 1})", true},
-        {"{\"a\": 1}\r\n\t ", true},
-        {"\xEF\xBB\xBF{\"a\": 1}", true},   // byte-order mark
-        {"\xEF\xBB{\"a\": 1}", false},      // incomplete byte-order mark
-        {R"({"a": 1} x)", false},
-        {R"({"a": 1}{})", false},
-        {R"({"a": )", false},
-        {"{\"a\": \"\xC3\x28\"}", false},   // invalid UTF-8
-        {"", false},
-        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", false},
-    };
-    for (const Case& c : cases) {
-        json value;
-        ASSERT_NO_THROW(value = parseJsonText(c.text));
-        EXPECT_EQ(!value.is_discarded(), c.accepted) << c.text;
-    }
-}
-
-TEST(PreferenceKey, WritingReplacesInvalidUtf8InsteadOfThrowing)
-{
-    const json value = {{"Name", std::string("caf\xC3\xA9 \xFF")}};
-    std::string text;
-    ASSERT_NO_THROW(text = jsonToText(value, -1));
-    EXPECT_EQ(text, "{\"Name\":\"caf\xC3\xA9 \xEF\xBF\xBD\"}");
-    EXPECT_EQ(jsonToText(json::parse(R"({"b":[],"a":1})"), 4), "{\n    \"a\": 1,\n    \"b\": []\n}");
+    // Of a repeated name the last counts; names outside the vocabulary are not members.
+    const auto tree = JsonTree::parse(R"({"Repeat": 1, "None": 3, "Repeat": 2, "repeat": 4})");
+    const PreferenceMembers members(*tree, tree->root());
+    int value = 0;
+    EXPECT_TRUE(members.readInt(PreferenceKey::Repeat, value));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(members[PreferenceKey::None], JsonTree::kNone);
+    EXPECT_EQ(members[static_cast<PreferenceKey>(41)], JsonTree::kNone);
+    EXPECT_FALSE(PreferenceMembers(*tree, JsonTree::kNone).isObject());
 }

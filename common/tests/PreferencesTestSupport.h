@@ -4,6 +4,10 @@
 
 #include "common/KeyCatalogue.h"
 #include "common/PreferencesManager.h"
+#include "platform/fakes/FakeKnownFolders.h"
+#include "platform/fakes/FakeShortcutResolver.h"
+
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +41,7 @@ struct PreferencesManagerTestPeer {
     static std::map<std::string, ActionPreference> actions(const PreferencesManager& store)
     {
         PreferencesManager::Hold hold(store);
-        return store.actions_;
+        return store.actions_.all();
     }
     static std::string comment(const PreferencesManager& store)
     {
@@ -97,6 +101,35 @@ inline std::size_t occurrences(const std::string& text, const std::string& what)
     return n;
 }
 
+// A store of its own: no default program contexts (the known folders fail) unless a test sets
+// them up, and its default file in a private folder.
+class StoreTest : public testing::Test {
+protected:
+    StoreTest()
+    {
+        fillKeyCodeByName();
+        folders.missingResult = platform::E_FAIL;
+    }
+
+    PreferencesManager::Services services()
+    {
+        PreferencesManager::Services s;
+        s.shortcuts = &shortcuts;
+        s.folders = &folders;
+        s.defaultPreferencesPath = defaultPath();
+        return s;
+    }
+    std::string defaultPath() const { return (dir / "velmora_default.json").string(); }
+    std::string dataPath(const std::string& relative) const
+    {
+        return (testsupport::testDataDir() / relative).string();
+    }
+
+    testsupport::TempDir dir;
+    platform::FakeShortcutResolver shortcuts;
+    platform::FakeKnownFolders folders;
+};
+
 inline std::shared_ptr<MacroPreference> makeMacro(const std::string& name, int type, int model = 0)
 {
     auto macro = std::make_shared<MacroPreference>();
@@ -106,13 +139,26 @@ inline std::shared_ptr<MacroPreference> makeMacro(const std::string& name, int t
     return macro;
 }
 
-// An action as the configuration program builds one.
+// An action as the configuration program builds one, without context.
 inline ActionPreference makeAction(int type, int model, int button, int actionType,
-                                   const std::string& context = "", const std::string& window = "",
-                                   bool global = false)
+                                   const std::string& window = "", bool global = false)
 {
     return ActionPreference(type, model, false, global, "", actionType, button, 0, false, false,
-                            false, false, "", context, window, 1, -1, 0, "");
+                            false, false, "", "", window, 1, -1, 0, "");
+}
+
+// An action of a program context of `store` (the context is looked up in the store that runs the
+// operation, so it is built under that store's lock).
+inline ActionPreference makeAction(PreferencesManager& store, const std::string& context, int type,
+                                   int model, int button, int actionType,
+                                   const std::string& window = "")
+{
+    ActionPreference action;
+    Peer::underDataLock(store, [&] {
+        action = ActionPreference(type, model, false, false, "", actionType, button, 0, false, false,
+                                  false, false, "", context, window, 1, -1, 0, "");
+    });
+    return action;
 }
 
 } // namespace prefstest
