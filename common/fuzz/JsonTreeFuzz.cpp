@@ -3,7 +3,8 @@
 //
 //   cmake -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON
 //   cmake --build build-fuzz --target common_jsontree_fuzz
-//   build-fuzz/common/common_jsontree_fuzz -max_len=4096 common/tests/data/load
+//   mkdir -p build-fuzz/corpus
+//   build-fuzz/common/common_jsontree_fuzz -max_len=4096 build-fuzz/corpus common/tests/data/load
 
 #include "common/JsonTree.h"
 
