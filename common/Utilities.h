@@ -57,6 +57,14 @@ void trim(std::string& text);
 // Element i is a[i] ^ b[i]; the length is the smaller of the two.
 std::vector<std::uint8_t> xorBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
+// Length of the UTF-8 sequence at `p` (p < end) when it is one well-formed code point (no
+// overlong forms, no surrogates, nothing above U+10FFFF); 0 otherwise.
+std::size_t utf8SequenceLength(const unsigned char* p, const unsigned char* end);
+// True when the whole text is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+// Appends the UTF-8 form of a code point (at most U+10FFFF, not a surrogate).
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // Conversions between UTF-8 and UTF-16. A lone surrogate, a malformed or overlong UTF-8
 // sequence or an encoded surrogate gives nullopt.
 std::optional<std::string> utf16ToUtf8(std::u16string_view text);
@@ -64,7 +72,7 @@ std::optional<std::u16string> utf8ToUtf16(std::string_view text);
 
 // Resolves the shortcut at `path` to the path of its target. On success returns S_OK and sets
 // `target` (UTF-8); on failure returns the failing step's code and leaves `target` unchanged.
-// A path that is not valid UTF-16 gives E_INVALIDARG.
+// A path that is not valid UTF-16 gives E_INVALIDARG; a target that is not valid UTF-8 E_FAIL.
 platform::HRESULT resolveShortcutTarget(const std::u16string& path, std::string& target);
 platform::HRESULT resolveShortcutTarget(platform::ShortcutResolver& resolver, const std::u16string& path,
                                         std::string& target);

@@ -14,44 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxDesktopEntryBytes = 64 * 1024;
 
-bool isValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > s.size())
-            return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 HRESULT codeForErrno(int err)
 {
     switch (err) {
@@ -218,7 +180,7 @@ DesktopEntry parseDesktopEntry(const std::string& text)
 
 HRESULT PosixShortcutResolver::resolve(const std::string& shortcutPath, std::string& target)
 {
-    if (shortcutPath.empty() || shortcutPath.find('\0') != std::string::npos || !isValidUtf8(shortcutPath))
+    if (shortcutPath.empty() || shortcutPath.find('\0') != std::string::npos)
         return E_INVALIDARG;
 
     struct stat st {};
@@ -266,8 +228,6 @@ HRESULT PosixShortcutResolver::resolve(const std::string& shortcutPath, std::str
         return E_FAIL;
     }
 
-    if (!isValidUtf8(resolved))
-        return E_FAIL;
     target = std::move(resolved);
     return S_OK;
 }

@@ -11,9 +11,8 @@ class ShortcutResolver {
 public:
     virtual ~ShortcutResolver() = default;
 
-    // Resolves the shortcut at `shortcutPath` (UTF-8). On success returns S_OK and sets
-    // `target` to the UTF-8 path it points to; on failure returns the failing step's code
-    // and leaves `target` unchanged.
+    // Resolves the shortcut at `shortcutPath`. On success returns S_OK and sets `target` to the
+    // path it points to; on failure returns the failing step's code and leaves `target` unchanged.
     virtual HRESULT resolve(const std::string& shortcutPath, std::string& target) = 0;
 };
 
@@ -23,7 +22,7 @@ public:
 // - a desktop entry of type Application resolves to its TryExec program, else to the program
 //   of its Exec line, looked up in PATH when it is not an absolute path.
 // A missing file gives the file-not-found code, a file that is neither gives E_FAIL, a shortcut
-// without a usable local target E_FAIL, and a target that is not valid UTF-8 E_FAIL.
+// without a usable local target E_FAIL, and an empty path or one with a NUL byte E_INVALIDARG.
 class PosixShortcutResolver final : public ShortcutResolver {
 public:
     HRESULT resolve(const std::string& shortcutPath, std::string& target) override;

@@ -263,8 +263,10 @@ TEST(Utilities, Utf8AndUtf16Conversions)
         "\xE2\x82",         // cut short
         "\xE2\x28\xA1",     // a byte that does not continue the sequence
     };
-    for (const auto& s : badUtf8)
+    for (const auto& s : badUtf8) {
         EXPECT_EQ(utf8ToUtf16(s), std::nullopt) << testing::PrintToString(s);
+        EXPECT_FALSE(isValidUtf8(s)) << testing::PrintToString(s);
+    }
 }
 
 TEST(Utilities, ResolveShortcutTargetConvertsThePath)
@@ -272,6 +274,7 @@ TEST(Utilities, ResolveShortcutTargetConvertsThePath)
     platform::FakeShortcutResolver resolver;
     resolver.entries["/menu/caf\xC3\xA9.lnk"] = {platform::S_OK, "/opt/caf\xC3\xA9/run"};
     resolver.entries["/menu/broken.lnk"] = {platform::E_FAIL, ""};
+    resolver.entries["/menu/latin1.lnk"] = {platform::S_OK, "/opt/caf\xE9/run"};
 
     const struct {
         std::u16string path;
@@ -281,6 +284,7 @@ TEST(Utilities, ResolveShortcutTargetConvertsThePath)
         {u"/menu/caf\u00E9.lnk", platform::S_OK, "/opt/caf\xC3\xA9/run"},
         {u"/menu/broken.lnk", platform::E_FAIL, "unchanged"},
         {u"/menu/missing.lnk", resolver.missingResult, "unchanged"},
+        {u"/menu/latin1.lnk", platform::E_FAIL, "unchanged"}, // a target that is not text
         {std::u16string(u"/menu/") + char16_t(0xD800) + u".lnk", platform::E_INVALIDARG, "unchanged"},
     };
     for (const auto& c : cases) {
@@ -290,7 +294,8 @@ TEST(Utilities, ResolveShortcutTargetConvertsThePath)
     }
     // The path that cannot be converted never reaches the resolver.
     EXPECT_EQ(resolver.calls,
-              (std::vector<std::string>{"/menu/caf\xC3\xA9.lnk", "/menu/broken.lnk", "/menu/missing.lnk"}));
+              (std::vector<std::string>{"/menu/caf\xC3\xA9.lnk", "/menu/broken.lnk", "/menu/missing.lnk",
+                                        "/menu/latin1.lnk"}));
 }
 
 TEST(Utilities, ResolveShortcutTargetOfANonShortcut)

@@ -61,7 +61,6 @@ TEST(PosixShortcutResolver, DesktopEntries)
         {"remote-url", "[Desktop Entry]\nType=Link\nURL=https://example.org/\n", E_FAIL, "unchanged"},
         {"bad-escape", "[Desktop Entry]\nType=Link\nURL=file:///a%2\n", E_FAIL, "unchanged"},
         {"unknown-program", "[Desktop Entry]\nType=Application\nExec=no-such-program\n", E_FAIL, "unchanged"},
-        {"not-utf8", "[Desktop Entry]\nType=Link\nURL=file:///a%FF\n", E_FAIL, "unchanged"},
         {"plain-file", "just text\n", E_FAIL, "unchanged"},
     };
     for (const Case& c : cases) {
@@ -86,7 +85,7 @@ TEST(PosixShortcutResolver, FailuresLeaveTargetUnchanged)
         {(dir / "file.txt/below").string(), hresultFromWin32(ERROR_PATH_NOT_FOUND)},
         {(dir / "folder").string(), E_FAIL},
         {"", E_INVALIDARG},
-        {dir.str() + "/\xC3\x28.lnk", E_INVALIDARG},
+        {dir.str() + std::string("/a\0b", 4), E_INVALIDARG},
     };
     for (const auto& c : cases) {
         const Resolved r = resolveFrom(c.path);
