@@ -1,0 +1,131 @@
+#include "common/ipc/IPCFrameReassembler.h"
+
+#include "common/ipc/IPCMessage.h"
+#include "common/system/LogManager.h"
+
+#include <cstring>
+
+namespace {
+
+// A buffer that grew for one large frame gives its memory back once it is empty.
+constexpr std::size_t kKeptCapacity = std::size_t {1} << 20;
+
+} // namespace
+
+void IPCFrameReassembler::append(const std::uint8_t* data, std::size_t size)
+{
+    start_ += handedOut_;
+    handedOut_ = 0;
+    compact();
+    if (size > 0)
+        buffer_.insert(buffer_.end(), data, data + size);
+}
+
+std::span<const std::uint8_t> IPCFrameReassembler::next()
+{
+    start_ += handedOut_;
+    handedOut_ = 0;
+    for (;;) {
+        if (frameSize_ == 0) {
+            skipToMarker();
+            const Header header = readHeader();
+            if (header == Header::Incomplete)
+                return {};
+            if (header == Header::NotAFrame) {
+                start_ += 2; // past this marker; look for the next one
+                continue;
+            }
+        }
+        if (buffer_.size() - start_ < frameSize_)
+            return {};
+        handedOut_ = frameSize_;
+        frameSize_ = 0;
+        return {buffer_.data() + start_, handedOut_};
+    }
+}
+
+void IPCFrameReassembler::reset()
+{
+    buffer_.clear();
+    if (buffer_.capacity() > kKeptCapacity)
+        buffer_.shrink_to_fit();
+    start_ = 0;
+    handedOut_ = 0;
+    frameSize_ = 0;
+}
+
+void IPCFrameReassembler::skipToMarker()
+{
+    const std::size_t size = buffer_.size();
+    while (start_ < size) {
+        const void* hash = std::memchr(buffer_.data() + start_, kIPCMarker0, size - start_);
+        if (hash == nullptr) {
+            start_ = size;
+            return;
+        }
+        start_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hash) - buffer_.data());
+        // A "#" as the last byte may be the first half of a marker split between two reads.
+        if (start_ + 1 == size || buffer_[start_ + 1] == kIPCMarker1)
+            return;
+        ++start_;
+    }
+}
+
+IPCFrameReassembler::Header IPCFrameReassembler::readHeader()
+{
+    const std::size_t available = buffer_.size() - start_;
+    if (available < kIPCHeaderSize)
+        return Header::Incomplete;
+    const std::uint8_t* frame = buffer_.data() + start_;
+    const auto type = static_cast<std::int32_t>(ipcLoadU32(frame + 2));
+    const std::uint64_t length = ipcLoadU32(frame + 6);
+
+    std::uint64_t declared = 0;
+    std::uint64_t size = kIPCHeaderSize;
+    switch (static_cast<IPCMessageType>(type)) {
+    case IPCMessageType::RequestConnectedDevices:
+    case IPCMessageType::SettingsUpdate:
+        break;
+    case IPCMessageType::ResponseConnectedDevices:
+    case IPCMessageType::PrefsUpdate:
+        declared = length;
+        size += length;
+        break;
+    case IPCMessageType::DevFirmwareCommand:
+        declared = length;
+        if (declared <= kMaxDeclaredBytes) {
+            if (available < kIPCHeaderSize + length + 4)
+                return Header::Incomplete;
+            const std::uint64_t commandLength = ipcLoadU32(frame + kIPCHeaderSize + length);
+            declared += commandLength;
+            size += length + 4 + commandLength;
+        }
+        break;
+    default:
+        return Header::NotAFrame;
+    }
+    if (declared > kMaxDeclaredBytes) {
+        logMessage('E', "IPC frame of type %d declares %llu bytes, more than the limit of %llu; dropped\n", type,
+                   static_cast<unsigned long long>(declared), static_cast<unsigned long long>(kMaxDeclaredBytes));
+        return Header::NotAFrame;
+    }
+    frameSize_ = static_cast<std::size_t>(size);
+    // Room for the whole frame at once, so a large frame is not copied again as it grows.
+    buffer_.reserve(start_ + frameSize_);
+    return Header::Frame;
+}
+
+void IPCFrameReassembler::compact()
+{
+    if (start_ == 0)
+        return;
+    if (start_ == buffer_.size()) {
+        reset();
+        return;
+    }
+    // Moving the rest to the front costs no more than the bytes already consumed.
+    if (start_ >= buffer_.size() - start_) {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+        start_ = 0;
+    }
+}
