@@ -8,6 +8,7 @@
 #include "platform/DriverChannel.h"
 #include "platform/HidBus.h"
 #include "platform/Win32Error.h"
+#include "platform/fakes/PeerUserSocketLayer.h"
 
 #include "TempDir.h"
 
@@ -158,38 +159,6 @@ private:
     std::vector<uid_t> openers_;
     std::uint32_t access_ = 0;
     int sessions_ = 0;
-};
-
-// The system's sockets, but every peer is reported as `user`.
-class PeerAsUser final : public LocalSocketLayer {
-public:
-    explicit PeerAsUser(uid_t user) : user_(user) {}
-    SocketHandle create(int& error) override { return real_.create(error); }
-    int connect(SocketHandle s, const std::string& path) override { return real_.connect(s, path); }
-    int bind(SocketHandle s, const std::string& path) override { return real_.bind(s, path); }
-    int listen(SocketHandle s, int backlog) override { return real_.listen(s, backlog); }
-    SocketHandle accept(SocketHandle s, int& error) override { return real_.accept(s, error); }
-    int peerUser(SocketHandle, uid_t& user) override
-    {
-        user = user_;
-        return 0;
-    }
-    uid_t currentUser() override { return real_.currentUser(); }
-    SocketWait waitReadable(SocketHandle s, std::chrono::milliseconds t, int& error) override
-    {
-        return real_.waitReadable(s, t, error);
-    }
-    std::ptrdiff_t receive(SocketHandle s, std::uint8_t* b, std::size_t c, int& error) override
-    {
-        return real_.receive(s, b, c, error);
-    }
-    int sendAll(SocketHandle s, const std::uint8_t* d, std::size_t n) override { return real_.sendAll(s, d, n); }
-    void shutdown(SocketHandle s) override { real_.shutdown(s); }
-    void close(SocketHandle s) override { real_.close(s); }
-
-private:
-    PosixLocalSocketLayer real_;
-    uid_t user_;
 };
 
 struct DeviceBus : testing::Test {
@@ -424,7 +393,7 @@ TEST_F(DeviceBus, TakingADeviceDownEndsItsHandles)
 
 TEST_F(DeviceBus, TheOpenerIsTheConnectingUserAndARefusedUserCannotOpen)
 {
-    PeerAsUser otherUser(::geteuid() + 4242);
+    PeerUserSocketLayer otherUser(::geteuid() + 4242);
     DeviceBusPublisher strangers(folder, otherUser);
     std::uint64_t id = 0;
     ASSERT_EQ(strangers.publish(kChannelClass, kPath, device, id), 0);
