@@ -2,7 +2,6 @@
 
 #include "drivers/host/ControlProtocol.h"
 #include "drivers/host/DriverHost.h"
-#include "platform/RuntimeFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -307,14 +306,6 @@ Answer run(DriverHost& host, const std::string& line)
 }
 
 } // namespace
-
-std::optional<std::string> defaultControlSocketPath()
-{
-    const std::optional<std::string> folder = platform::runtimeFolder();
-    if (!folder)
-        return std::nullopt;
-    return *folder + "/" + kControlSocketName;
-}
 
 std::string runControlCommand(DriverHost& host, const std::string& line)
 {
