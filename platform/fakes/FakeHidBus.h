@@ -27,10 +27,23 @@ public:
         friend bool operator==(const Report&, const Report&) = default;
     };
 
+    // Preparsed data of a vendor collection with 64-byte input and 16-byte output and feature
+    // reports.
+    static HidPreparsedData vendorCollection()
+    {
+        HidCaps caps;
+        caps.usage = 1;
+        caps.usagePage = 0xFF00;
+        caps.inputReportByteLength = 64;
+        caps.outputReportByteLength = 16;
+        caps.featureReportByteLength = 16;
+        return hidbus::encodePreparsedData(caps);
+    }
+
     // What each step of an interface does; all succeed unless told otherwise.
     struct Script {
         HidAttributes attributes;
-        HidPreparsedData preparsedData = hidbus::encodePreparsedData({1, 0xFF00, 64, 16, 16});
+        HidPreparsedData preparsedData = vendorCollection();
         bool failAttributes = false;
         bool failPreparsedData = false;
         bool failOutputReport = false;

@@ -2,7 +2,9 @@
 // to the real driver host, the host hands the report through the mouse filter's translator, the
 // driver posts a record and the host sends it over the device bus to a reader waiting on the
 // mouse's channel. Timed from the simulator's send to the reader's completed read, over 10,000
-// reports; p50 and p99 are printed (in microseconds).
+// reports; p50 and p99 are printed (in microseconds). For comparison, "floor" is the same two
+// hops between the processes with nothing done in between: one socket message from the
+// simulator to a relay process and one back.
 
 #include "drivers/channel/ByteOrder.h"
 #include "drivers/channel/ControlCodes.h"
@@ -23,6 +25,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -78,7 +84,11 @@ void RoundTrip(benchmark::State& state)
             for (auto _ : state) {
                 micros.clear();
                 for (int i = 0; i < kReports; ++i) {
+                    // The read waits at the driver before the button moves, as the executive's
+                    // reader does between reports: the host handles a connection's requests in
+                    // order, so once the control request has come back the read is parked.
                     auto read = mouse->startRead(DEVICE_EVENT::kSize, error);
+                    mouse->ioControl(IOCTL_GET_DEVICE_ID, {}, 4);
                     const auto start = std::chrono::steady_clock::now();
                     simulator.send(i % 2 == 0 ? "press mouse 0" : "release mouse 0");
                     read->wait(std::chrono::milliseconds(-1));
@@ -107,5 +117,59 @@ void RoundTrip(benchmark::State& state)
 }
 
 BENCHMARK(RoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same two hops with a relay process that does nothing but pass a message on: what the
+// machine itself costs.
+void Floor(benchmark::State& state)
+{
+    int there[2];
+    int back[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, there) != 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, back) != 0) {
+        state.SkipWithError("no sockets");
+        return;
+    }
+    const pid_t relay = ::fork();
+    if (relay == 0) {
+        ::close(there[0]);
+        ::close(back[0]);
+        std::uint8_t buffer[64];
+        std::uint8_t record[DEVICE_EVENT::kSize + 20] = {};
+        for (;;) {
+            pollfd entry{there[1], POLLIN, 0};
+            ::poll(&entry, 1, -1);
+            if (::recv(there[1], buffer, sizeof buffer, 0) <= 0)
+                ::_exit(0);
+            ::send(back[1], record, sizeof record, MSG_NOSIGNAL);
+        }
+    }
+    ::close(there[1]);
+    ::close(back[1]);
+    std::vector<double> micros;
+    micros.reserve(kReports);
+    for (auto _ : state) {
+        const char line[] = "press mouse 0\n";
+        std::uint8_t buffer[128];
+        for (int i = 0; i < kReports; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            ::send(there[0], line, sizeof line - 1, MSG_NOSIGNAL);
+            pollfd entry{back[0], POLLIN, 0};
+            ::poll(&entry, 1, -1);
+            ::recv(back[0], buffer, sizeof buffer, 0);
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    ::close(there[0]);
+    ::close(back[0]);
+    ::waitpid(relay, nullptr, 0);
+    const double p50 = percentile(micros, 0.50);
+    const double p99 = percentile(micros, 0.99);
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    std::printf("floor (two socket hops, nothing in between) over %d messages: p50 %.1f us, p99 %.1f us\n", kReports,
+                p50, p99);
+}
+
+BENCHMARK(Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

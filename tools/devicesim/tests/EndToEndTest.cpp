@@ -130,8 +130,11 @@ TEST_F(EndToEnd, ASimulatedPressReachesTheReaderAndTheConfigurationDecidesWhatHa
     EXPECT_EQ(press.lines, std::vector<std::string>{"system 01 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00"});
     EXPECT_FALSE(read->wait(std::chrono::milliseconds(0)));
 
-    // Closing the channel gives the device back its own buttons.
+    // Closing the channel gives the device back its own buttons. (The host handles a device's
+    // connections in order, so once a new handle is open the old one's end has been seen.)
+    const std::string path = pathOf("#vlmmou_btm#");
     mouse->close();
+    ASSERT_TRUE(channel.open(path, error));
     const devicesim::Answer config = simulator.execute("config mouse");
     ASSERT_TRUE(config.ok);
     EXPECT_EQ(config.lines.at(0), "client inactive");
