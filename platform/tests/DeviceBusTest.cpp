@@ -10,6 +10,7 @@
 #include "platform/Win32Error.h"
 #include "platform/fakes/PeerUserSocketLayer.h"
 
+#include "NoticeRecorder.h"
 #include "TempDir.h"
 
 #include <algorithm>
@@ -274,22 +275,7 @@ TEST_F(DeviceBus, APublishedDeviceIsListedOpenedUsedAndGoneAfterItIsTakenDown)
 
 TEST_F(DeviceBus, ArrivalAndRemovalNoticesCarryThePathOfTheDevice)
 {
-    struct Sink : DeviceNotificationSink {
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::vector<DeviceInterfaceNotice> notices;
-        void deviceInterfaceChanged(const DeviceInterfaceNotice& notice) override
-        {
-            std::lock_guard lock(mutex);
-            notices.push_back(notice);
-            changed.notify_all();
-        }
-        bool waitFor(std::size_t count)
-        {
-            std::unique_lock lock(mutex);
-            return changed.wait_for(lock, std::chrono::seconds(10), [&] { return notices.size() >= count; });
-        }
-    } sink;
+    testsupport::NoticeRecorder sink;
 
     // A device published before the registration is found by enumeration, not announced; its
     // removal is announced.
@@ -311,12 +297,12 @@ TEST_F(DeviceBus, ArrivalAndRemovalNoticesCarryThePathOfTheDevice)
         {Kind::Removal, kChannelClass, kPath},
         {Kind::Removal, kChannelClass, earlier},
     };
-    EXPECT_EQ(sink.notices, expected);
+    EXPECT_EQ(sink.notices(), expected);
 
     // None after the registration has gone.
     registration.reset();
     publish();
-    EXPECT_EQ(sink.notices.size(), 3u);
+    EXPECT_EQ(sink.notices().size(), 3u);
 }
 
 TEST_F(DeviceBus, RequestsInFlightOnOneHandleCompleteEachOnItsOwn)

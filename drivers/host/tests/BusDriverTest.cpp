@@ -3,12 +3,12 @@
 // (answered with the errors the system gives), read, cancelled and closed; the wired/receiver
 // device and the HID interfaces beside them.
 
-#include "drivers/channel/ByteOrder.h"
 #include "drivers/channel/ChannelIds.h"
 #include "drivers/channel/ControlCodes.h"
 #include "drivers/framework/FakeTimerService.h"
 #include "drivers/host/DriverHost.h"
 #include "drivers/host/HostText.h"
+#include "drivers/tests/support/DriverHarness.h"
 #include "platform/DeviceInterfaceEnumerator.h"
 #include "platform/DeviceNotifications.h"
 #include "platform/DriverChannel.h"
@@ -16,6 +16,7 @@
 #include "platform/Win32Error.h"
 #include "platform/fakes/PeerUserSocketLayer.h"
 
+#include "NoticeRecorder.h"
 #include "TempDir.h"
 
 #include <condition_variable>
@@ -37,18 +38,14 @@ std::vector<DeviceSpec> fixtureDevices()
     return devices.value_or(std::vector<DeviceSpec>{});
 }
 
-std::vector<std::uint8_t> u32Bytes(std::uint32_t value)
-{
-    std::vector<std::uint8_t> bytes(4);
-    byteorder::storeU32(bytes.data(), value);
-    return bytes;
-}
+using drivertest::configurationBytes;
+using drivertest::u32Bytes;
 
-std::vector<std::uint8_t> configurationBytes(const DEVICE_CONFIGURATION& config, std::size_t length = 45)
+// The record cut or padded with zeros to `length` bytes.
+std::vector<std::uint8_t> configurationBytes(const DEVICE_CONFIGURATION& config, std::size_t length)
 {
-    std::vector<std::uint8_t> bytes(std::max<std::size_t>(length, DEVICE_CONFIGURATION::kSize), 0);
-    config.encode(std::span<std::uint8_t, DEVICE_CONFIGURATION::kSize>(bytes.data(), DEVICE_CONFIGURATION::kSize));
-    bytes.resize(length);
+    std::vector<std::uint8_t> bytes = configurationBytes(config);
+    bytes.resize(length, 0);
     return bytes;
 }
 
@@ -220,22 +217,7 @@ TEST_F(HostOnBus, AShortReadFailsWithoutSpendingARecord)
 
 TEST_F(HostOnBus, PluggingAndUnpluggingAreAnnouncedWithOnePath)
 {
-    struct Sink : DeviceNotificationSink {
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::vector<DeviceInterfaceNotice> notices;
-        void deviceInterfaceChanged(const DeviceInterfaceNotice& notice) override
-        {
-            std::lock_guard lock(mutex);
-            notices.push_back(notice);
-            changed.notify_all();
-        }
-        bool waitFor(std::size_t count)
-        {
-            std::unique_lock lock(mutex);
-            return changed.wait_for(lock, std::chrono::seconds(10), [&] { return notices.size() >= count; });
-        }
-    } sink;
+    testsupport::NoticeRecorder sink;
     PosixDeviceNotifications notifications(dir.str());
     std::uint32_t error = 0;
     auto registration = notifications.registerForAllInterfaces(sink, error);
@@ -258,7 +240,7 @@ TEST_F(HostOnBus, PluggingAndUnpluggingAreAnnouncedWithOnePath)
     }
     ASSERT_TRUE(sink.waitFor(2));
     using Kind = DeviceInterfaceNotice::Kind;
-    EXPECT_EQ(sink.notices, (std::vector<DeviceInterfaceNotice>{{Kind::Arrival, kChannelClass, path},
+    EXPECT_EQ(sink.notices(), (std::vector<DeviceInterfaceNotice>{{Kind::Arrival, kChannelClass, path},
                                                                 {Kind::Removal, kChannelClass, path}}));
     // The handle that was open has lost its device.
     ASSERT_TRUE(read->wait(std::chrono::seconds(10)));

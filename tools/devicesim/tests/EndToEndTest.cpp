@@ -3,10 +3,10 @@
 // a client reads it through the device bus, as the executive will; a configuration the client
 // sends changes what the translator does; device commands and SIGTERM end to end.
 
-#include "drivers/channel/ByteOrder.h"
 #include "drivers/channel/ControlCodes.h"
 #include "drivers/channel/DeviceConfiguration.h"
 #include "drivers/channel/DeviceEvent.h"
+#include "drivers/tests/support/DriverHarness.h"
 #include "platform/DeviceBusProtocol.h"
 #include "platform/DeviceInterfaceEnumerator.h"
 #include "platform/DriverChannel.h"
@@ -29,19 +29,8 @@ namespace {
 
 const std::string kChannelClass = "{940db7b1-7470-4f79-acc2-38e2698b9d5e}";
 
-std::vector<std::uint8_t> u32Bytes(std::uint32_t value)
-{
-    std::vector<std::uint8_t> bytes(4);
-    byteorder::storeU32(bytes.data(), value);
-    return bytes;
-}
-
-std::vector<std::uint8_t> configurationBytes(const DEVICE_CONFIGURATION& config)
-{
-    std::vector<std::uint8_t> bytes(DEVICE_CONFIGURATION::kSize);
-    config.encode(std::span<std::uint8_t, DEVICE_CONFIGURATION::kSize>(bytes.data(), bytes.size()));
-    return bytes;
-}
+using drivertest::configurationBytes;
+using drivertest::u32Bytes;
 
 // The default with one slot's action code changed.
 DEVICE_CONFIGURATION withCode(unsigned slot, std::uint8_t code)
