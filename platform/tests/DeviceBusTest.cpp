@@ -470,6 +470,31 @@ TEST_F(DeviceBus, BrokenRequestsAreAnsweredOrCutOffAndTheDeviceServesOn)
     EXPECT_EQ(handle->ioControl(kEcho, bytes({7}), 1).output, bytes({7}));
 }
 
+TEST_F(DeviceBus, AClientThatLetsItsAnswersPileUpUnreadIsDropped)
+{
+    publish();
+    const int socket = connectRaw();
+    devicebus::FrameReader reader;
+    sendRaw(socket, devicebus::encodeFrame(openFrame()));
+    ASSERT_TRUE(nextFrame(socket, reader));
+    // Each echo answers with 4 KiB; the client reads none of them.
+    devicebus::Frame echo;
+    echo.type = devicebus::FrameType::Control;
+    echo.code = kEcho;
+    echo.length = devicebus::kMaxTransfer;
+    echo.data.assign(devicebus::kMaxTransfer, 0x42);
+    bool dropped = false;
+    for (std::uint32_t id = 1; id <= 1000 && !dropped; ++id) {
+        echo.id = id;
+        const std::vector<std::uint8_t> bytes = devicebus::encodeFrame(echo);
+        dropped = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size());
+    }
+    EXPECT_TRUE(dropped);
+    ::close(socket);
+    auto handle = openDevice();
+    EXPECT_EQ(handle->ioControl(kEcho, bytes({9}), 1).output, bytes({9}));
+}
+
 TEST_F(DeviceBus, AnEntryLeftBehindByAnEndedPublisherIsClearedAway)
 {
     // A path file whose socket nobody listens on any more.

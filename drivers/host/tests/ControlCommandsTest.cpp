@@ -7,6 +7,7 @@
 #include "drivers/host/ControlServer.h"
 #include "drivers/host/DriverHost.h"
 #include "platform/LocalSocketLayer.h"
+#include "platform/fakes/PeerUserSocketLayer.h"
 
 #include "TempDir.h"
 
@@ -105,5 +106,23 @@ TEST_F(Host, TheSocketAnswersEveryLineAndCutsOffOnlyOverlongOnes)
     EXPECT_EQ(exchange(std::string(kMaxControlLine + 10, 'x')), "error: line too long\n");
     // A line without its end is not run.
     EXPECT_EQ(exchange("unplug mouse"), "");
+    EXPECT_TRUE(host.find("mouse")->plugged());
+}
+
+TEST_F(Host, TheSocketServesOnlyTheHostsOwnUser)
+{
+    platform::PeerUserSocketLayer stranger(::geteuid() + 1);
+    ControlServer server(host, stranger);
+    const std::string path = dir.str() + "/control";
+    ASSERT_EQ(server.start(path), 0);
+    platform::PosixLocalSocketLayer sockets;
+    int error = 0;
+    const platform::SocketHandle socket = sockets.create(error);
+    ASSERT_EQ(sockets.connect(socket, path), 0);
+    const std::string line = "unplug mouse\n";
+    sockets.sendAll(socket, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    std::uint8_t byte;
+    EXPECT_LE(sockets.receive(socket, &byte, 1, error), 0); // closed without an answer
+    sockets.close(socket);
     EXPECT_TRUE(host.find("mouse")->plugged());
 }
