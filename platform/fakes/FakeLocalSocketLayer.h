@@ -113,6 +113,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         error = 0;
+        // A non-blocking listener has only the connections the script pushed.
+        if (pendingConnections_ == 0 && nonBlocking_.count(listening) != 0) {
+            error = EAGAIN;
+            return kInvalidSocket;
+        }
         if (pendingConnections_ > 0)
             --pendingConnections_;
         const SocketHandle s = nextHandle_++;
@@ -245,6 +250,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         note("nonblocking " + std::to_string(socket));
+        nonBlocking_.insert(socket);
         return 0;
     }
     int createPair(SocketHandle& first, SocketHandle& second) override
@@ -322,6 +328,7 @@ private:
     Record record_;
     std::deque<int> createErrors_, connectErrors_, bindErrors_, listenErrors_;
     std::set<SocketHandle> listening_;
+    std::set<SocketHandle> nonBlocking_;
     std::map<SocketHandle, SocketHandle> mates_;
     std::map<SocketHandle, std::deque<std::uint8_t>> inbox_;
     int pendingConnections_ = 0;

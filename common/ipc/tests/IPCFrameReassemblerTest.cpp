@@ -122,6 +122,9 @@ TEST(IPCFrameReassembler, DropsFramesDeclaredAboveTheLimit)
         frames.append(type1.data(), type1.size());
         EXPECT_EQ(drain(frames), std::vector<Bytes> {type1}) << toHex(header);
         EXPECT_NE(testing::internal::GetCapturedStdout().find("dropped"), std::string::npos) << toHex(header);
+        EXPECT_TRUE(frames.droppedOversizedFrame()) << toHex(header);
+        frames.reset();
+        EXPECT_FALSE(frames.droppedOversizedFrame());
     }
 
     IPCFrameReassembler frames;
@@ -130,6 +133,7 @@ TEST(IPCFrameReassembler, DropsFramesDeclaredAboveTheLimit)
     EXPECT_TRUE(drain(frames).empty());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(frames.pendingBytes(), atLimit.size()) << "a frame at the limit waits for its payload";
+    EXPECT_FALSE(frames.droppedOversizedFrame());
 }
 
 TEST(IPCFrameReassembler, ResetDropsAPartialFrame)
