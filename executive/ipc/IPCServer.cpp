@@ -255,7 +255,7 @@ void IPCServer::queueOrSend(Client& client, const std::uint8_t* data, std::size_
     std::size_t sent = 0;
     if (client.queued() == 0) {
         if (sockets_.sendAvailable(client.socket, data, size, sent) != 0) {
-            dropLocked(client, nullptr); // gone; the I/O thread removes it
+            dropLocked(client, "cannot be sent to"); // gone
             return;
         }
         if (sent == size)
@@ -275,7 +275,7 @@ void IPCServer::flushLocked(Client& client)
         return;
     std::size_t sent = 0;
     if (sockets_.sendAvailable(client.socket, client.queue.data() + client.queueStart, client.queued(), sent) != 0) {
-        dropLocked(client, nullptr);
+        dropLocked(client, "cannot be sent to");
         return;
     }
     client.queueStart += sent;
@@ -290,8 +290,7 @@ void IPCServer::flushLocked(Client& client)
 
 void IPCServer::dropLocked(Client& client, const char* why)
 {
-    if (why != nullptr)
-        logMessage('E', "IPC client %d %s; dropped\n", client.socket, why);
+    logMessage('E', "IPC client %d %s; dropped\n", client.socket, why);
     client.dropped = true;
     client.queue = {};
     client.queueStart = 0;

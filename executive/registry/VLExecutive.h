@@ -133,6 +133,7 @@ public:
     // The registry lock, for callers that walk the devices (the window thread, the watcher).
     std::unique_lock<std::recursive_mutex> lockRegistry() { return std::unique_lock(registryMutex_); }
     PreferencesManager& store() { return *store_; }
+    std::string userDataDirectory() const { return userDataDir_(); }
     ApplicationSettings& settings() { return *settings_; }
 
 private:

@@ -7,6 +7,7 @@
 #include "RegistryTestSupport.h"
 
 #include "common/ipc/IPCSocketPath.h"
+#include "common/ipc/IPCResponseConnectedDevices.h"
 #include "executive/ipc/IPCCommunication.h"
 
 #include <atomic>
@@ -110,3 +111,24 @@ BENCHMARK(BM_BroadcastSixteenDevicesToEightClients)
     ->Arg(static_cast<int>(Stall::Kept))
     ->Iterations(20000)
     ->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The part of a broadcast before any send: the list and its frame.
+void BM_BuildSixteenDeviceFrame(benchmark::State& state)
+{
+    registrytest::Rig rig;
+    for (int i = 0; i < kDevices; ++i)
+        rig.add("/bus/vlmmou_btm#device" + std::to_string(i), {.code = i % 2 ? 26u : 19u});
+    for (auto _ : state) {
+        IPCResponseConnectedDevices list;
+        for (const ConnectedDeviceInfo& device : rig.executive.connectedDevices())
+            list.addDevice(device);
+        benchmark::DoNotOptimize(list.toBytes());
+    }
+    rig.executive.shutdown();
+}
+
+} // namespace
+
+BENCHMARK(BM_BuildSixteenDeviceFrame)->Unit(benchmark::kMicrosecond);
