@@ -178,11 +178,15 @@ std::ptrdiff_t PosixLocalSocketLayer::receive(SocketHandle socket, std::uint8_t*
     return n;
 }
 
-int PosixLocalSocketLayer::sendAll(SocketHandle socket, const std::uint8_t* data, std::size_t size)
+namespace {
+
+// Sends until every byte went or the socket refuses more: 0, or the error that ended it (EAGAIN
+// when a non-blocking send found the socket full); `sent` counts the bytes that went.
+int sendLoop(SocketHandle socket, const std::uint8_t* data, std::size_t size, int flags, std::size_t& sent)
 {
-    std::size_t sent = 0;
+    sent = 0;
     while (sent < size) {
-        const ssize_t n = ::send(socket, data + sent, size - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(socket, data + sent, size - sent, flags | MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -194,22 +198,18 @@ int PosixLocalSocketLayer::sendAll(SocketHandle socket, const std::uint8_t* data
     return 0;
 }
 
+} // namespace
+
+int PosixLocalSocketLayer::sendAll(SocketHandle socket, const std::uint8_t* data, std::size_t size)
+{
+    std::size_t sent = 0;
+    return sendLoop(socket, data, size, 0, sent);
+}
+
 int PosixLocalSocketLayer::sendAvailable(SocketHandle socket, const std::uint8_t* data, std::size_t size, std::size_t& sent)
 {
-    sent = 0;
-    while (sent < size) {
-        const ssize_t n = ::send(socket, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return 0;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EPIPE;
-        sent += static_cast<std::size_t>(n);
-    }
-    return 0;
+    const int error = sendLoop(socket, data, size, MSG_DONTWAIT, sent);
+    return error == EAGAIN || error == EWOULDBLOCK ? 0 : error;
 }
 
 int PosixLocalSocketLayer::setNonBlocking(SocketHandle socket)

@@ -143,14 +143,7 @@ public:
         changed_.wait(lock, [&] { return shut_.count(socket) != 0 || !script_.empty(); });
         if (shut_.count(socket) != 0)
             return SocketWait::Readable;
-        const Step step = script_.front();
-        if (step.what == Peer::QuietWait || step.what == Peer::WaitFailure) {
-            script_.pop_front();
-            changed_.notify_all();
-            error = step.what == Peer::WaitFailure ? step.error : 0;
-            return step.what == Peer::WaitFailure ? SocketWait::Failed : SocketWait::TimedOut;
-        }
-        return SocketWait::Readable;
+        return takeWaitStep(error);
     }
     SocketWait waitAny(std::span<SocketPoll> sockets, std::chrono::milliseconds, int& error) override
     {
@@ -188,15 +181,10 @@ public:
                 entry.readable = listening_.count(entry.socket) != 0;
             return SocketWait::Readable;
         }
-        const Step step = script_.front();
-        if (step.what == Peer::QuietWait || step.what == Peer::WaitFailure) {
-            script_.pop_front();
-            changed_.notify_all();
-            error = step.what == Peer::WaitFailure ? step.error : 0;
-            return step.what == Peer::WaitFailure ? SocketWait::Failed : SocketWait::TimedOut;
-        }
-        client->readable = true;
-        return SocketWait::Readable;
+        const SocketWait wait = takeWaitStep(error);
+        if (wait == SocketWait::Readable)
+            client->readable = true;
+        return wait;
     }
     std::ptrdiff_t receive(SocketHandle socket, std::uint8_t* buffer, std::size_t capacity, int& error) override
     {
@@ -294,6 +282,19 @@ private:
         if (mate != mates_.end() && sendError_ == 0)
             inbox_[mate->second].insert(inbox_[mate->second].end(), data, data + size);
         return sendError_;
+    }
+    // What a wait finds at the front of a non-empty script: a quiet or failed wait is taken
+    // from it; anything else leaves it for the receive.
+    SocketWait takeWaitStep(int& error)
+    {
+        const Step& step = script_.front();
+        if (step.what != Peer::QuietWait && step.what != Peer::WaitFailure)
+            return SocketWait::Readable;
+        const bool failed = step.what == Peer::WaitFailure;
+        error = failed ? step.error : 0;
+        script_.pop_front();
+        changed_.notify_all();
+        return failed ? SocketWait::Failed : SocketWait::TimedOut;
     }
     // Something for a wait on `socket` to report, other than the script.
     bool hasEvent(SocketHandle socket) const

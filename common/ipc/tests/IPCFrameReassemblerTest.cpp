@@ -36,20 +36,6 @@ std::vector<Bytes> feed(const Bytes& stream, const std::vector<std::size_t>& cut
     return out;
 }
 
-Bytes prefsFrame(const std::string& s)
-{
-    IPCPrefsUpdateMessage m;
-    m.setMessageText(s);
-    return m.toBytes();
-}
-
-Bytes commandFrame(const std::string& id, const Bytes& command)
-{
-    IPCDevFirmwareCommand m;
-    m.setMessageText(id);
-    m.setCommand(command);
-    return m.toBytes();
-}
 
 // Every kind of frame, with the keep-alive probe byte and stray bytes between them, and a
 // preferences text that holds the marker.

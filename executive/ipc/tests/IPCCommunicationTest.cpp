@@ -1,13 +1,11 @@
 // The executive's IPC server on a real local socket, over the registry and the fake device layer.
 
+#include "IPCTestSupport.h"
 #include "TestIPCClient.h"
 
 #include "RegistryTestSupport.h"
 #include "TempDir.h"
 
-#include "common/ipc/IPCDevFirmwareCommand.h"
-#include "common/ipc/IPCPrefsUpdateMessage.h"
-#include "common/ipc/IPCResponseConnectedDevices.h"
 #include "common/ipc/IPCSocketPath.h"
 #include "executive/ipc/IPCCommunication.h"
 
@@ -18,26 +16,13 @@
 #include <unistd.h>
 
 using namespace registrytest;
-using Bytes = std::vector<std::uint8_t>;
+using ipctest::Bytes;
+using ipctest::commandFrame;
+using ipctest::prefsFrame;
 
 namespace {
 
 const Bytes kType1 = IPCMessage(IPCMessageType::RequestConnectedDevices).toBytes();
-
-Bytes prefsFrame(const std::string& text)
-{
-    IPCPrefsUpdateMessage message;
-    message.setMessageText(text);
-    return message.toBytes();
-}
-
-Bytes commandFrame(const std::string& id, const Bytes& command)
-{
-    IPCDevFirmwareCommand message;
-    message.setMessageText(id);
-    message.setCommand(command);
-    return message.toBytes();
-}
 
 std::vector<std::string> uuidsIn(const Bytes& frame)
 {
