@@ -96,12 +96,12 @@ void IPCServer::stop()
         std::lock_guard lock(mutex_);
         wakeLocked();
     }
+    services_.sleeper->wake(); // a pause after a failed wait ends too
     if (ioThread_.joinable()) {
         if (ioThread_.get_id() == std::this_thread::get_id())
             return; // the loop ends after the current handler; the owner stops it later
         ioThread_.join();
     }
-    services_.sleeper->wake();
     closeAll();
 }
 
