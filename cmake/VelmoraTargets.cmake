@@ -35,3 +35,32 @@ function(velmora_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY VELMORA_BENCHMARKS ${name})
 endfunction()
+
+# The programs (the configuration program, the executive) are built into one folder, so that each
+# finds the other beside itself.
+set(VELMORA_PROGRAM_DIR "${CMAKE_BINARY_DIR}/bin")
+
+# velmora_add_program(<name> SOURCES <files...> LIBS <targets...>)
+function(velmora_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VELMORA_PROGRAM_DIR}")
+endfunction()
+
+# velmora_add_qttest(<name> SOURCES <files...> LIBS <targets...>)
+# One Qt Test program per call, registered as one CTest test, run with the same folders as the
+# GoogleTest programs and Qt's offscreen platform.
+function(velmora_add_qttest name)
+  if(NOT VELMORA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_testsupport Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "HOME=${VELMORA_TEST_ROOT}/home;XDG_DATA_HOME=${VELMORA_TEST_ROOT}/home/.local/share;XDG_DATA_DIRS=${VELMORA_TEST_ROOT}/shared;XDG_RUNTIME_DIR=${VELMORA_TEST_ROOT}/runtime;TMPDIR=${VELMORA_TEST_ROOT}/tmp;VELMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data;QT_QPA_PLATFORM=offscreen")
+endfunction()
