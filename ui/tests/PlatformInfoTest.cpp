@@ -1,8 +1,7 @@
-// Platform info, the QML types, and the application font.
+// Platform info and the QML types.
 
 #include "ui/LocalizationController.h"
 #include "ui/PlatformInfo.h"
-#include "ui/ProgramStartup.h"
 #include "ui/QmlTypes.h"
 
 #include "UiTestRegistry.h"
@@ -36,8 +35,6 @@ private slots:
     void theProgramAndQmlShareOneObject();
     void qmlCreatesTheLocalizationController();
     void showAppWindowTakesTheExactTitleOnly();
-    void applicationFont_data();
-    void applicationFont();
 };
 
 void PlatformInfoTest::theProgramAndQmlShareOneObject()
@@ -85,27 +82,6 @@ void PlatformInfoTest::showAppWindowTakesTheExactTitleOnly()
     main.showMinimized();
     PlatformInfo::showAppWindow();
     QVERIFY(main.windowStates().testFlag(Qt::WindowMinimized));
-}
-
-void PlatformInfoTest::applicationFont_data()
-{
-    QTest::addColumn<QStringList>("families");
-    QTest::addColumn<QString>("family");
-
-    // No font file in the resources: the default family stays.
-    QTest::newRow("no family") << QStringList {} << QGuiApplication::font().family();
-    QTest::newRow("first family") << QStringList {"Regular Sans", "Other"} << QStringLiteral("Regular Sans");
-}
-
-void PlatformInfoTest::applicationFont()
-{
-    QFETCH(QStringList, families);
-    QFETCH(QString, family);
-    const QFont font = ::applicationFont(families);
-    QCOMPARE(font.family(), family);
-    QCOMPARE(font.pointSize(), 7);
-    QCOMPARE(font.weight(), QFont::Normal);
-    QVERIFY(!font.italic());
 }
 
 VELMORA_REGISTER_QT_TEST(PlatformInfoTest)

@@ -134,6 +134,7 @@ private slots:
     void aSecondProgramEndsAtOnce();
     void installerModeAloneTouchesNothing();
     void aMissingRootViewEndsWithMinusOneAfterOneInit();
+    void aLockThatCannotBeMadeIsLoggedAndTheProgramRuns();
 };
 
 void ProgramProcessTest::startsTheExecutiveBesideItOnceAndTalksToIt()
@@ -223,6 +224,24 @@ void ProgramProcessTest::aMissingRootViewEndsWithMinusOneAfterOneInit()
     const QByteArray out = probe.readAllStandardOutput();
     QCOMPARE(out.count("cloud: initialiseCache"), 1);
     QCOMPARE(out.count("cloud: setUpdatePermissions"), 1);
+}
+
+void ProgramProcessTest::aLockThatCannotBeMadeIsLoggedAndTheProgramRuns()
+{
+    Installation installation;
+    QProcess probe;
+    QProcessEnvironment env = installation.environment();
+    // No private runtime folder: none is named, and the temporary folder is a plain file.
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", QString::fromStdString(installation.root.write("not a folder", "").string()));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(VELMORA_UI_PROBE), {});
+    QByteArray out;
+    QVERIFY(QTest::qWaitFor([&] { return (out += probe.readAllStandardOutput()).contains("cloud: initialiseCache"); },
+                            kGuardMs));
+    QVERIFY(out.contains("W: The single-instance lock cannot be made"));
+    probe.terminate();
+    QVERIFY(endsNormally(probe, 0));
 }
 
 QTEST_GUILESS_MAIN(ProgramProcessTest)
