@@ -28,14 +28,6 @@ private:
     int tab_ = -1;
 };
 
-QStringList toQt(const std::vector<std::string>& list)
-{
-    QStringList out;
-    for (const std::string& s : list)
-        out << QString::fromStdString(s);
-    return out;
-}
-
 std::string commentOf(PreferencesManager& store)
 {
     return store.toJson().value("Comment", std::string());

@@ -74,18 +74,6 @@ void CommandLineManagerTest::switches_data()
         << 12 << 10 << 4 << true << false << none;
 }
 
-namespace {
-
-QStringList toQt(const std::vector<std::string>& list)
-{
-    QStringList out;
-    for (const std::string& s : list)
-        out << QString::fromStdString(s);
-    return out;
-}
-
-} // namespace
-
 void CommandLineManagerTest::switches()
 {
     QFETCH(QStringList, arguments);

@@ -130,8 +130,7 @@ class ProgramProcessTest : public QObject {
 
 private slots:
     void startsTheExecutiveBesideItOnceAndTalksToIt();
-    void startsNoExecutiveWhileOneRuns();
-    void aSecondProgramEndsAtOnce();
+    void withTheExecutiveRunningNoneStartsAndASecondProgramEndsAtOnce();
     void installerModeAloneTouchesNothing();
     void aMissingRootViewEndsWithMinusOneAfterOneInit();
     void aLockThatCannotBeMadeIsLoggedAndTheProgramRuns();
@@ -163,22 +162,7 @@ void ProgramProcessTest::startsTheExecutiveBesideItOnceAndTalksToIt()
     QCOMPARE(installation.count("start"), 1);
 }
 
-void ProgramProcessTest::startsNoExecutiveWhileOneRuns()
-{
-    Installation installation;
-    QProcess executive;
-    installation.start(executive, installation.executive);
-    QVERIFY(installation.waitFor("listening"));
-
-    QProcess ui;
-    installation.start(ui, installation.ui);
-    QVERIFY(installation.waitFor("type 3"));
-    ui.terminate();
-    QVERIFY(endsNormally(ui, 0));
-    QCOMPARE(installation.count("start"), 1);
-}
-
-void ProgramProcessTest::aSecondProgramEndsAtOnce()
+void ProgramProcessTest::withTheExecutiveRunningNoneStartsAndASecondProgramEndsAtOnce()
 {
     Installation installation;
     QProcess executive;
@@ -187,6 +171,7 @@ void ProgramProcessTest::aSecondProgramEndsAtOnce()
     QProcess first;
     installation.start(first, installation.ui);
     QVERIFY(installation.waitFor("type 3"));
+    QCOMPARE(installation.count("start"), 1); // the executive the test started
 
     QProcess second;
     installation.start(second, installation.ui, {"-devModel", "4"});

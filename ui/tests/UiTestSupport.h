@@ -114,6 +114,14 @@ private:
     void trust(const fs::path& path) { folders.protectedPaths.insert(path.string()); }
 };
 
+inline QStringList toQt(const std::vector<std::string>& list)
+{
+    QStringList out;
+    for (const std::string& s : list)
+        out << QString::fromStdString(s);
+    return out;
+}
+
 // argv for a command line given as a list (the program's path first).
 class Arguments {
 public:
