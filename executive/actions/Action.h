@@ -21,6 +21,11 @@ public:
 
     virtual ~Action() = default;
 
+    // Copies are made and destroyed at every press and release: their memory is recycled from a
+    // small pool of blocks instead of the heap, so the input path does not allocate once warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     // Marks the copy stopped: the scheduler ends it at its next step, and a burst in progress
     // makes no further run. Safe from any thread.
     virtual void stop() { stopped_.store(true, std::memory_order_relaxed); }

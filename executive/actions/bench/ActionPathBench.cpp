@@ -69,20 +69,27 @@ BENCHMARK(pressAndRelease<Back>)->Name("HoldPressRelease");
 
 } // namespace
 
+// Counting replacements of the global allocation functions. The release goes through a function
+// the compiler does not inline, so it does not pair the malloc inside new with a free it sees.
+[[gnu::noinline]] static void releaseBlock(void* p) noexcept
+{
+    std::free(p);
+}
+
 void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
+    if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
 
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    releaseBlock(p);
 }
 
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    releaseBlock(p);
 }
