@@ -9,15 +9,12 @@
 #include "platform/InputSink.h"
 #include "platform/Sleeper.h"
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
 namespace {
-
-// Heap allocations of the whole program, to show the path's allocations per press and release.
-std::atomic<std::size_t> allocations{0};
 
 // A sink that takes every input and only counts them, so the benchmark measures the path.
 class CountingSink final : public platform::InputSink {
@@ -47,18 +44,19 @@ void pressAndRelease(benchmark::State& state)
     Mouse device;
     const KeyAction prototype;
 
-    std::size_t allocationsBefore = 0;
+    // Warm-up: the first presses fill the recycled blocks of the action copies.
+    std::uint64_t allocationsBefore = 0;
     std::size_t presses = 0;
     for (auto _ : state) {
         if (presses == 16)
-            allocationsBefore = allocations.load(std::memory_order_relaxed);
+            allocationsBefore = benchsupport::allocationCount();
         ++presses;
         benchmark::DoNotOptimize(scheduler.runActionForDevice(device, prototype.pressCopy()));
         benchmark::DoNotOptimize(scheduler.runActionForDevice(device, prototype.releaseCopy()));
     }
     const std::size_t measured = presses > 16 ? presses - 16 : 0;
     state.counters["allocs/press+release"] =
-        measured ? static_cast<double>(allocations.load(std::memory_order_relaxed) - allocationsBefore) / measured : 0;
+        measured ? static_cast<double>(benchsupport::allocationCount() - allocationsBefore) / static_cast<double>(measured) : 0;
     state.counters["inputs/press+release"] = static_cast<double>(sink.count) / static_cast<double>(presses);
 }
 
@@ -68,28 +66,3 @@ BENCHMARK(pressAndRelease<CopyClipboard>)->Name("TapPressRelease");
 BENCHMARK(pressAndRelease<Back>)->Name("HoldPressRelease");
 
 } // namespace
-
-// Counting replacements of the global allocation functions. The release goes through a function
-// the compiler does not inline, so it does not pair the malloc inside new with a free it sees.
-[[gnu::noinline]] static void releaseBlock(void* p) noexcept
-{
-    std::free(p);
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    releaseBlock(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    releaseBlock(p);
-}
