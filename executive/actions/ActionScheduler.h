@@ -55,7 +55,8 @@ public:
     bool runActionForDevice(ActionDevice& device, std::unique_ptr<Action> action);
 
     // Stops and destroys every pending copy of the device, waiting for a step of one of them that
-    // the runner has begun. The device calls it when it is closed or destroyed.
+    // the runner has begun. The device calls it when it is closed or destroyed; never from
+    // inside a run (it would wait for itself).
     void cancelActionsForDevice(const ActionDevice& device);
 
     // One pass of the runner: steps every copy that was pending when the pass began, in the order

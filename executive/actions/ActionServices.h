@@ -2,7 +2,6 @@
 // The services a run of an action calls on. The scheduler hands them to every step; tests pass
 // fakes. Actions that start programs or read the foreground window add their services here.
 
-#include <chrono>
 #include <cstdint>
 
 namespace platform {

@@ -7,7 +7,6 @@
 #include "executive/actions/InputSenders.h"
 #include "executive/actions/WindowsAction.h"
 
-#include "common/catalogue/ActionCatalogue.h"
 #include "platform/InputSink.h"
 
 // A click: mods down and button down on press; button up and mods up on release. The driver
