@@ -18,11 +18,13 @@ struct Folders {
     std::string shared;
 };
 
-// Written only by initPathsAndKeyNames, before the programs start their threads.
+// Written only by initPathsAndKeyNames, before the programs start their threads. Never
+// destroyed: the logger's last batch, written from an exit handler after static destructors have
+// begun to run, still asks for the user folder.
 Folders& folders()
 {
-    static Folders f;
-    return f;
+    static Folders* const f = new Folders;
+    return *f;
 }
 
 std::string join(const std::string& folder, const char* name)
