@@ -54,8 +54,8 @@ bool createFolder(const std::string& path, bool warn)
     return !ec;
 }
 
-// The shared folder may hold preference files that start programs, so it is used only when the
-// administrator alone can change it and everything in it.
+} // namespace
+
 bool sharedFolderIsTrusted(platform::KnownFolders& known, const std::string& folder)
 {
     if (!known.isAdminProtected(folder)) {
@@ -76,8 +76,6 @@ bool sharedFolderIsTrusted(platform::KnownFolders& known, const std::string& fol
     }
     return true;
 }
-
-} // namespace
 
 void initPathsAndKeyNames()
 {
