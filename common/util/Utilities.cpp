@@ -263,6 +263,51 @@ std::string md5OfString(const std::string& text)
     return finishMd5(ctx.get());
 }
 
+namespace {
+
+bool isNumber(std::string_view part)
+{
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The next part of a version text from `pos` on (up to the next "." or the end); "0" past the end
+// and for an empty part.
+std::string_view versionPart(std::string_view text, std::size_t& pos)
+{
+    if (pos > text.size())
+        return "0";
+    const std::size_t dot = std::min(text.find('.', pos), text.size());
+    const std::string_view part = text.substr(pos, dot - pos);
+    pos = dot + 1;
+    return part.empty() ? "0" : part;
+}
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+} // namespace
+
+int compareVersions(std::string_view a, std::string_view b)
+{
+    std::size_t posA = 0;
+    std::size_t posB = 0;
+    while (posA <= a.size() || posB <= b.size()) {
+        std::string_view partA = versionPart(a, posA);
+        std::string_view partB = versionPart(b, posB);
+        if (isNumber(partA) && isNumber(partB)) {
+            partA.remove_prefix(std::min(partA.find_first_not_of('0'), partA.size()));
+            partB.remove_prefix(std::min(partB.find_first_not_of('0'), partB.size()));
+            if (partA.size() != partB.size())
+                return partA.size() < partB.size() ? -1 : 1;
+        }
+        if (const int order = partA.compare(partB); order != 0)
+            return sign(order);
+    }
+    return 0;
+}
+
 void replaceAll(std::string& text, std::string_view from, std::string_view to)
 {
     if (from.empty())

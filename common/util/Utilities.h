@@ -51,6 +51,12 @@ std::string md5OfString(const std::string& text);
 enum class FileReadResult { Ok, CannotOpen, NotRegular, TooLarge, ReadError };
 FileReadResult readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string& content);
 
+// Compares two dot-separated version texts part by part: negative when `a` is older, 0 when
+// equal, positive when newer. A missing or empty part counts as 0 ("1.5" equals "1.5.0"); two parts made of
+// digits only compare as numbers of any length ("1.10" is newer than "1.9", leading zeros do not
+// count); any other pair of parts compares byte by byte ("1.9a" is newer than "1.9").
+int compareVersions(std::string_view a, std::string_view b);
+
 // Replaces every occurrence of `from` by `to`, left to right; inserted text is not searched
 // again. Nothing happens for an empty `from`.
 void replaceAll(std::string& text, std::string_view from, std::string_view to);

@@ -346,3 +346,23 @@ TEST(Utilities, ResolveShortcutTargetOfANonShortcut)
     EXPECT_EQ(resolveShortcutTarget(*path, target), platform::E_FAIL);
     EXPECT_EQ(target, "unchanged");
 }
+
+TEST(Utilities, CompareVersions)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"1.9", "1.10", -1},      {"1.10", "1.9", 1},      {"9.0", "10.0", -1},
+        {"2.0", "1.99", 1},       {"1.5", "1.6", -1},      {"1.5", "1.5", 0},
+        {"1.5", "1.5.0", 0},      {"1.5.1", "1.5", 1},     {"1.05", "1.5", 0},
+        {"1.9", "1.9a", -1},      {"1.9a", "1.10", 1},     {"", "1.0", -1},
+        {"", "", 0},              {"1..2", "1.0.2", 0},
+        {"1.99999999999999999999999", "1.100000000000000000000000", -1}, // no overflow
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(compareVersions(c.b, c.a), -c.order) << c.b << " vs " << c.a;
+    }
+}
