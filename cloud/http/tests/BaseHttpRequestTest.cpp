@@ -91,18 +91,33 @@ TEST_F(RequestTest, PostWithoutBodySendsItsMimeParts)
     EXPECT_EQ(seen[0].parts[2].content, std::string("a\0b", 3));
 }
 
-TEST_F(RequestTest, TextThatIsNotAUrlNeverConnects)
+TEST_F(RequestTest, TextThatIsNotAnHttpUrlNeverConnects)
 {
-    // No resource name after the last "/": the URL test refuses it before any connection.
-    BaseHttpRequest request(services.http.baseUrl() + "/", BaseHttpRequest::Get);
-    perform(request);
+    const std::string host = "127.0.0.1:" + std::to_string(services.http.port());
+    struct Case {
+        const char* what;
+        std::string url;
+        int errorCode;
+    };
+    const Case cases[] = {
+        // No resource name after the last "/": the URL test refuses it before any connection.
+        {"not a URL", "http://" + host + "/", BaseHttpRequest::kNotPerformed},
+        {"another protocol", "ftp://" + host + "/files/x.bin", CURLE_UNSUPPORTED_PROTOCOL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingListener heard;
+        BaseHttpRequest request(c.url, BaseHttpRequest::Get);
+        request.addListener(&heard);
+        request.perform();
 
-    EXPECT_EQ(listener.states(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(listener.lastFinish().errorCode, BaseHttpRequest::kNotPerformed);
+        EXPECT_EQ(heard.states(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(heard.lastFinish().errorCode, c.errorCode);
+        EXPECT_EQ(request.getErrorCode(), BaseHttpRequest::kNotPerformed);
+        EXPECT_TRUE(request.getResponseBody().empty());
+        EXPECT_EQ(request.getState(), BaseHttpRequest::Finished);
+    }
     EXPECT_EQ(services.http.requestCount(), 0u);
-    EXPECT_EQ(request.getErrorCode(), BaseHttpRequest::kNotPerformed);
-    EXPECT_TRUE(request.getResponseBody().empty());
-    EXPECT_EQ(request.getState(), BaseHttpRequest::Finished);
 }
 
 TEST_F(RequestTest, ResponseIsReadableOnlyDuringTheFinishReportAndARequestRunsAgain)

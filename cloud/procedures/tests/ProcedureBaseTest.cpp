@@ -115,7 +115,7 @@ TEST_F(ProcedureTest, ListenersAreKeptOnceEachAndCalledInTheOrderAdded)
 
 TEST_F(ProcedureTest, StartRunsTheStepsToTheEndOfTheConversation)
 {
-    services.http.setAnswer("GET", "/files/ok.bin", Answer::bytes("payload"));
+    services.http.serveFile("/files/ok.bin", services.dir.write("served/ok.bin", "payload").string());
     struct Case {
         const char* path;
         int finalState;
@@ -125,7 +125,8 @@ TEST_F(ProcedureTest, StartRunsTheStepsToTheEndOfTheConversation)
                           Case{"/files/missing.bin", DownloadProcedure::Failed, 404}}) {
         SCOPED_TRACE(c.path);
         RecordingProcedureListener reports;
-        auto procedure = makeProcedure<DownloadProcedure>(manager, url(c.path));
+        const auto target = services.dir / "target.bin";
+        auto procedure = makeProcedure<DownloadProcedure>(manager, url(c.path), target.string());
         procedure->addListener(&reports);
         EXPECT_TRUE(procedure->isIdle());
         EXPECT_FALSE(procedure->isRunning());
@@ -138,6 +139,9 @@ TEST_F(ProcedureTest, StartRunsTheStepsToTheEndOfTheConversation)
         EXPECT_FALSE(procedure->isRunning());
         EXPECT_FALSE(procedure->isIdle());
         EXPECT_EQ(procedure->request(), nullptr); // a finished procedure holds no request
+        if (c.errorCode == 0) {
+            EXPECT_EQ(testsupport::readFile(target), "payload");
+        }
     }
 }
 
