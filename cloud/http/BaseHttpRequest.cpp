@@ -1,6 +1,7 @@
 #include "cloud/http/BaseHttpRequest.h"
 
 #include "cloud/http/HttpRequestStatusNotifyInterface.h"
+#include "cloud/http/ListenerList.h"
 #include "common/system/LogManager.h"
 #include "common/util/Utilities.h"
 #include "platform/Clock.h"
@@ -119,17 +120,14 @@ void BaseHttpRequest::addMimeFile(const std::string& name, const std::string& pa
 
 void BaseHttpRequest::addListener(HttpRequestStatusNotifyInterface* listener)
 {
-    if (listener == nullptr)
-        return;
     std::lock_guard lock(listenersMutex_);
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-        listeners_.push_back(listener);
+    addOnce(listeners_, listener);
 }
 
 void BaseHttpRequest::removeListener(HttpRequestStatusNotifyInterface* listener)
 {
     std::lock_guard lock(listenersMutex_);
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+    removeEvery(listeners_, listener);
 }
 
 void BaseHttpRequest::cancel(bool cancelled)
@@ -161,7 +159,7 @@ void BaseHttpRequest::notifyListeners(Call&& call)
     // A listener may change the list while it is called; each one still listed is called once.
     const std::vector<HttpRequestStatusNotifyInterface*> snapshot = listeners_;
     for (HttpRequestStatusNotifyInterface* listener : snapshot)
-        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+        if (isListed(listeners_, listener))
             call(*listener);
 }
 

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -16,6 +17,28 @@ void joinAll(std::vector<std::thread>& threads)
             thread.join();
     threads.clear();
 }
+
+// How each request type is built, by type number from 1.
+struct RequestRecipe {
+    int method;
+    const char* path; // after the base URL; null when the caller sets the whole URL
+    bool identityServer;
+    bool bearer; // carries the access token, and is built only while a user is signed in
+    const char* contentType;
+};
+constexpr RequestRecipe kRecipes[] = {
+    {BaseHttpRequest::Post, "/api/software-version", false, false, HttpRequestManager::kJsonHeader},
+    {BaseHttpRequest::Get, nullptr, false, false, nullptr},
+    {BaseHttpRequest::Post, "/api/firmware-versions", false, false, HttpRequestManager::kJsonHeader},
+    {BaseHttpRequest::Get, nullptr, false, false, nullptr},
+    {BaseHttpRequest::Post, "/realms/vlmservices/protocol/openid-connect/logout", true, false,
+     HttpRequestManager::kFormHeader},
+    {BaseHttpRequest::Post, "/api/notifications-check", false, false, HttpRequestManager::kJsonHeader},
+    {BaseHttpRequest::Get, "/files/notificationImage/", false, false, nullptr},
+    {BaseHttpRequest::Post, "/api/user/config-info", false, true, HttpRequestManager::kJsonHeader},
+    {BaseHttpRequest::Get, nullptr, false, true, nullptr},
+    {BaseHttpRequest::Post, "/api/user/sync-config", false, true, nullptr},
+};
 
 HttpRequestSettings withRedirectRule(HttpRequestSettings settings, CloudEnvironment environment)
 {
@@ -70,56 +93,20 @@ HttpRequestManager::~HttpRequestManager()
 std::shared_ptr<BaseHttpRequest> HttpRequestManager::createRequest(int type) const
 {
     auto request = std::make_shared<BaseHttpRequest>(std::string{}, BaseHttpRequest::Get, settings_);
-    const auto post = [&](const std::string& url) {
-        request->setMethod(BaseHttpRequest::Post);
-        request->setUrl(url);
-    };
-    const auto bearer = [&] {
+    if (type < 1 || type > static_cast<int>(std::size(kRecipes)))
+        return request;
+    const RequestRecipe& recipe = kRecipes[type - 1];
+    if (recipe.bearer) {
         AccessTokenProvider* const tokens = tokens_.load();
         if (tokens == nullptr || !tokens->isAuthenticated())
-            return false;
+            return request; // signed out: left for the caller, unfilled
         request->addHeader(kBearerPrefix + tokens->getAccessToken());
-        return true;
-    };
-
-    switch (static_cast<HttpRequestType>(type)) {
-    case HttpRequestType::SoftwareVersionCheck:
-        post(serviceBase_ + "/api/software-version");
-        request->addHeader(kJsonHeader);
-        break;
-    case HttpRequestType::FirmwareVersionCheck:
-        post(serviceBase_ + "/api/firmware-versions");
-        request->addHeader(kJsonHeader);
-        break;
-    case HttpRequestType::SignOut:
-        post(identityBase_ + "/realms/vlmservices/protocol/openid-connect/logout");
-        request->addHeader(kFormHeader);
-        break;
-    case HttpRequestType::NotificationsCheck:
-        post(serviceBase_ + "/api/notifications-check");
-        request->addHeader(kJsonHeader);
-        break;
-    case HttpRequestType::NotificationImageDownload:
-        request->setUrl(serviceBase_ + "/files/notificationImage/");
-        break;
-    case HttpRequestType::CloudConfigInfo:
-        if (bearer()) {
-            post(serviceBase_ + "/api/user/config-info");
-            request->addHeader(kJsonHeader);
-        }
-        break;
-    case HttpRequestType::CloudConfigDownload:
-        bearer();
-        break;
-    case HttpRequestType::CloudConfigUpload:
-        if (bearer())
-            post(serviceBase_ + "/api/user/sync-config");
-        break;
-    case HttpRequestType::SoftwareDownload:
-    case HttpRequestType::FirmwareDownload:
-    default:
-        break;
     }
+    if (recipe.contentType != nullptr)
+        request->addHeader(recipe.contentType);
+    request->setMethod(recipe.method);
+    if (recipe.path != nullptr)
+        request->setUrl((recipe.identityServer ? identityBase_ : serviceBase_) + recipe.path);
     return request;
 }
 

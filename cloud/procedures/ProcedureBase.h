@@ -27,9 +27,9 @@
 #include "cloud/http/BaseHttpRequest.h"
 #include "cloud/http/HttpRequestManager.h"
 #include "cloud/http/HttpRequestStatusNotifyInterface.h"
+#include "cloud/http/ListenerList.h"
 #include "cloud/procedures/UpProcedure.h"
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -53,16 +53,13 @@ public:
     // Appends `listener` unless it is null or already listed.
     void addListener(Listener* listener)
     {
-        if (listener == nullptr)
-            return;
         std::lock_guard lock(mutex_);
-        if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-            listeners_.push_back(listener);
+        addOnce(listeners_, listener);
     }
     void removeListener(Listener* listener)
     {
         std::lock_guard lock(mutex_);
-        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+        removeEvery(listeners_, listener);
     }
 
     // WITHOUT the mutex held: stops listening to the current request (waiting while it is
