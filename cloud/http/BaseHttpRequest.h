@@ -9,17 +9,17 @@
 // performed again with the same URL, body, headers and parts.
 //
 // Locks: `transferMutex_` is held by perform() for the whole transfer (a perform() on another
-// thread waits and then transfers again); `listenersMutex_` guards the listener list and is held while a
-// listener is called, so once removeListener() returns that listener is never called again.
-// It is recursive: a listener may add or remove listeners of this request while it is called.
+// thread waits and then transfers again); `listenersMutex_` guards the listener list and is held
+// while a listener is called, so once removeListener() returns that listener is never called
+// again. It is recursive: a listener may add or remove listeners of this request while called.
 // The plain getters and setters take no lock: use them before perform() or from inside its
 // notifications. cancel() may be called from any thread at any time.
 
 #include "cloud/http/HttpRequestSettings.h"
 
 #include <atomic>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -96,7 +96,8 @@ public:
 
 protected:
     // With the transfer lock held: clears the response, the result code (kNotPerformed) and the
-    // HTTP status (the download file is closed when its transfer ends). URL, method, body, headers, parts and listeners stay.
+    // HTTP status (the download file is closed when its transfer ends). URL, method, body,
+    // headers, parts and listeners stay.
     virtual void reset();
 
 private:
@@ -127,7 +128,7 @@ private:
     std::vector<std::string> headers_;
     std::string downloadFile_;
     std::vector<MimePart> mimeParts_;
-    std::size_t uploadOffset_ = 0;         // PUT: bytes of the body handed to libcurl
+    std::size_t uploadOffset_ = 0; // PUT: bytes of the body handed to libcurl
 
     std::atomic<int> downloadPerMille_{0};
     std::atomic<int> uploadPerMille_{0};

@@ -97,10 +97,17 @@ WebService::WebService(Options options) : https_(options.https)
     if (port_ <= 0)
         throw std::runtime_error("web service stand-in: no port to listen on");
     // The socket listens from here on; connections wait in its backlog until the loop accepts them.
-    listener_ = std::thread([this] { server_->listen_after_bind(); });
+    listener_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenerEnded_ = true;
+    });
     // The server ignores stop() until its loop runs, so the loop must run before anyone may stop it.
-    while (!server_->is_running() && listener_.joinable())
+    while (!server_->is_running() && !listenerEnded_)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (listenerEnded_) {
+        listener_.join();
+        throw std::runtime_error("web service stand-in: the server stopped at once");
+    }
 }
 
 WebService::WebService() : WebService(Options{}) {}

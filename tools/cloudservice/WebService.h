@@ -14,6 +14,7 @@
 // Every request is recorded before it is answered: method, path, query, headers, body bytes and
 // multipart parts. All members may be called from any thread.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -140,6 +141,7 @@ private:
 
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
+    std::atomic<bool> listenerEnded_{false};
     int port_ = 0;
     bool https_ = false;
 
