@@ -72,11 +72,11 @@ const std::map<DeviceType, std::map<DeviceModel, std::string>>& displayNames()
 std::string Device::displayName() const
 {
     static const std::string generic = "Generic Device";
-    const auto family = displayNames().find(static_cast<DeviceType>(deviceType.load()));
+    const auto family = displayNames().find(static_cast<DeviceType>(type.load()));
     if (family == displayNames().end())
         return generic;
     const auto& models = family->second;
-    auto name = models.find(static_cast<DeviceModel>(deviceModel.load()));
+    auto name = models.find(static_cast<DeviceModel>(model.load()));
     if (name == models.end())
         name = models.find(DeviceModel::None);
     return name == models.end() ? generic : name->second;

@@ -77,8 +77,8 @@ public:
 
     // --- Identity and status ----------------------------------------------------------------------
 
-    std::atomic<std::int32_t> deviceType {0};  // DeviceType
-    std::atomic<std::int32_t> deviceModel {0}; // DeviceModel
+    std::atomic<std::int32_t> type {0};  // DeviceType
+    std::atomic<std::int32_t> model {0}; // DeviceModel
     std::atomic<bool> wired {false};
     std::atomic<bool> bluetooth {false};
     std::atomic<bool> secondary {false};

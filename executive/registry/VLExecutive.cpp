@@ -29,7 +29,7 @@ bool isReceiverModel(std::int32_t model)
 
 ConnectedDeviceInfo recordOf(const std::string& key, const Device& device)
 {
-    ConnectedDeviceInfo info(device.deviceType.load(), device.deviceModel.load(), device.wired.load(),
+    ConnectedDeviceInfo info(device.type.load(), device.model.load(), device.wired.load(),
                              std::to_string(device.identifier.load()), key, device.displayName());
     info.firmwareVersion = device.firmwareVersion.load();
     info.batteryLevel = device.batteryLevel.load();
@@ -310,9 +310,9 @@ std::vector<ConnectedDeviceInfo> VLExecutive::connectedDevices()
     std::map<std::int32_t, Receivers> receivers;
     for (const auto& entry : devices_) {
         const Device& device = *entry.second;
-        if (device.deviceType == 0 || device.secondary)
+        if (device.type == 0 || device.secondary)
             continue;
-        const std::int32_t model = device.deviceModel;
+        const std::int32_t model = device.model;
         if (isReceiverModel(model)) {
             Receivers& r = receivers[model];
             if (++r.seen % 2 == 1) {
@@ -342,7 +342,7 @@ void VLExecutive::sendFirmwareCommand(const std::string& deviceName, const std::
     if (shuttingDown_)
         return;
     const auto named = std::find_if(devices_.begin(), devices_.end(), [&](const auto& entry) {
-        return entry.second->deviceType != 0 && std::to_string(entry.second->identifier.load()) == deviceName;
+        return entry.second->type != 0 && std::to_string(entry.second->identifier.load()) == deviceName;
     });
     if (named == devices_.end())
         return;
@@ -351,7 +351,7 @@ void VLExecutive::sendFirmwareCommand(const std::string& deviceName, const std::
         // A Bluetooth device takes commands through its channel on the HID Bluetooth driver.
         const std::uint32_t code = target->driverModelCode;
         const auto hid = std::find_if(devices_.begin(), devices_.end(), [&](const auto& entry) {
-            return code != 0 && entry.second->deviceType != 0 && entry.second->hidBluetooth &&
+            return code != 0 && entry.second->type != 0 && entry.second->hidBluetooth &&
                    entry.second->driverModelCode == code;
         });
         if (hid == devices_.end())

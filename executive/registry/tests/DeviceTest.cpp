@@ -22,8 +22,8 @@ TEST(Device, DisplayNameFallsBackToTheFamilyThenToTheGenericName)
     FakeDeviceLayer layer;
     FakeDevice device(layer, "/d", 19);
     for (const Case& c : cases) {
-        device.deviceType = c.type;
-        device.deviceModel = c.model;
+        device.type = c.type;
+        device.model = c.model;
         EXPECT_EQ(device.displayName(), c.name) << c.type << "/" << c.model;
     }
 }

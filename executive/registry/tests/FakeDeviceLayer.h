@@ -187,8 +187,8 @@ private:
         if (model == fakeModels().end())
             return nullptr;
         auto* device = new FakeDevice(*this, path, code);
-        device->deviceType = model->second.type;
-        device->deviceModel = model->second.model;
+        device->type = model->second.type;
+        device->model = model->second.model;
         if (parent != nullptr) {
             device->setParent(parent);
             device->addPartner(parent);
