@@ -22,7 +22,7 @@ constexpr const char* kPackages64[] = {
     "Drivers/internalbtpairkey_x64/vlmmoukeyinternalbtdriver.inf",
     "Drivers/vlmmouhidbtdriver_x64/VlmMouHIDBtDriver.inf",
 };
-constexpr const char* kPackage32 = "Drivers/i386/vlmmou.inf";
+constexpr const char* kPackages32[] = {"Drivers/i386/vlmmou.inf"};
 
 // What names an installed package of ours in the driver store listing (letter case counts).
 constexpr std::string_view kListedPackages[] = {
@@ -69,9 +69,9 @@ InstallerCommand makeCommand(SystemTool tool, const char* name, const std::vecto
     return command;
 }
 
-InstallerCommand addDriver(const std::string& folder, const char* package)
+InstallerCommand addDriver(const std::string& package)
 {
-    return makeCommand(SystemTool::DriverStore, "pnputil", {{"/add-driver"}, quoted(folder + package), {"/install"}});
+    return makeCommand(SystemTool::DriverStore, "pnputil", {{"/add-driver"}, quoted(package), {"/install"}});
 }
 
 InstallerCommand deleteDriver(const std::string& package)
@@ -207,10 +207,14 @@ void InstallerActions::reportFailure(CommandLineManager& commandLine, const std:
                                    tools_->statusText(status)});
 }
 
-void InstallerActions::runEach(CommandLineManager& commandLine, const std::vector<InstallerCommand>& commands)
+void InstallerActions::runForPackages(CommandLineManager& commandLine, std::span<const char* const> packages,
+                                      InstallerCommand (*command)(const std::string& package))
 {
-    for (const InstallerCommand& command : commands)
-        runCommand(commandLine, command);
+    const std::string dir = folder();
+    if (dir.empty())
+        return;
+    for (const char* package : packages)
+        runCommand(commandLine, command(dir + package));
 }
 
 std::vector<std::string> InstallerActions::publishedNamesToDelete(const std::string& listing)
@@ -259,38 +263,22 @@ void InstallerActions::deleteAllVelmoraDrivers(CommandLineManager& commandLine)
 
 void InstallerActions::installDriver64(CommandLineManager& commandLine)
 {
-    const std::string dir = folder();
-    if (dir.empty())
-        return;
-    std::vector<InstallerCommand> commands;
-    for (const char* package : kPackages64)
-        commands.push_back(addDriver(dir, package));
-    runEach(commandLine, commands);
+    runForPackages(commandLine, kPackages64, addDriver);
 }
 
 void InstallerActions::installDriver32(CommandLineManager& commandLine)
 {
-    const std::string dir = folder();
-    if (!dir.empty())
-        runCommand(commandLine, addDriver(dir, kPackage32));
+    runForPackages(commandLine, kPackages32, addDriver);
 }
 
 void InstallerActions::uninstallDriver64(CommandLineManager& commandLine)
 {
-    const std::string dir = folder();
-    if (dir.empty())
-        return;
-    std::vector<InstallerCommand> commands;
-    for (const char* package : kPackages64)
-        commands.push_back(deleteDriver(dir + package));
-    runEach(commandLine, commands);
+    runForPackages(commandLine, kPackages64, deleteDriver);
 }
 
 void InstallerActions::uninstallDriver32(CommandLineManager& commandLine)
 {
-    const std::string dir = folder();
-    if (!dir.empty())
-        runCommand(commandLine, deleteDriver(dir + kPackage32));
+    runForPackages(commandLine, kPackages32, deleteDriver);
 }
 
 void InstallerActions::generateTaskSchedulerXml(CommandLineManager& /*commandLine*/)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,10 @@ public:
 private:
     std::string folder();
     void reportFailure(CommandLineManager& commandLine, const std::string& text, int status);
-    void runEach(CommandLineManager& commandLine, const std::vector<InstallerCommand>& commands);
+    // Runs the command `command` makes of each package below the program's folder; nothing when
+    // the folder is unknown.
+    void runForPackages(CommandLineManager& commandLine, std::span<const char* const> packages,
+                        InstallerCommand (*command)(const std::string& package));
 
     std::unique_ptr<platform::SystemToolRunner> ownedTools_;
     platform::SystemToolRunner* tools_;
