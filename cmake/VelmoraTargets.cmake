@@ -8,6 +8,12 @@ foreach(dir home home/.local/share shared runtime tmp)
 endforeach()
 file(CHMOD "${VELMORA_TEST_ROOT}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
+# The environment tests run in: HOME and the XDG folders in the build tree, and the fixtures of the
+# calling folder's tests/data.
+function(velmora_test_environment out)
+  set(${out} "HOME=${VELMORA_TEST_ROOT}/home;XDG_DATA_HOME=${VELMORA_TEST_ROOT}/home/.local/share;XDG_DATA_DIRS=${VELMORA_TEST_ROOT}/shared;XDG_RUNTIME_DIR=${VELMORA_TEST_ROOT}/runtime;TMPDIR=${VELMORA_TEST_ROOT}/tmp;VELMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data" PARENT_SCOPE)
+endfunction()
+
 # velmora_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
 # One test program per call; every test in it becomes a CTest test. Tests run with
 # HOME and the XDG folders pointed into the build tree, so nothing touches the real home.
@@ -18,11 +24,11 @@ function(velmora_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_testsupport GTest::gmock GTest::gtest_main)
+  velmora_test_environment(environment)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
-    PROPERTIES ENVIRONMENT
-      "HOME=${VELMORA_TEST_ROOT}/home;XDG_DATA_HOME=${VELMORA_TEST_ROOT}/home/.local/share;XDG_DATA_DIRS=${VELMORA_TEST_ROOT}/shared;XDG_RUNTIME_DIR=${VELMORA_TEST_ROOT}/runtime;TMPDIR=${VELMORA_TEST_ROOT}/tmp;VELMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # velmora_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
@@ -34,4 +40,33 @@ function(velmora_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY VELMORA_BENCHMARKS ${name})
+endfunction()
+
+# The programs (the configuration program, the executive) are built into one folder, so that each
+# finds the other beside itself.
+set(VELMORA_PROGRAM_DIR "${CMAKE_BINARY_DIR}/bin")
+
+# velmora_add_program(<name> SOURCES <files...> LIBS <targets...>)
+function(velmora_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VELMORA_PROGRAM_DIR}")
+endfunction()
+
+# velmora_add_qttest(<name> SOURCES <files...> LIBS <targets...>)
+# One Qt Test program per call, registered as one CTest test, run with the same folders as the
+# GoogleTest programs and Qt's offscreen platform.
+function(velmora_add_qttest name)
+  if(NOT VELMORA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_testsupport Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+  velmora_test_environment(environment)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -19,7 +19,10 @@ public:
 };
 
 // The temporary file is ".<name>.XXXXXX" beside `path`, created with mode 0600 (so only the user
-// can read the new file); the folder is synced after the rename.
+// can read the new file) and locked by its writer until the rename; the folder is synced after the
+// rename. Before writing, the temporary files of `path` that writers killed mid-save left behind
+// (the user's own regular files of that name pattern, held by no writer, at least 2 s old) are
+// removed, so crashes during saves never pile up copies.
 class PosixAtomicFileWriter : public AtomicFileWriter {
 public:
     std::error_code replace(const std::string& path, std::string_view content) override;

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <poll.h>
-#include <sys/socket.h>
 
 namespace platform::devicebus {
 namespace {
@@ -15,12 +12,8 @@ namespace {
 constexpr std::chrono::seconds kOpenGuard{5};
 constexpr std::size_t kReceiveChunk = 16 * 1024;
 
-int pollTimeout(std::chrono::milliseconds timeout)
-{
-    if (timeout.count() < 0)
-        return -1;
-    return static_cast<int>(std::min<std::chrono::milliseconds::rep>(timeout.count(), INT_MAX));
-}
+// A wait without a limit looks again after this long.
+constexpr std::chrono::hours kIdleWait{24};
 
 std::uint32_t connectError(int error)
 {
@@ -194,23 +187,16 @@ bool BusClient::wait(std::uint32_t id, std::chrono::milliseconds timeout)
 
 void BusClient::receiveOnce(std::chrono::milliseconds timeout)
 {
-    pollfd entry{socket_, POLLIN, 0};
-    const int ready = ::poll(&entry, 1, pollTimeout(timeout));
-    if (ready < 0 && errno == EINTR)
+    int error = 0;
+    const SocketWait wait = sockets_.waitReadable(socket_, timeout.count() < 0 ? kIdleWait : timeout, error);
+    if (wait == SocketWait::TimedOut)
         return;
     std::uint8_t buffer[kReceiveChunk];
-    ssize_t n = 0;
-    if (ready > 0) {
-        do {
-            n = ::recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
-        } while (n < 0 && errno == EINTR);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-    }
+    std::ptrdiff_t n = 0;
+    if (wait == SocketWait::Readable) // one receiver at a time, so the bytes are still there
+        n = sockets_.receive(socket_, buffer, sizeof buffer, error);
     std::lock_guard lock(mutex_);
-    if (ready == 0)
-        return;
-    if (ready < 0 || n <= 0) {
+    if (wait == SocketWait::Failed || n <= 0) {
         endAll(ERROR_DEVICE_NOT_CONNECTED);
         return;
     }

@@ -5,11 +5,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <poll.h>
 #include <set>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,12 +20,17 @@ using devicebus::FrameType;
 // A client that lets this much of its answers pile up unread is dropped.
 constexpr std::size_t kMaxOutbox = 1024 * 1024;
 constexpr std::size_t kReceiveChunk = 16 * 1024;
+// The device thread waits this long at most before it looks again (it is woken to stop).
+constexpr std::chrono::hours kIdleWait{24};
 
 // One client connection of a published device. The device's thread reads and closes it; any
 // thread that completes one of its requests writes the answer.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(SocketHandle socket, uid_t peer, int wakeFd) : socket_(socket), peer_(peer), wakeFd_(wakeFd) {}
+    Connection(LocalSocketLayer& sockets, SocketHandle socket, uid_t peer, SocketHandle wake)
+        : sockets_(sockets), socket_(socket), peer_(peer), wake_(wake)
+    {
+    }
 
     SocketHandle socket() const { return socket_; }
     uid_t peer() const { return peer_; }
@@ -80,7 +83,7 @@ public:
     }
 
     // Device thread: closes the session (the handle), then the socket.
-    void close(LocalSocketLayer& sockets)
+    void close()
     {
         session.reset();
         std::lock_guard lock(sendMutex_);
@@ -88,7 +91,7 @@ public:
             return;
         closed_ = true;
         outbox_.clear();
-        sockets.close(socket_);
+        sockets_.close(socket_);
     }
 
     // The request ids in flight: true when the id was free and is now taken.
@@ -128,19 +131,10 @@ public:
 private:
     void flushLocked()
     {
-        while (outStart_ < outbox_.size()) {
-            const ssize_t n = ::send(socket_, outbox_.data() + outStart_, outbox_.size() - outStart_,
-                                     MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                break;
-            if (n <= 0) {
-                broken_ = true;
-                break;
-            }
-            outStart_ += static_cast<std::size_t>(n);
-        }
+        std::size_t sent = 0;
+        if (sockets_.sendAvailable(socket_, outbox_.data() + outStart_, outbox_.size() - outStart_, sent) != 0)
+            broken_ = true;
+        outStart_ += sent;
         if (outStart_ == outbox_.size() || broken_) {
             outbox_.clear();
             outStart_ = 0;
@@ -149,13 +143,16 @@ private:
 
     void wake() const
     {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+        // A full wake socket has a wake-up waiting already.
+        const std::uint8_t one = 1;
+        std::size_t sent = 0;
+        sockets_.sendAvailable(wake_, &one, 1, sent);
     }
 
+    LocalSocketLayer& sockets_;
     const SocketHandle socket_;
     const uid_t peer_;
-    const int wakeFd_;
+    const SocketHandle wake_;
 
     std::mutex sendMutex_;
     std::vector<std::uint8_t> outbox_;
@@ -174,8 +171,12 @@ public:
     Device(LocalSocketLayer& sockets, std::shared_ptr<BusEndpoint> endpoint, SocketHandle listening,
            std::string socketPath, std::string pathFile)
         : sockets_(sockets), endpoint_(std::move(endpoint)), listening_(listening), socketPath_(std::move(socketPath)),
-          pathFile_(std::move(pathFile)), wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+          pathFile_(std::move(pathFile))
     {
+        // The thread waits on its sockets and on a pair of its own, through which it is woken.
+        if (sockets_.createPair(wakeRead_, wakeWrite_) != 0 || sockets_.setNonBlocking(wakeRead_) != 0 ||
+            sockets_.setNonBlocking(listening_) != 0)
+            valid_ = false;
     }
 
     ~Device()
@@ -187,58 +188,62 @@ public:
             thread_.join();
         sockets_.close(listening_);
         ::unlink(socketPath_.c_str());
-        if (wakeFd_ >= 0)
-            ::close(wakeFd_);
+        for (const SocketHandle socket : {wakeRead_, wakeWrite_})
+            if (socket != kInvalidSocket)
+                sockets_.close(socket);
     }
 
-    bool valid() const { return wakeFd_ >= 0; }
+    bool valid() const { return valid_; }
     void start() { thread_ = std::thread([this] { run(); }); }
 
 private:
     void wake() const
     {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+        const std::uint8_t one = 1;
+        std::size_t sent = 0;
+        if (wakeWrite_ != kInvalidSocket)
+            sockets_.sendAvailable(wakeWrite_, &one, 1, sent);
     }
 
     void run()
     {
-        std::vector<pollfd> fds;
+        std::vector<SocketPoll> polls;
         while (!stop_) {
-            fds.clear();
-            fds.push_back({wakeFd_, POLLIN, 0});
-            fds.push_back({listening_, POLLIN, 0});
+            polls.clear();
+            polls.push_back({wakeRead_});
+            polls.push_back({listening_});
             for (const auto& connection : connections_)
-                fds.push_back({connection->socket(),
-                               static_cast<short>(POLLIN | (connection->wantsWrite() ? POLLOUT : 0)), 0});
-            if (::poll(fds.data(), fds.size(), -1) < 0) {
-                if (errno == EINTR)
-                    continue;
+                polls.push_back({connection->socket(), connection->wantsWrite()});
+            int error = 0;
+            const SocketWait wait = sockets_.waitAny(polls, kIdleWait, error);
+            if (wait == SocketWait::Failed)
                 break;
-            }
-            if (fds[0].revents & POLLIN) {
-                std::uint64_t count;
-                [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
+            if (wait == SocketWait::TimedOut)
+                continue;
+            if (polls[0].readable) {
+                std::uint8_t drained[64];
+                while (sockets_.receive(wakeRead_, drained, sizeof drained, error) > 0) {
+                }
             }
             if (stop_)
                 break;
-            if (fds[1].revents & POLLIN)
+            if (polls[1].readable)
                 accept();
-            // Connections accepted just now have no poll entry yet; they wait for the next pass.
-            for (std::size_t i = 2; i < fds.size(); ++i) {
+            // Connections accepted just now have no entry yet; they wait for the next pass.
+            for (std::size_t i = 2; i < polls.size(); ++i) {
                 const std::shared_ptr<Connection> connection = connections_[i - 2];
-                if (fds[i].revents & POLLOUT)
+                if (polls[i].writable)
                     connection->flush();
                 bool keep = true;
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                if (polls[i].readable)
                     keep = receive(*connection);
                 if (!keep || connection->broken() || (connection->closeWhenFlushed && !connection->wantsWrite()))
-                    connection->close(sockets_);
+                    connection->close();
             }
             std::erase_if(connections_, [](const std::shared_ptr<Connection>& connection) { return connection->closed(); });
         }
         for (const auto& connection : connections_)
-            connection->close(sockets_);
+            connection->close();
         connections_.clear();
     }
 
@@ -249,20 +254,21 @@ private:
         if (socket == kInvalidSocket)
             return;
         uid_t peer = 0;
-        if (sockets_.peerUser(socket, peer) != 0) {
+        if (sockets_.peerUser(socket, peer) != 0 || sockets_.setNonBlocking(socket) != 0) {
             sockets_.close(socket);
             return;
         }
-        connections_.push_back(std::make_shared<Connection>(socket, peer, wakeFd_));
+        connections_.push_back(std::make_shared<Connection>(sockets_, socket, peer, wakeWrite_));
     }
 
     // Reads what the client sent and handles every whole frame; false ends the connection.
     bool receive(Connection& connection)
     {
         std::uint8_t buffer[kReceiveChunk];
-        const ssize_t n = ::recv(connection.socket(), buffer, sizeof buffer, MSG_DONTWAIT);
+        int error = 0;
+        const std::ptrdiff_t n = sockets_.receive(connection.socket(), buffer, sizeof buffer, error);
         if (n < 0)
-            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+            return error == EAGAIN || error == EWOULDBLOCK;
         if (n == 0)
             return false;
         connection.reader.feed(buffer, static_cast<std::size_t>(n));
@@ -356,7 +362,9 @@ private:
     const SocketHandle listening_;
     const std::string socketPath_;
     const std::string pathFile_;
-    const int wakeFd_;
+    SocketHandle wakeRead_ = kInvalidSocket;
+    SocketHandle wakeWrite_ = kInvalidSocket;
+    bool valid_ = true;
     std::atomic<bool> stop_{false};
     std::thread thread_;
     std::vector<std::shared_ptr<Connection>> connections_;

@@ -28,6 +28,12 @@ constexpr std::pair<const char*, std::int32_t> kNamedKeys[] = {
     {"LEFT", 0x25},          {"RIGHT", 0x27},          {"PAGEUP", 0x21},
     {"PAGEDOWN", 0x22},      {"HOME", 0x24},           {"END", 0x23},
     {"INSERT", 0x2D},        {"DELETE", 0x2E},         {"BACK", 0x08},
+    // The punctuation keys of the US layout (; = , - . / ` [ \ ] '), so a key stroke such as
+    // Ctrl+, is stored with its key. Files without these names read them as no key, as before.
+    {"OEM_1", 0xBA},         {"OEM_PLUS", 0xBB},       {"OEM_COMMA", 0xBC},
+    {"OEM_MINUS", 0xBD},     {"OEM_PERIOD", 0xBE},     {"OEM_2", 0xBF},
+    {"OEM_3", 0xC0},         {"OEM_4", 0xDB},          {"OEM_5", 0xDC},
+    {"OEM_6", 0xDD},         {"OEM_7", 0xDE},
 };
 
 // Every code of the table fits in a byte.

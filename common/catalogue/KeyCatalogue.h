@@ -17,9 +17,9 @@ using KeyCodeTable = std::map<std::string, std::int32_t, std::less<>>;
 
 const KeyCodeTable& keyCodeByName();
 
-// Fills keyCodeByName with its 182 rows: the one-character names "KEY_!" to "KEY_~" (each with
+// Fills keyCodeByName with its 193 rows: the one-character names "KEY_!" to "KEY_~" (each with
 // the character's own code), "KEY_F1" to "KEY_F24", "KEY_NUMPAD0" to "KEY_NUMPAD9" (0x90 to
-// 0x99, which stored files rely on) and the named keys.
+// 0x99, which stored files rely on) and the named keys, the punctuation keys "KEY_OEM_..." among them.
 void fillKeyCodeByName();
 
 // The code of the name, matched exactly (case-sensitive, untrimmed); 0 without a row.

@@ -1,6 +1,7 @@
 // The preferences store: reading preference files and applying the document.
 #include "common/preferences/PreferencesManager.h"
 
+#include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
 #include "common/preferences/PreferenceKey.h"
 #include "common/util/Utilities.h"
@@ -22,8 +23,8 @@ constexpr const char* kDefaultFileName = "velmora_default.json";
 // The preference files of a folder: regular files whose extension is exactly ".json" or
 // ".JSON", the user's own "velmora_default.json" first and the others in name order, so that an
 // old copy in the folder never hides the saved preferences. Nullopt when the folder cannot be
-// listed.
-std::optional<std::vector<std::string>> preferenceFilesIn(const std::string& folder)
+// listed, and for the shared folder while others can change it.
+std::optional<std::vector<std::string>> preferenceFilesIn(const std::string& folder, platform::KnownFolders& known)
 {
     std::error_code ec;
     if (!fs::is_directory(folder, ec) || ec)
@@ -50,6 +51,12 @@ std::optional<std::vector<std::string>> preferenceFilesIn(const std::string& fol
         const bool bFirst = b == kDefaultFileName;
         return aFirst != bFirst ? aFirst : a < b;
     });
+    // The shared folder's files may start programs: they are read only while the administrator
+    // alone can change the folder and everything in it, checked now, not only at start-up (the
+    // folder may have appeared since).
+    if (const std::string shared = sharedDataDir(); !shared.empty() && folder == shared
+        && !sharedFolderIsTrusted(known, folder))
+        return std::nullopt;
     std::vector<std::string> paths;
     paths.reserve(names.size());
     const std::string prefix = folder.back() == '/' ? folder : folder + "/";
@@ -58,20 +65,30 @@ std::optional<std::vector<std::string>> preferenceFilesIn(const std::string& fol
     return paths;
 }
 
-bool readWholeFile(const std::string& path, std::string& content)
+// Far above any real document (a large one of 20 programs, 15 models and 50 macros is 5.5 MB),
+// so only a file that is not a preference document at all is refused.
+constexpr std::uint64_t kMaxPreferenceFileSize = 64ull << 20;
+
+// The file's content, or nullopt with the reason logged.
+std::optional<std::string> readPreferenceFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    content.clear();
-    char block[1 << 16];
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (!ec)
-        content.reserve(static_cast<std::size_t>(size));
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        content.append(block, static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
+    std::string content;
+    switch (readRegularFile(path, kMaxPreferenceFileSize, content)) {
+    case FileReadResult::Ok:
+        return content;
+    case FileReadResult::NotRegular:
+        logMessage('E', "Error loading file: %s is not a regular file", path.c_str());
+        return std::nullopt;
+    case FileReadResult::TooLarge:
+        logMessage('E', "Error loading file: %s is larger than %llu bytes", path.c_str(),
+                   static_cast<unsigned long long>(kMaxPreferenceFileSize));
+        return std::nullopt;
+    case FileReadResult::CannotOpen:
+    case FileReadResult::ReadError:
+        break;
+    }
+    logMessage('E', "Error loading file: %s", path.c_str());
+    return std::nullopt;
 }
 
 // The version of a document when it is accepted: an object with "MajorVersion" 1 or more and
@@ -122,17 +139,20 @@ PreferencesManager::readFiles(const std::vector<std::string>& paths) const
     std::vector<ParsedFile> files;
     files.reserve(paths.size());
     for (const std::string& path : paths) {
-        std::string content;
-        if (!readWholeFile(path, content)) {
+        const std::optional<std::string> content = readPreferenceFile(path);
+        if (!content)
+            continue;
+        try {
+            std::optional<JsonTree> document = JsonTree::parse(*content);
+            if (!document) {
+                logMessage('E', "Error parse file: %s", path.c_str());
+                continue;
+            }
+            files.push_back(ParsedFile{path, std::move(*document)});
+        } catch (const std::bad_alloc&) {
+            // A document too large for the memory left: skipped like an unreadable one.
             logMessage('E', "Error loading file: %s", path.c_str());
-            continue;
         }
-        std::optional<JsonTree> document = JsonTree::parse(content);
-        if (!document) {
-            logMessage('E', "Error parse file: %s", path.c_str());
-            continue;
-        }
-        files.push_back(ParsedFile{path, std::move(*document)});
     }
     return files;
 }
@@ -167,7 +187,7 @@ bool PreferencesManager::loadDirectory(const std::string& folder)
         logMessage('E', "Invalid pref path");
         return false;
     }
-    const auto paths = preferenceFilesIn(folder);
+    const auto paths = preferenceFilesIn(folder, folders());
     if (!paths)
         return false;
     return loadFiles(*paths);
@@ -190,7 +210,7 @@ bool PreferencesManager::reloadDirectory(const std::string& folder)
     std::vector<ParsedFile> files;
     if (folder.empty()) {
         logMessage('E', "Invalid pref path");
-    } else if (const auto paths = preferenceFilesIn(folder)) {
+    } else if (const auto paths = preferenceFilesIn(folder, folders())) {
         if (paths->empty())
             logMessage('E', "Unable to load JSON from an empty path!");
         files = readFiles(*paths);

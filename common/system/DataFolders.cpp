@@ -18,11 +18,13 @@ struct Folders {
     std::string shared;
 };
 
-// Written only by initPathsAndKeyNames, before the programs start their threads.
+// Written only by initPathsAndKeyNames, before the programs start their threads. Never
+// destroyed: the logger's last batch, written from an exit handler after static destructors have
+// begun to run, still asks for the user folder.
 Folders& folders()
 {
-    static Folders f;
-    return f;
+    static Folders* const f = new Folders;
+    return *f;
 }
 
 std::string join(const std::string& folder, const char* name)
@@ -52,8 +54,8 @@ bool createFolder(const std::string& path, bool warn)
     return !ec;
 }
 
-// The shared folder may hold preference files that start programs, so it is used only when the
-// administrator alone can change it and everything in it.
+} // namespace
+
 bool sharedFolderIsTrusted(platform::KnownFolders& known, const std::string& folder)
 {
     if (!known.isAdminProtected(folder)) {
@@ -74,8 +76,6 @@ bool sharedFolderIsTrusted(platform::KnownFolders& known, const std::string& fol
     }
     return true;
 }
-
-} // namespace
 
 void initPathsAndKeyNames()
 {

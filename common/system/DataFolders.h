@@ -43,6 +43,11 @@ void initPathsAndKeyNames(platform::KnownFolders& folders);
 // Nothing happens while the user folder is unset. Safe to call again from any thread.
 void createCacheDirs();
 
+// Whether the administrator alone can change `folder` and every entry in it; otherwise false with a
+// warning "Shared data folder <folder> skipped: ...". The shared folder's preference files may
+// start programs: they are read only after this check, made each time they are read.
+bool sharedFolderIsTrusted(platform::KnownFolders& known, const std::string& folder);
+
 std::string userDataDir();            // the user folder; "" while unset
 std::string sharedDataDir();          // the shared folder; "" while unset or not trusted
 std::string cacheDir();               // <user>/VelmoraCache

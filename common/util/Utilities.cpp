@@ -5,12 +5,14 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -23,6 +25,57 @@ bool isUsablePath(const std::string& path)
 {
     return !path.empty() && path.find('\0') == std::string::npos;
 }
+
+// An open regular file, closed when it goes. Opening never blocks (a FIFO would wait for a
+// writer) and anything but a regular file (FIFO, device, folder, socket) is refused after opening,
+// so the test and the reading concern the same file.
+class RegularFile {
+public:
+    explicit RegularFile(const std::string& path)
+    {
+        if (!isUsablePath(path))
+            return;
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd_ < 0)
+            return;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            close();
+            return;
+        }
+        regular_ = S_ISREG(st.st_mode);
+        size_ = regular_ ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
+    ~RegularFile() { close(); }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool opened() const { return fd_ >= 0; }
+    bool regular() const { return regular_; }
+    std::uint64_t size() const { return size_; }
+
+    // Reads up to `size` bytes; the count read, 0 at the end, -1 on an error.
+    ssize_t read(char* buffer, std::size_t size)
+    {
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, size);
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    }
+
+private:
+    void close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    bool regular_ = false;
+    std::uint64_t size_ = 0;
+};
 
 bool isSpace(unsigned char c)
 {
@@ -143,26 +196,61 @@ bool isUrl(const std::string& text)
 
 std::string md5OfFile(const std::string& path)
 {
-    if (!isUsablePath(path))
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.good())
+    RegularFile file(path);
+    if (!file.opened() || !file.regular())
         return {};
     DigestContext ctx = startMd5();
     if (!ctx)
         return {};
-    std::array<char, 16384> block;
-    while (in.good()) {
-        in.read(block.data(), block.size());
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got > 0 && EVP_DigestUpdate(ctx.get(), block.data(), got) != 1)
+    std::vector<char> block(1 << 18);
+    for (;;) {
+        const ssize_t got = file.read(block.data(), block.size());
+        // Only the end of the file may stop the loop: a read error must not pass for the digest
+        // of what was read before it.
+        if (got < 0)
+            return {};
+        if (got == 0)
+            break;
+        if (EVP_DigestUpdate(ctx.get(), block.data(), static_cast<std::size_t>(got)) != 1)
             return {};
     }
-    // Only the end of the file may stop the loop: a read error (or a folder, which opens but
-    // cannot be read) must not pass for the digest of what was read before it.
-    if (in.bad() || !in.eof())
-        return {};
     return finishMd5(ctx.get());
+}
+
+FileReadResult readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string& content)
+{
+    content.clear();
+    RegularFile file(path);
+    if (!file.opened())
+        return FileReadResult::CannotOpen;
+    if (!file.regular())
+        return FileReadResult::NotRegular;
+    if (file.size() > maxBytes)
+        return FileReadResult::TooLarge;
+    try {
+        content.reserve(static_cast<std::size_t>(file.size()));
+        char block[1 << 16];
+        for (;;) {
+            const ssize_t got = file.read(block, sizeof block);
+            if (got < 0) {
+                content.clear();
+                return FileReadResult::ReadError;
+            }
+            if (got == 0)
+                return FileReadResult::Ok;
+            // The file may have grown since it was opened.
+            if (content.size() + static_cast<std::size_t>(got) > maxBytes) {
+                content.clear();
+                content.shrink_to_fit();
+                return FileReadResult::TooLarge;
+            }
+            content.append(block, static_cast<std::size_t>(got));
+        }
+    } catch (const std::bad_alloc&) {
+        content.clear();
+        content.shrink_to_fit();
+        return FileReadResult::ReadError;
+    }
 }
 
 std::string md5OfString(const std::string& text)
@@ -173,6 +261,51 @@ std::string md5OfString(const std::string& text)
     if (!ctx || EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1)
         return {};
     return finishMd5(ctx.get());
+}
+
+namespace {
+
+bool isNumber(std::string_view part)
+{
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The next part of a version text from `pos` on (up to the next "." or the end); "0" past the end
+// and for an empty part.
+std::string_view versionPart(std::string_view text, std::size_t& pos)
+{
+    if (pos > text.size())
+        return "0";
+    const std::size_t dot = std::min(text.find('.', pos), text.size());
+    const std::string_view part = text.substr(pos, dot - pos);
+    pos = dot + 1;
+    return part.empty() ? "0" : part;
+}
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+} // namespace
+
+int compareVersions(std::string_view a, std::string_view b)
+{
+    std::size_t posA = 0;
+    std::size_t posB = 0;
+    while (posA <= a.size() || posB <= b.size()) {
+        std::string_view partA = versionPart(a, posA);
+        std::string_view partB = versionPart(b, posB);
+        if (isNumber(partA) && isNumber(partB)) {
+            partA.remove_prefix(std::min(partA.find_first_not_of('0'), partA.size()));
+            partB.remove_prefix(std::min(partB.find_first_not_of('0'), partB.size()));
+            if (partA.size() != partB.size())
+                return partA.size() < partB.size() ? -1 : 1;
+        }
+        if (const int order = partA.compare(partB); order != 0)
+            return sign(order);
+    }
+    return 0;
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to)

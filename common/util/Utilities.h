@@ -39,10 +39,23 @@ constexpr std::size_t kMaxUrlLength = 2048;
 // optional port, a path that ends in "/", then a name of two or more characters).
 bool isUrl(const std::string& text);
 
-// MD5 digests as 32 upper-case hexadecimal digits. md5OfFile gives "" for an empty path or a
-// file that cannot be opened or read to its end; md5OfString gives "" for an empty text.
+// MD5 digests as 32 upper-case hexadecimal digits. md5OfFile gives "" for an empty path, for
+// anything but a regular file (a FIFO or a device is never waited on nor read without end) and for
+// a file that cannot be opened or read to its end; md5OfString gives "" for an empty text.
 std::string md5OfFile(const std::string& path);
 std::string md5OfString(const std::string& text);
+
+// Reads the whole of a regular file into `content`. Opening never blocks; a FIFO, device, folder
+// or socket is NotRegular, and a file of more than `maxBytes` bytes (also one that grows past it
+// while being read) is TooLarge, without reading it. `content` is empty unless the result is Ok.
+enum class FileReadResult { Ok, CannotOpen, NotRegular, TooLarge, ReadError };
+FileReadResult readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string& content);
+
+// Compares two dot-separated version texts part by part: negative when `a` is older, 0 when
+// equal, positive when newer. A missing or empty part counts as 0 ("1.5" equals "1.5.0"); two parts made of
+// digits only compare as numbers of any length ("1.10" is newer than "1.9", leading zeros do not
+// count); any other pair of parts compares byte by byte ("1.9a" is newer than "1.9").
+int compareVersions(std::string_view a, std::string_view b);
 
 // Replaces every occurrence of `from` by `to`, left to right; inserted text is not searched
 // again. Nothing happens for an empty `from`.

@@ -11,17 +11,14 @@
 #include "drivers/framework/FakeTimerService.h"
 #include "drivers/framework/SimulatedHidCollection.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace {
-
-std::atomic<std::uint64_t> allocations{0};
 
 // A mouse with its raw child open and active.
 class Mouse {
@@ -67,10 +64,10 @@ void BM_PostRecordIntoFullRing(benchmark::State& state)
     const DEVICE_EVENT record = pressRecord();
     for (std::uint32_t i = 0; i < RAW_CHILD_RING_CAPACITY; ++i)
         RawChildPostRecord(mouse.child(), record);
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = benchsupport::allocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(RawChildPostRecord(mouse.child(), record));
-    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(benchsupport::allocationCount() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PostRecordIntoFullRing);
@@ -109,7 +106,7 @@ void BM_MouseReportThroughTranslator(benchmark::State& state)
     device.configuration.store(config);
     // Plain layout: button 3 pressed or released, X 3, Y -2.
     const std::uint8_t reports[2][16] = {{1, 0x08, 3, 0, 0xFE, 0xFF}, {1, 0x00, 3, 0, 0xFE, 0xFF}};
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = benchsupport::allocationCount();
     std::size_t i = 0;
     for (auto _ : state) {
         std::uint8_t report[16];
@@ -118,34 +115,9 @@ void BM_MouseReportThroughTranslator(benchmark::State& state)
         benchmark::DoNotOptimize(report);
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(benchsupport::allocationCount() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MouseReportThroughTranslator);
 
 } // namespace
-
-// Counting replacements of the global allocation functions. The release goes through a function
-// the compiler does not inline, so it does not pair the malloc inside new with a free it sees.
-[[gnu::noinline]] static void releaseBlock(void* p) noexcept
-{
-    std::free(p);
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    releaseBlock(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    releaseBlock(p);
-}

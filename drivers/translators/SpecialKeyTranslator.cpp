@@ -118,14 +118,51 @@ void SpecialKeyTranslator::translate(TranslatorHost& host, std::uint8_t* report,
     }
 }
 
+namespace {
+
+// The taken keys whose row reports under `reportId`: a report of that ID that does not carry
+// them tells of their release. Keys of other rows come in other reports, which say nothing of them.
+std::uint32_t keysOfReport(std::uint32_t keys, std::uint8_t reportId)
+{
+    std::uint32_t result = 0;
+    for (unsigned slot = 0; slot < SpecialKeyTranslator::kSpecialKeyCount; ++slot) {
+        if ((keys & (1u << slot)) != 0 && kSpecialKeys[slot].reportId == reportId)
+            result |= 1u << slot;
+    }
+    return result;
+}
+
+// Whether a report carries nothing but what is left of the `released` keys' shortcuts: every
+// byte after the ID is 0 or the byte one of those rows holds there (the modifiers still down
+// when the shortcut's key comes up). Such a report belongs to the taken keys and leaves with them;
+// any other byte is a key the user is typing, which must reach the system.
+bool carriesOnlyReleasedKeys(const std::uint8_t* report, std::size_t length, std::uint32_t released)
+{
+    for (std::size_t i = 1; i < length; ++i) {
+        if (report[i] == 0)
+            continue;
+        bool part = false;
+        for (unsigned slot = 0; slot < SpecialKeyTranslator::kSpecialKeyCount && !part; ++slot) {
+            const SpecialKey& key = kSpecialKeys[slot];
+            part = (released & (1u << slot)) != 0 && i - 1 < key.count && key.bytes[i - 1] == report[i];
+        }
+        if (!part)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void SpecialKeyTranslator::translateKeys(TranslatorHost& host, std::uint8_t* report, std::size_t length)
 {
     const int slot = recognise(report, length);
     const std::uint32_t keyBit = slot < 0 ? 0u : 1u << slot;
     const DEVICE_CONFIGURATION& config = host.configuration();
 
-    // A report names at most one key, so every taken key it does not name was released.
-    const std::uint32_t released = takenKeys_ & ~keyBit;
+    // A report names at most one key of its row set, so every taken key of the same report ID
+    // that it does not name was released. Taken keys of other report IDs are still held.
+    const std::uint32_t released = keysOfReport(takenKeys_ & ~keyBit, report[0]);
     std::uint32_t reported = reportedKeys_ & ~released;
     takenKeys_ &= ~released;
     if ((keyBit & ~takenKeys_) != 0 && isTakenCode(config.actionCodes[slot])) {
@@ -141,8 +178,9 @@ void SpecialKeyTranslator::translateKeys(TranslatorHost& host, std::uint8_t* rep
         reportbytes::copyReport(record, report, length);
     }
     // A taken key leaves every report that carries it, and the report of its release goes too
-    // (it may hold the modifiers of the key's shortcut) unless it carries a key that stays.
-    const bool take = keyBit != 0 ? (takenKeys_ & keyBit) != 0 : released != 0;
+    // when it holds nothing else (it may hold the modifiers of the key's shortcut).
+    const bool take = keyBit != 0 ? (takenKeys_ & keyBit) != 0
+                                  : released != 0 && carriesOnlyReleasedKeys(report, length, released);
     if (take) {
         std::memset(report + 1, 0, length - 1);
     }

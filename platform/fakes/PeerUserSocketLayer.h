@@ -30,10 +30,20 @@ public:
     {
         return real_.receive(socket, buffer, capacity, error);
     }
+    SocketWait waitAny(std::span<SocketPoll> sockets, std::chrono::milliseconds timeout, int& error) override
+    {
+        return real_.waitAny(sockets, timeout, error);
+    }
     int sendAll(SocketHandle socket, const std::uint8_t* data, std::size_t size) override
     {
         return real_.sendAll(socket, data, size);
     }
+    int sendAvailable(SocketHandle socket, const std::uint8_t* data, std::size_t size, std::size_t& sent) override
+    {
+        return real_.sendAvailable(socket, data, size, sent);
+    }
+    int setNonBlocking(SocketHandle socket) override { return real_.setNonBlocking(socket); }
+    int createPair(SocketHandle& first, SocketHandle& second) override { return real_.createPair(first, second); }
     void shutdown(SocketHandle socket) override { real_.shutdown(socket); }
     void close(SocketHandle socket) override { real_.close(socket); }
 

@@ -2,8 +2,12 @@
 
 #include "TempDir.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -79,4 +83,80 @@ TEST(PosixAtomicFileWriter, FailuresLeaveNothingBehind)
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
     EXPECT_TRUE(writer.replace("", "x"));
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"folder"});
+}
+
+namespace {
+
+// Dies where a killed save would: after the new content is on disk, before the rename.
+class DyingWriter final : public PosixAtomicFileWriter {
+protected:
+    std::error_code beforeRename(const std::string&) override { ::_exit(0); }
+};
+
+void makeOld(const fs::path& path)
+{
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+} // namespace
+
+TEST(PosixAtomicFileWriter, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.write("velmora_default.json", "old").string();
+    for (int i = 0; i < 3; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DyingWriter writer;
+            writer.replace(path, "lost");
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::string> names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 4u) << "three killed saves left their temporary files";
+    for (const std::string& name : names)
+        makeOld(dir / name);
+
+    // Things that merely look alike, or that a live writer or another user holds, stay.
+    const std::vector<std::string> kept = {
+        ".velmora_default.json.ABC",        ".velmora_default.json.abcdef.bak", ".other.json.abcdef",
+        ".velmora_default.json.fresh1",     ".velmora_default.json.locked",     ".velmora_default.json.folder",
+        ".velmora_default.json.linked",     ".velmora_default.json.foreig",
+    };
+    for (const std::string& name : kept) {
+        if (name.ends_with("folder")) {
+            fs::create_directory(dir / name);
+        } else if (name.ends_with("linked")) {
+            fs::create_symlink(dir / "velmora_default.json", dir / name);
+        } else {
+            dir.write(name, "x");
+        }
+        if (!name.ends_with("fresh1"))
+            makeOld(dir / name);
+    }
+    const int held = ::open((dir / ".velmora_default.json.locked").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((dir / ".velmora_default.json.foreig").c_str(), 12345, 12345), 0);
+    }
+
+    PosixAtomicFileWriter writer;
+    EXPECT_FALSE(writer.replace(path, "new"));
+    ::close(held);
+
+    std::vector<std::string> expected = kept;
+    if (!root)
+        std::erase(expected, ".velmora_default.json.foreig"); // the user's own: removed
+    expected.push_back("velmora_default.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir.path()), expected);
+    EXPECT_EQ(testsupport::readFile(path), "new");
 }

@@ -11,7 +11,7 @@ TEST(KeyCatalogue, EmptyUntilFilledThenFilledOnce)
 
     fillKeyCodeByName();
     fillKeyCodeByName();
-    EXPECT_EQ(keyCodeByName().size(), 182u);
+    EXPECT_EQ(keyCodeByName().size(), 193u);
     EXPECT_EQ(keyCodeForName("KEY_A"), 0x41);
 }
 
@@ -76,6 +76,12 @@ TEST_F(KeyNames, NameForCodeIsTheFirstNameWithThatCode)
         {0x7E, "KEY_F15"},
         {0x7F, "KEY_F16"},
         {0x88, ""},
+        {0xBA, "KEY_OEM_1"},   // the punctuation keys
+        {0xBC, "KEY_OEM_COMMA"},
+        {0xC0, "KEY_OEM_3"},
+        {0xDB, "KEY_OEM_4"},
+        {0xDE, "KEY_OEM_7"},
+        {0xC1, ""},
         {0x01, ""},
         {0, ""},
         {0xFF, ""},

@@ -2,11 +2,15 @@
 // document versions, merging, default program contexts, notifications and reloads.
 #include "common/preferences/PreferencesManager.h"
 
+#include "common/system/DataFolders.h"
+
 #include "PreferencesTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace prefstest;
@@ -228,4 +232,53 @@ TEST_F(Loading, ReloadReplacesEverythingInOneStep)
     EXPECT_EQ(subscriber.calls, 50);
     EXPECT_EQ(store.getMacros().size(), 1u);
     store.unsubscribe(&subscriber);
+}
+
+TEST_F(Loading, FilesThatAreNoDocumentsAreSkippedAndTheOthersStillLoad)
+{
+    // A sparse file far larger than any document, a FIFO (which would block a reader waiting for
+    // a writer) and a folder beside a good document: only the document is read, nothing throws.
+    const std::string folder = (dir / "prefs").string();
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(dataPath("load/ext-upper/prefs.JSON"), folder + "/velmora_default.json");
+    const std::string huge = folder + "/huge.json";
+    dir.write("prefs/huge.json", "{");
+    std::filesystem::resize_file(huge, 1ull << 40);
+    const std::string fifo = folder + "/fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    std::string log = loggedBy([&] {
+        EXPECT_TRUE(store.loadFiles({huge, fifo, folder, folder + "/velmora_default.json"}));
+    });
+    EXPECT_EQ(occurrences(log, "Error loading file: " + huge + " is larger than 67108864 bytes"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "Error loading file: " + fifo + " is not a regular file"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "Error loading file: " + folder + " is not a regular file"), 1u) << log;
+
+    log = loggedBy([&] { EXPECT_TRUE(store.reloadDirectory(folder)); });
+    EXPECT_EQ(occurrences(log, "is larger than"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "not a regular file"), 0u) << "the listing skips the FIFO" << log;
+}
+
+TEST_F(Loading, TheSharedFolderIsCheckedEachTimeItIsRead)
+{
+    // The shared folder is missing at start-up, then appears, open to others.
+    platform::FakeKnownFolders known;
+    known.folders[platform::KnownFolder::LocalAppData] = std::make_pair(platform::S_OK, (dir / "local").string());
+    known.folders[platform::KnownFolder::CommonAppData] = std::make_pair(platform::S_OK, (dir / "common").string());
+    loggedBy([&] { initPathsAndKeyNames(known); });
+    const std::string shared = sharedDataDir();
+    ASSERT_EQ(shared, (dir / "common/VelmoraLabsSoftware").string());
+    dir.write("common/VelmoraLabsSoftware/velmora_default.json",
+              testsupport::readFile(dataPath("load/merge-a/velmora_default.json")));
+
+    std::string log = loggedBy([&] {
+        EXPECT_FALSE(store.loadDirectory(shared));
+        EXPECT_FALSE(store.reloadDirectory(shared));
+    });
+    EXPECT_EQ(occurrences(log, "Shared data folder " + shared + " skipped"), 2u) << log;
+    EXPECT_TRUE(store.getMacros().empty());
+
+    folders.protectedPaths = {shared, shared + "/velmora_default.json"};
+    EXPECT_TRUE(store.loadDirectory(shared));
+    EXPECT_FALSE(store.getMacros().empty());
 }

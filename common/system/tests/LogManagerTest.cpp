@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono;
 namespace fs = std::filesystem;
@@ -135,7 +136,7 @@ TEST_F(LogManagerTest, DisabledLoggingWritesNoFile)
 TEST_F(LogManagerTest, FileIsNamedAtTheFirstBatchInTheUserFolderWithCrLf)
 {
     platform::FakeKnownFolders known;
-    known.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, dir.str()};
+    known.folders[platform::KnownFolder::LocalAppData] = std::make_pair(platform::S_OK, dir.str());
     testing::internal::CaptureStdout();
     initPathsAndKeyNames(known);
     testing::internal::GetCapturedStdout();
@@ -318,4 +319,31 @@ TEST(LogMessageDeathTest, StaysUsableWhileTheProcessEndsAndWritesWhatIsPending)
     EXPECT_EQ(file.filename().string().rfind("velmoralogging_", 0), 0u);
     const std::string text = testsupport::readFile(file);
     EXPECT_NE(text.find(" W: pending at exit\r\n"), std::string::npos) << text;
+}
+
+TEST(LogMessageDeathTest, LastBatchAtExitFindsTheUserFolderSetAfterTheFirstLine)
+{
+    testsupport::TempDir dir;
+    EXPECT_EXIT(
+        {
+            // The logger exists (and its exit handler is registered) before the folders are set,
+            // so the folders' storage would be gone before the exit handler's last batch.
+            logMessage('W', "%s", "before the folders");
+            platform::FakeKnownFolders known;
+            known.folders[platform::KnownFolder::LocalAppData] = std::make_pair(platform::S_OK, dir.str());
+            initPathsAndKeyNames(known);
+            LogManager::instance().setEnabled(true);
+            logMessage('W', "%s", "pending at exit");
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+
+    const fs::path user = dir.path() / "VelmoraLabsSoftware";
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::directory_iterator(user)) {
+        if (entry.path().filename().string().rfind("velmoralogging_", 0) == 0)
+            logs.push_back(entry.path());
+    }
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(testsupport::readFile(logs[0]).find(" W: pending at exit\r\n"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using platform::HRESULT;
@@ -159,6 +160,42 @@ TEST(Utilities, Md5OfFile)
     EXPECT_EQ(md5OfFile((dir / "missing").string()), "");
     EXPECT_EQ(md5OfFile((dir / "folder").string()), "");
     EXPECT_EQ(md5OfFile(withNul(abc)), "");
+
+    // Only regular files are hashed: a FIFO without a writer is not waited on, and a device that
+    // never ends is not read.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(md5OfFile((dir / "fifo").string()), "");
+    EXPECT_EQ(md5OfFile("/dev/zero"), "");
+    EXPECT_EQ(md5OfFile("/dev/null"), "");
+}
+
+TEST(Utilities, ReadRegularFile)
+{
+    testsupport::TempDir dir;
+    const fs::path abc = dir.write("abc.txt", "abc");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    struct Case {
+        std::string path;
+        std::uint64_t max;
+        FileReadResult result;
+        std::string content;
+    };
+    const Case cases[] = {
+        {abc.string(), 3, FileReadResult::Ok, "abc"},
+        {abc.string(), 2, FileReadResult::TooLarge, ""},
+        {(dir / "missing").string(), 10, FileReadResult::CannotOpen, ""},
+        {"", 10, FileReadResult::CannotOpen, ""},
+        {withNul(abc), 10, FileReadResult::CannotOpen, ""},
+        {(dir / "fifo").string(), 10, FileReadResult::NotRegular, ""},
+        {(dir / "folder").string(), 10, FileReadResult::NotRegular, ""},
+        {"/dev/zero", 10, FileReadResult::NotRegular, ""},
+    };
+    for (const Case& c : cases) {
+        std::string content = "stale";
+        EXPECT_EQ(readRegularFile(c.path, c.max, content), c.result) << c.path;
+        EXPECT_EQ(content, c.content) << c.path;
+    }
 }
 
 TEST(Utilities, ReplaceAll)
@@ -308,4 +345,24 @@ TEST(Utilities, ResolveShortcutTargetOfANonShortcut)
     std::string target = "unchanged";
     EXPECT_EQ(resolveShortcutTarget(*path, target), platform::E_FAIL);
     EXPECT_EQ(target, "unchanged");
+}
+
+TEST(Utilities, CompareVersions)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"1.9", "1.10", -1},      {"1.10", "1.9", 1},      {"9.0", "10.0", -1},
+        {"2.0", "1.99", 1},       {"1.5", "1.6", -1},      {"1.5", "1.5", 0},
+        {"1.5", "1.5.0", 0},      {"1.5.1", "1.5", 1},     {"1.05", "1.5", 0},
+        {"1.9", "1.9a", -1},      {"1.9a", "1.10", 1},     {"", "1.0", -1},
+        {"", "", 0},              {"1..2", "1.0.2", 0},
+        {"1.99999999999999999999999", "1.100000000000000000000000", -1}, // no overflow
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(compareVersions(c.b, c.a), -c.order) << c.b << " vs " << c.a;
+    }
 }

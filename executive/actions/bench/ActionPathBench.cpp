@@ -1,0 +1,68 @@
+// The input path of a button: press and release copies of a key action's prototype, each through
+// runActionForDevice to the input sink, as the device's reader thread runs them.
+
+#include "executive/actions/ActionScheduler.h"
+#include "executive/actions/KeyListActions.h"
+#include "executive/actions/ActionDevice.h"
+
+#include "platform/Clock.h"
+#include "platform/InputSink.h"
+#include "platform/Sleeper.h"
+
+#include "AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+
+namespace {
+
+// A sink that takes every input and only counts them, so the benchmark measures the path.
+class CountingSink final : public platform::InputSink {
+public:
+    std::size_t send(std::span<const platform::InjectedInput> inputs) override
+    {
+        count += inputs.size();
+        return inputs.size();
+    }
+    std::size_t count = 0;
+};
+
+class Mouse final : public VelmoraGeneric::ActionDevice {
+public:
+    DeviceType deviceType() const override { return DeviceType::QUARNEL; }
+    bool isBluetooth() const override { return false; }
+    VelmoraGeneric::ScrollSettings scrollSettings() const override { return {}; }
+};
+
+template <class KeyAction>
+void pressAndRelease(benchmark::State& state)
+{
+    CountingSink sink;
+    platform::SystemSleeper pause;
+    platform::SystemSleeper runnerSleeper;
+    VelmoraGeneric::ActionScheduler scheduler({sink, pause, platform::systemClock()}, runnerSleeper);
+    Mouse device;
+    const KeyAction prototype;
+
+    // Warm-up: the first presses fill the recycled blocks of the action copies.
+    std::uint64_t allocationsBefore = 0;
+    std::size_t presses = 0;
+    for (auto _ : state) {
+        if (presses == 16)
+            allocationsBefore = benchsupport::allocationCount();
+        ++presses;
+        benchmark::DoNotOptimize(scheduler.runActionForDevice(device, prototype.pressCopy()));
+        benchmark::DoNotOptimize(scheduler.runActionForDevice(device, prototype.releaseCopy()));
+    }
+    const std::size_t measured = presses > 16 ? presses - 16 : 0;
+    state.counters["allocs/press+release"] =
+        measured ? static_cast<double>(benchsupport::allocationCount() - allocationsBefore) / static_cast<double>(measured) : 0;
+    state.counters["inputs/press+release"] = static_cast<double>(sink.count) / static_cast<double>(presses);
+}
+
+// A tap (Ctrl+C down and up on press, nothing on release) and a held key (down on press, up on
+// release).
+BENCHMARK(pressAndRelease<CopyClipboard>)->Name("TapPressRelease");
+BENCHMARK(pressAndRelease<Back>)->Name("HoldPressRelease");
+
+} // namespace
