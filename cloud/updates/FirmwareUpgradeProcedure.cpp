@@ -122,29 +122,6 @@ void FirmwareUpgradeProcedure::notifyListener(FirmwareUpgradeNotifyInterface& li
     listener.firmwareUpgradeProcedureStateUpdate(this, state, progress);
 }
 
-bool FirmwareUpgradeProcedure::act(int state)
-{
-    switch (state) {
-    case FirmUpdateState_CheckOnlineUpdates:
-        sendVersionCheck();
-        return true;
-    case FirmUpdateState_WaitResponseCheckOnlineUpdates:
-        evaluateVersionCheck();
-        return true;
-    case FirmUpdateState_StartDownloadUpdate:
-        downloadNext();
-        return true;
-    case FirmUpdateState_DownloadUpdateProgress:
-        verifyDownload();
-        return true;
-    case FirmUpdateState_StartInstalling:
-        setState(FirmUpdateState_ReadyToFlash);
-        return true;
-    default:
-        return false;
-    }
-}
-
 void FirmwareUpgradeProcedure::sendVersionCheck()
 {
     releaseRequest();
@@ -213,7 +190,7 @@ void FirmwareUpgradeProcedure::markDownloaded(DeviceFirmwareInfo& entry, const s
     entry.localPath = path;
 }
 
-void FirmwareUpgradeProcedure::downloadNext()
+void FirmwareUpgradeProcedure::startDownload()
 {
     cursor_.reset();
     if (!firmwares_.empty())
@@ -258,4 +235,9 @@ void FirmwareUpgradeProcedure::verifyDownload()
     logMessage('E', "The downloaded firmware file is missing or damaged!");
     removeIfExists(path);
     setState(FirmUpdateState_DownloadUpdateFail);
+}
+
+void FirmwareUpgradeProcedure::install()
+{
+    setState(FirmUpdateState_ReadyToFlash);
 }

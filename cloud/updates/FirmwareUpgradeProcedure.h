@@ -44,15 +44,16 @@ public:
     std::vector<DeviceFirmwareInfo> getDeviceFirmwares(bool lock) const;
 
 protected:
-    bool act(int state) override;
     void notifyListener(FirmwareUpgradeNotifyInterface& listener, int state, int progress) override;
 
 private:
-    // The steps of the states that act, with the mutex held.
-    void sendVersionCheck();
-    void evaluateVersionCheck();
-    void downloadNext();
-    void verifyDownload();
+    void sendVersionCheck() override;
+    void evaluateVersionCheck() override;
+    // Downloads the next newer entry's file; 6 once none is left.
+    void startDownload() override;
+    void verifyDownload() override;
+    // Nothing to install here: the interface flashes the files; 14.
+    void install() override;
     // Marks `entry` downloaded from its verified file `path`.
     static void markDownloaded(DeviceFirmwareInfo& entry, const std::string& path);
 

@@ -102,29 +102,6 @@ void UpdateProcedure::notifyListener(UpdateProcedureNotifyInterface& listener, i
     listener.updateProcedureStateUpdate(this, state, progress);
 }
 
-bool UpdateProcedure::act(int state)
-{
-    switch (state) {
-    case UpdateState_CheckOnlineUpdates:
-        sendVersionCheck();
-        return true;
-    case UpdateState_WaitResponseCheckOnlineUpdates:
-        evaluateVersionCheck();
-        return true;
-    case UpdateState_StartDownloadUpdate:
-        useCachedOrDownload();
-        return true;
-    case UpdateState_DownloadUpdateProgress:
-        verifyDownload();
-        return true;
-    case UpdateState_StartInstall:
-        install();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void UpdateProcedure::sendVersionCheck()
 {
     releaseRequest();
@@ -184,7 +161,7 @@ void UpdateProcedure::packageReady()
     setState(installPermission_ ? UpdateState_StartInstall : UpdateState_WaitForUserToStartInstall);
 }
 
-void UpdateProcedure::useCachedOrDownload()
+void UpdateProcedure::startDownload()
 {
     if (!selected_.isValid(plainHttpAllowed()))
         return;

@@ -66,16 +66,14 @@ public:
     SoftwareVersionInfo selectedVersion() const;
 
 protected:
-    bool act(int state) override;
     void notifyListener(UpdateProcedureNotifyInterface& listener, int state, int progress) override;
 
 private:
-    // The steps of the states that act, with the mutex held.
-    void sendVersionCheck();
-    void evaluateVersionCheck();
-    void useCachedOrDownload();
-    void verifyDownload();
-    void install();
+    void sendVersionCheck() override;
+    void evaluateVersionCheck() override;
+    void startDownload() override;
+    void verifyDownload() override;
+    void install() override;
     // The package of the candidate; "" while there is no valid candidate or no cache folder.
     std::string packagePath() const;
     // State 7 when the install is permitted, else 6.

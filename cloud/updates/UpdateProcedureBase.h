@@ -62,8 +62,6 @@ protected:
                 return;
         }
     }
-    // With the mutex held: the action of `state`; false when the state has none.
-    virtual bool act(int state) = 0;
 
     // Downloads may come over plain http only from the local environment's service.
     bool plainHttpAllowed() const { return this->requestManager().environment() == CloudEnvironment::Local; }
@@ -109,6 +107,37 @@ protected:
     bool manualCheck_ = false;
 
 private:
+    // The actions of the states that act, run with the mutex held.
+    virtual void sendVersionCheck() = 0;     // 1: send the version check, then wait in 2
+    virtual void evaluateVersionCheck() = 0; // 2: the check's response arrived
+    virtual void startDownload() = 0;        // 4: use what is cached, or download (then wait in 5)
+    virtual void verifyDownload() = 0;       // 5: the download finished
+    virtual void install() = 0;              // 7: the user agreed to the installation
+
+    // The action of `state`; false when the state has none.
+    bool act(int state)
+    {
+        switch (state) {
+        case UpdateState_CheckOnlineUpdates:
+            sendVersionCheck();
+            return true;
+        case UpdateState_WaitResponseCheckOnlineUpdates:
+            evaluateVersionCheck();
+            return true;
+        case UpdateState_StartDownloadUpdate:
+            startDownload();
+            return true;
+        case UpdateState_DownloadUpdateProgress:
+            verifyDownload();
+            return true;
+        case UpdateState_StartInstall:
+            install();
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void answer(bool& permission, bool allowed, int question, int next)
     {
         std::lock_guard lock(this->mutex_);

@@ -111,15 +111,7 @@ void UpdatesManager::checkForSoftwareUpdates(const std::string& version, const s
     procedure->setInstallPermission(installPermission_);
     procedure->setManualCheck(manual);
     procedure->addListener(this);
-
-    ProcedureQueue::Released released;
-    std::shared_ptr<UpProcedure> next;
-    {
-        std::lock_guard lock(mutex_);
-        procedures_.append(std::move(procedure));
-        next = startNextLocked(released);
-    }
-    start(next);
+    enqueueAndStart(std::move(procedure));
 }
 
 void UpdatesManager::checkForFirmwareUpdates(const std::string& version, const std::string& platform,
@@ -135,13 +127,20 @@ void UpdatesManager::checkForFirmwareUpdates(const std::string& version, const s
     procedure->setPlatform(platform);
     procedure->setBuild(build);
     procedure->setDevices(devices);
+    enqueueAndStart(std::move(procedure));
+}
 
-    ProcedureQueue::Released released;
+void UpdatesManager::enqueueAndStart(std::shared_ptr<UpProcedure> procedure)
+{
+    ProcedureQueue::Released released; // destroyed once the mutex is released
     std::shared_ptr<UpProcedure> next;
     {
         std::lock_guard lock(mutex_);
-        if (procedures_.holds(ProcedureType::FirmwareUpgrade) || firmwareCheckedRecently(procedures_.current().get()))
-            released.push_back(std::move(procedure)); // refused: destroyed unstarted, nobody is told
+        const bool refused = procedure->getType() == ProcedureType::FirmwareUpgrade
+                             && (procedures_.holds(ProcedureType::FirmwareUpgrade)
+                                 || firmwareCheckedRecently(procedures_.current().get()));
+        if (refused)
+            released.push_back(std::move(procedure)); // destroyed unstarted, nobody is told
         else
             procedures_.append(std::move(procedure));
         next = startNextLocked(released);
@@ -202,31 +201,32 @@ std::shared_ptr<UpdateProcedure> UpdatesManager::currentUpdateProcedure() const
 
 void UpdatesManager::updateProcedureStateUpdate(UpdateProcedure* procedure, int state, int progress)
 {
-    ProcedureQueue::Released released; // destroyed once the mutex is released
-    std::shared_ptr<UpProcedure> next;
-    {
-        std::lock_guard lock(mutex_);
-        procedures_.purgeFinished(procedure, released);
-        if (procedure != nullptr && procedure == currentUpdateLocked().get())
-            for (UpdateManagerNotifyInterface* observer : observers_)
-                observer->updateStateUpdate(state, progress);
-        next = startNextLocked(released);
-    }
-    start(next);
+    onReport(procedure, ProcedureType::SoftwareUpdate,
+             [&](UpdateManagerNotifyInterface& observer) { observer.updateStateUpdate(state, progress); });
 }
 
 void UpdatesManager::firmwareUpgradeProcedureStateUpdate(FirmwareUpgradeProcedure* procedure, int state, int progress)
+{
+    onReport(procedure, ProcedureType::FirmwareUpgrade,
+             [&](UpdateManagerNotifyInterface& observer) { observer.firmwareUpgradeStateUpdate(state, progress); });
+}
+
+void UpdatesManager::onReport(const UpProcedure* procedure, ProcedureType kind,
+                              const std::function<void(UpdateManagerNotifyInterface&)>& tell)
 {
     ProcedureQueue::Released released; // destroyed once the mutex is released
     std::shared_ptr<UpProcedure> next;
     {
         std::lock_guard lock(mutex_);
         procedures_.purgeFinished(procedure, released);
-        if (procedure != nullptr && procedure == currentFirmwareLocked().get()) {
+        const bool current = procedure != nullptr && procedure == procedures_.currentOf(kind).get();
+        if (current)
             for (UpdateManagerNotifyInterface* observer : observers_)
-                observer->firmwareUpgradeStateUpdate(state, progress);
+                tell(*observer);
+        // Any software procedure's report may let the queue move on; a firmware procedure's only
+        // while it is the current one.
+        if (current || kind == ProcedureType::SoftwareUpdate)
             next = startNextLocked(released);
-        }
     }
     start(next);
 }

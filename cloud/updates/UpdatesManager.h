@@ -115,6 +115,14 @@ private:
     bool firmwareCheckedRecently(const UpProcedure* current) const;
     // startNext; the procedure to start after unlocking, null for none.
     std::shared_ptr<UpProcedure> startNextLocked(ProcedureQueue::Released& released);
+    // Queues a new, configured procedure unless the firmware rule refuses it, and starts the next
+    // queued procedure when that may run.
+    void enqueueAndStart(std::shared_ptr<UpProcedure> procedure);
+    // A report of `procedure` of `kind`: lets go of finished procedures no longer in use, has
+    // `tell` call every observer when the procedure is the current one of its kind, and starts
+    // the next queued procedure when that may run.
+    void onReport(const UpProcedure* procedure, ProcedureType kind,
+                  const std::function<void(UpdateManagerNotifyInterface&)>& tell);
     // Starts `next` unless it is null; called once the mutex is released.
     static void start(const std::shared_ptr<UpProcedure>& next);
 

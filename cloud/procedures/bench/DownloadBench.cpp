@@ -11,7 +11,6 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -50,15 +49,7 @@ private:
 void BM_LoopbackDownloadIntoFile(benchmark::State& state)
 {
     benchsupport::BenchFolder folder;
-    const std::string source = folder / "source.bin";
-    {
-        std::ofstream out(source, std::ios::binary);
-        std::string block(1024 * 1024, '\0');
-        for (std::size_t i = 0; i < block.size(); ++i)
-            block[i] = static_cast<char>(i * 131 + 7);
-        for (std::size_t written = 0; written < kSize; written += block.size())
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
+    const std::string source = folder.writePatternFile("source.bin", kSize);
     cloudservice::WebService service;
     service.serveFile("/files/package.bin", source);
     const EnvironmentEndpoints local{service.baseUrl(), service.baseUrl()};

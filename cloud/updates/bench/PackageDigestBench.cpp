@@ -10,30 +10,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
 
 constexpr std::size_t kPackageSize = 256 * 1024 * 1024;
 
-// A package of kPackageSize bytes in `folder`; returns its path.
-std::string writePackage(const benchsupport::BenchFolder& folder)
-{
-    const std::string path = folder / "package";
-    std::ofstream out(path, std::ios::binary);
-    std::string block(1024 * 1024, '\0');
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>(i * 131 + 7);
-    for (std::size_t written = 0; written < kPackageSize; written += block.size())
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    return path;
-}
-
 void BM_VerifyPackage(benchmark::State& state)
 {
     benchsupport::BenchFolder folder;
-    const std::string package = writePackage(folder);
+    const std::string package = folder.writePatternFile("package", kPackageSize);
     // The service's text may be in lower case; the comparison ignores it.
     std::string digest = md5OfFile(package);
     for (char& c : digest)

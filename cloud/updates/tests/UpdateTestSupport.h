@@ -21,12 +21,12 @@
 #include <fstream>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace updatetest {
 
 using cloudtest::LoopbackServices;
+using testsupport::eventually;
 
 struct Report {
     int state;
@@ -48,15 +48,10 @@ public:
         std::lock_guard lock(mutex_);
         return reports_;
     }
-    // The states reported, in order (progress reports repeat the current state).
     std::vector<int> states() const
     {
         std::lock_guard lock(mutex_);
-        std::vector<int> states;
-        for (const Report& r : reports_)
-            if (states.empty() || states.back() != r.state)
-                states.push_back(r.state);
-        return states;
+        return cloudtest::statesIn(reports_);
     }
     // The progress values reported while in `state`, in order.
     std::vector<int> progressIn(int state) const
@@ -95,20 +90,6 @@ private:
     mutable std::condition_variable changed_;
     std::vector<Report> reports_;
 };
-
-// Whether `condition` becomes true within 20 s (looked at every millisecond), for what a test
-// cannot be told of.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // A fresh data folder for the process's data-folder functions, and the stand-ins.
 struct UpdateFixture : testing::Test {
