@@ -153,6 +153,12 @@ std::vector<std::map<std::string, std::string>> IdentityServer::tokenRequests() 
     return tokenRequests_;
 }
 
+std::vector<std::string> IdentityServer::issuedAccessTokens() const
+{
+    std::lock_guard lock(mutex_);
+    return issuedAccessTokens_;
+}
+
 std::vector<std::string> IdentityServer::issuedRefreshTokens() const
 {
     std::lock_guard lock(mutex_);
@@ -194,7 +200,9 @@ Answer IdentityServer::token(const RecordedRequest& request)
         return refusal();
     }
 
-    nlohmann::json answer = {{"access_token", issue(grant_.accessClaims)},
+    const std::string access = issue(grant_.accessClaims);
+    issuedAccessTokens_.push_back(access);
+    nlohmann::json answer = {{"access_token", access},
                              {"token_type", "Bearer"},
                              {"expires_in", 300},
                              {"scope", "openid email profile"}};

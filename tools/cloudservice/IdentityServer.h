@@ -79,7 +79,8 @@ public:
     std::vector<Logout> logouts() const;
     // The decoded forms of the token requests, in order.
     std::vector<std::map<std::string, std::string>> tokenRequests() const;
-    // The refresh tokens issued so far, in order.
+    // The tokens issued so far, in order.
+    std::vector<std::string> issuedAccessTokens() const;
     std::vector<std::string> issuedRefreshTokens() const;
 
 private:
@@ -96,6 +97,7 @@ private:
     unsigned serial_ = 0;
     std::map<std::string, std::string> codes_; // unused code -> its redirect URI
     std::set<std::string> liveRefreshTokens_;
+    std::vector<std::string> issuedAccessTokens_;
     std::vector<std::string> issuedRefreshTokens_;
     std::vector<Visit> visits_;
     std::vector<Logout> logouts_;
