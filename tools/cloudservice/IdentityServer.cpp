@@ -1,57 +1,12 @@
 #include "tools/cloudservice/IdentityServer.h"
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
 namespace cloudservice {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecode(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out.push_back(' ');
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0
-                   && hexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
-std::string percentEncode(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-            || c == '_' || c == '~') {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0f]);
-        }
-    }
-    return out;
-}
 
 bool isLoopbackHttp(const std::string& uri)
 {
@@ -96,18 +51,9 @@ std::string makeUnsignedToken(std::string_view claims)
 
 std::map<std::string, std::string> decodeForm(std::string_view text)
 {
-    std::map<std::string, std::string> fields;
-    while (!text.empty()) {
-        const std::size_t amp = text.find('&');
-        const std::string_view pair = text.substr(0, amp);
-        text = amp == std::string_view::npos ? std::string_view{} : text.substr(amp + 1);
-        if (pair.empty())
-            continue;
-        const std::size_t eq = pair.find('=');
-        fields.emplace(percentDecode(pair.substr(0, eq)),
-                       eq == std::string_view::npos ? std::string() : percentDecode(pair.substr(eq + 1)));
-    }
-    return fields;
+    httplib::Params pairs; // decoded, "+" read as a blank
+    httplib::detail::parse_query_text(std::string(text), pairs);
+    return {pairs.begin(), pairs.end()}; // the first of equal names wins
 }
 
 IdentityServer::IdentityServer(WebService& service, std::string prefix) : prefix_(std::move(prefix))
@@ -175,9 +121,9 @@ Answer IdentityServer::authorize(const std::string& path, const RecordedRequest&
         return page(400, "<html><body>Invalid request</body></html>");
     const std::string code = "code-" + std::to_string(++serial_);
     codes_[code] = redirect;
-    std::string location = redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "code=" + percentEncode(code);
+    std::string location = redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "code=" + httplib::detail::encode_query_param(code);
     if (const auto state = query.find("state"); state != query.end())
-        location += "&state=" + percentEncode(state->second);
+        location += "&state=" + httplib::detail::encode_query_param(state->second);
     return Answer::redirect(location);
 }
 
