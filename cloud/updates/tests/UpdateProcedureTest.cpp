@@ -300,4 +300,21 @@ TEST_F(SoftwareUpdate, OutsideTheLocalEnvironmentPackagesComeOnlyOverHttps)
     }
 }
 
+TEST_F(SoftwareUpdate, WithoutADataFolderNothingIsDownloaded)
+{
+    offerNewerVersion(services.http);
+    platform::FakeKnownFolders none; // the user's data folder cannot be found
+    testing::internal::CaptureStdout();
+    initPathsAndKeyNames(none);
+    auto p = procedure(local, true, true);
+    p->start();
+    const bool ended = listener.waitForEnd();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(listener.states(), (std::vector<int>{1, 2, 4, 11}));
+    EXPECT_NE(log.find("E: No cache folder for the update package!"), std::string::npos) << log;
+    EXPECT_EQ(packageDownloads(), 0u);
+    EXPECT_FALSE(std::filesystem::exists("/" + kDigest));
+}
+
 } // namespace
