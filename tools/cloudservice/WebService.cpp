@@ -145,6 +145,12 @@ void WebService::serveFile(const std::string& path, const std::string& file)
     files_[path] = file;
 }
 
+void WebService::setHandler(const std::string& method, const std::string& path, Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    handlers_[Key{method, path}] = std::move(handler);
+}
+
 std::vector<RecordedRequest> WebService::requests() const
 {
     std::lock_guard lock(mutex_);
@@ -198,11 +204,21 @@ void WebService::stop()
 
 void WebService::handle(const httplib::Request& request, httplib::Response& response)
 {
-    record(request);
+    const RecordedRequest recorded = record(request);
     bool found = false;
     Answer answer = answerFor(request.method, request.path, found);
     if (found) {
         deliver(std::move(answer), response);
+        return;
+    }
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = handlers_.find(Key{request.method, request.path}); it != handlers_.end())
+            handler = it->second;
+    }
+    if (handler) {
+        deliver(handler(recorded), response);
         return;
     }
     if (request.method == "GET" && serveFileAt(request.path, response))
@@ -210,7 +226,7 @@ void WebService::handle(const httplib::Request& request, httplib::Response& resp
     response.status = 404;
 }
 
-void WebService::record(const httplib::Request& request)
+RecordedRequest WebService::record(const httplib::Request& request)
 {
     RecordedRequest entry;
     entry.method = request.method;
@@ -225,8 +241,9 @@ void WebService::record(const httplib::Request& request)
         entry.parts.push_back(RecordedPart{part.name, part.filename, part.content_type, part.content});
 
     std::lock_guard lock(mutex_);
-    requests_.push_back(std::move(entry));
+    requests_.push_back(entry);
     changed_.notify_all();
+    return entry;
 }
 
 Answer WebService::answerFor(const std::string& method, const std::string& path, bool& found)

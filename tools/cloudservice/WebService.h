@@ -5,8 +5,9 @@
 // What it answers, for a request's method and path (the path without its query):
 //   1. the front answer of the queue scripted for that method and path (each answer is used once);
 //   2. else the standing answer set for that method and path (used for every request);
-//   3. else, for GET, the file served at that path;
-//   4. else 404 with an empty body.
+//   3. else the answer the handler set for that method and path makes from the request;
+//   4. else, for GET, the file served at that path;
+//   5. else 404 with an empty body.
 // An answer can deliver its body at once, stall after a number of bytes (the connection then
 // stays open, silent, until releaseStalls() or stop()), or trickle it in pieces with a pause
 // between them; a redirect is an answer with a "Location" header.
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -107,6 +109,10 @@ public:
     void setAnswer(const std::string& method, const std::string& path, Answer answer);
     // Serves the bytes of `file` (read at each request) for GET `path`.
     void serveFile(const std::string& path, const std::string& file);
+    // Answers `method` and `path` with what `handler` makes of each request (called on a server
+    // thread, without the service's lock held, after the request was recorded).
+    using Handler = std::function<Answer(const RecordedRequest&)>;
+    void setHandler(const std::string& method, const std::string& path, Handler handler);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
@@ -130,7 +136,7 @@ private:
     };
 
     void handle(const httplib::Request& request, httplib::Response& response);
-    void record(const httplib::Request& request);
+    RecordedRequest record(const httplib::Request& request);
     Answer answerFor(const std::string& method, const std::string& path, bool& found);
     void deliver(Answer answer, httplib::Response& response);
     bool serveFileAt(const std::string& path, httplib::Response& response);
@@ -150,6 +156,7 @@ private:
     std::map<Key, std::deque<Answer>> scripted_;
     std::map<Key, Answer> standing_;
     std::map<std::string, std::string> files_;
+    std::map<Key, Handler> handlers_;
     std::vector<RecordedRequest> requests_;
     std::size_t stalls_ = 0;          // answers that reached their stall point, ever
     std::uint64_t releaseEpoch_ = 0;  // advanced by releaseStalls()
