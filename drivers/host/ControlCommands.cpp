@@ -181,7 +181,7 @@ Answer list(DriverHost& host)
 {
     Answer answer;
     for (const auto& device : host.devices()) {
-        std::string line = device->spec().name + " " + driverName(device->spec().driver) + " " +
+        std::string line = device->entry().name + " " + driverName(device->entry().driver) + " " +
                            (device->plugged() ? "plugged" : "unplugged");
         if (!device->channelPath().empty())
             line += " channel=" + device->channelPath();

@@ -81,7 +81,7 @@ public:
         return fail(what + " must be a number from 0 to " + std::to_string(max));
     }
 
-    bool hid(const json& value, const std::string& where, HidSpec& out)
+    bool hid(const json& value, const std::string& where, HidEntry& out)
     {
         if (!value.is_object())
             return fail(where + ": \"hid\" must be an object");
@@ -113,7 +113,7 @@ public:
         return true;
     }
 
-    bool device(const json& value, std::size_t index, DeviceSpec& out)
+    bool device(const json& value, std::size_t index, DeviceEntry& out)
     {
         std::string where = "device " + std::to_string(index + 1);
         if (!value.is_object())
@@ -193,7 +193,7 @@ const char* driverName(DriverKind driver)
     return "?";
 }
 
-std::optional<std::vector<DeviceSpec>> parseDeviceFile(const std::string& text, std::string& error)
+std::optional<std::vector<DeviceEntry>> parseDeviceFile(const std::string& text, std::string& error)
 {
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded())
@@ -207,20 +207,20 @@ std::optional<std::vector<DeviceSpec>> parseDeviceFile(const std::string& text, 
     if (list.size() > kMaxDevices)
         return refuse(error, "the device file lists more than 64 devices");
 
-    std::vector<DeviceSpec> devices;
+    std::vector<DeviceEntry> devices;
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        DeviceSpec spec;
-        if (!reader.device(list[i], i, spec))
+        DeviceEntry entry;
+        if (!reader.device(list[i], i, entry))
             return std::nullopt;
-        if (!names.insert(spec.name).second)
-            return refuse(error, "the name \"" + spec.name + "\" is given twice");
-        devices.push_back(std::move(spec));
+        if (!names.insert(entry.name).second)
+            return refuse(error, "the name \"" + entry.name + "\" is given twice");
+        devices.push_back(std::move(entry));
     }
     return devices;
 }
 
-std::optional<std::vector<DeviceSpec>> readDeviceFile(const std::string& path, std::string& error)
+std::optional<std::vector<DeviceEntry>> readDeviceFile(const std::string& path, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -25,29 +25,29 @@ namespace driverhost {
 
 enum class DriverKind { MouseInternalBt, MouseHidBt, KeyboardInternalBt, Wired };
 
-struct HidSpec {
+struct HidEntry {
     std::uint16_t vendorId = 0x7E3A;
     std::uint16_t productId = 0;
     std::uint16_t version = 0x0100;
     std::string interface = "col03"; // "col03", "col04", "mi_01", "mi_03", ...
 };
 
-struct DeviceSpec {
+struct DeviceEntry {
     std::string name;
     DriverKind driver = DriverKind::MouseInternalBt;
     std::string instanceId;      // filter drivers: the instance ID of the HID collection below
     std::uint32_t model = 0;     // wired: the driver model code it reports
     std::string serial;          // wired: the 8 characters of its instance ID
     std::uint32_t collection = 1; // wired: its collection number
-    std::optional<HidSpec> hid;
+    std::optional<HidEntry> hid;
     bool plugged = true;
 };
 
 // The devices of a description; nothing, with the reason in `error`, when it is not valid JSON of
 // that shape (unknown members, names that repeat or are not 1 to 32 letters, digits, '-' or '_',
 // instance IDs that are not 1 to 200 printable characters, ...).
-std::optional<std::vector<DeviceSpec>> parseDeviceFile(const std::string& text, std::string& error);
-std::optional<std::vector<DeviceSpec>> readDeviceFile(const std::string& path, std::string& error);
+std::optional<std::vector<DeviceEntry>> parseDeviceFile(const std::string& text, std::string& error);
+std::optional<std::vector<DeviceEntry>> readDeviceFile(const std::string& path, std::string& error);
 
 const char* driverName(DriverKind driver);
 

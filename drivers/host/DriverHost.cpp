@@ -31,7 +31,7 @@ DriverHost::~DriverHost()
     devices_.clear();
 }
 
-bool DriverHost::start(const std::vector<DeviceSpec>& devices, std::string& error)
+bool DriverHost::start(const std::vector<DeviceEntry>& devices, std::string& error)
 {
     struct Entry {
         DriverKind kind;
@@ -58,13 +58,13 @@ bool DriverHost::start(const std::vector<DeviceSpec>& devices, std::string& erro
         drivers_[entry.kind] = driver;
     }
     std::uint32_t number = 0;
-    for (const DeviceSpec& spec : devices)
-        devices_.push_back(std::make_unique<SimulatedDevice>(*this, spec, ++number));
+    for (const DeviceEntry& entry : devices)
+        devices_.push_back(std::make_unique<SimulatedDevice>(*this, entry, ++number));
     for (const auto& device : devices_) {
-        if (!device->spec().plugged)
+        if (!device->entry().plugged)
             continue;
         if (const std::string failure = device->plug(); !failure.empty()) {
-            error = "device \"" + device->spec().name + "\": " + failure;
+            error = "device \"" + device->entry().name + "\": " + failure;
             return false;
         }
     }
@@ -74,7 +74,7 @@ bool DriverHost::start(const std::vector<DeviceSpec>& devices, std::string& erro
 SimulatedDevice* DriverHost::find(const std::string& name)
 {
     for (const auto& device : devices_)
-        if (device->spec().name == name)
+        if (device->entry().name == name)
             return device.get();
     return nullptr;
 }

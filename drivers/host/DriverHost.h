@@ -28,7 +28,7 @@ public:
 
     // Loads the drivers and adds the devices, plugging in those marked so. False, with the
     // reason, when a driver does not load or a device does not plug in.
-    bool start(const std::vector<DeviceSpec>& devices, std::string& error);
+    bool start(const std::vector<DeviceEntry>& devices, std::string& error);
 
     SimulatedDevice* find(const std::string& name);
     const std::vector<std::unique_ptr<SimulatedDevice>>& devices() const { return devices_; }

@@ -30,16 +30,16 @@ private:
     HidInterface& owner_;
 };
 
-HidInterface::HidInterface(const HidSpec& spec, uid_t sessionUser)
-    : attributes_{spec.vendorId, spec.productId, spec.version}, sessionUser_(sessionUser)
+HidInterface::HidInterface(const HidEntry& entry, uid_t sessionUser)
+    : attributes_{entry.vendorId, entry.productId, entry.version}, sessionUser_(sessionUser)
 {
 }
 
-std::string HidInterface::interfacePath(const HidSpec& spec, std::uint32_t number)
+std::string HidInterface::interfacePath(const HidEntry& entry, std::uint32_t number)
 {
     char path[160];
-    std::snprintf(path, sizeof path, "\\\\?\\hid#vid_%04x&pid_%04x&%s#8&%x&0&%04x#%s", spec.vendorId, spec.productId,
-                  spec.interface.c_str(), 0x2d3e5f10u + number, static_cast<unsigned>(number),
+    std::snprintf(path, sizeof path, "\\\\?\\hid#vid_%04x&pid_%04x&%s#8&%x&0&%04x#%s", entry.vendorId, entry.productId,
+                  entry.interface.c_str(), 0x2d3e5f10u + number, static_cast<unsigned>(number),
                   platform::kHidInterfaceClass);
     return path;
 }

@@ -24,10 +24,10 @@ struct DeviceCommand {
 
 class HidInterface final : public platform::BusEndpoint {
 public:
-    HidInterface(const HidSpec& spec, uid_t sessionUser);
+    HidInterface(const HidEntry& entry, uid_t sessionUser);
 
     // The path of the interface; `number` tells apart the interfaces of one host.
-    static std::string interfacePath(const HidSpec& spec, std::uint32_t number);
+    static std::string interfacePath(const HidEntry& entry, std::uint32_t number);
 
     std::unique_ptr<platform::BusSession> open(uid_t peerUser, std::uint32_t desiredAccess,
                                                std::int32_t& status) override;

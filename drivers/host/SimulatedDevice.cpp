@@ -60,8 +60,8 @@ WDFDEVICE rawChildOf(const wdf::DeviceNode* node)
 
 } // namespace
 
-SimulatedDevice::SimulatedDevice(DriverHost& host, DeviceSpec spec, std::uint32_t number)
-    : host_(host), spec_(std::move(spec)), number_(number)
+SimulatedDevice::SimulatedDevice(DriverHost& host, DeviceEntry entry, std::uint32_t number)
+    : host_(host), entry_(std::move(entry)), number_(number)
 {
 }
 
@@ -76,10 +76,10 @@ std::string SimulatedDevice::plug()
         return "it is plugged in already";
     buttons_ = 0;
     tilt_ = 0;
-    std::string error = spec_.driver == DriverKind::Wired ? plugWired() : plugFilter();
-    if (error.empty() && spec_.hid) {
-        hid_ = std::make_shared<HidInterface>(*spec_.hid, host_.sessionUser());
-        hidPath_ = HidInterface::interfacePath(*spec_.hid, number_);
+    std::string error = entry_.driver == DriverKind::Wired ? plugWired() : plugFilter();
+    if (error.empty() && entry_.hid) {
+        hid_ = std::make_shared<HidInterface>(*entry_.hid, host_.sessionUser());
+        hidPath_ = HidInterface::interfacePath(*entry_.hid, number_);
         error = publish(platform::kHidInterfaceClass, hidPath_, hid_);
     }
     plugged_ = true;
@@ -91,7 +91,7 @@ std::string SimulatedDevice::plug()
 std::string SimulatedDevice::plugFilter()
 {
     lower_ = std::make_unique<wdf::SimulatedHidCollection>();
-    node_ = std::make_unique<wdf::DeviceNode>(host_.driver(spec_.driver), *lower_, widen(spec_.instanceId));
+    node_ = std::make_unique<wdf::DeviceNode>(host_.driver(entry_.driver), *lower_, widen(entry_.instanceId));
     NTSTATUS status = node_->add();
     if (NT_SUCCESS(status))
         status = node_->start();
@@ -101,7 +101,7 @@ std::string SimulatedDevice::plugFilter()
                       static_cast<unsigned>(status));
         return text;
     }
-    if (spec_.driver == DriverKind::KeyboardInternalBt) {
+    if (entry_.driver == DriverKind::KeyboardInternalBt) {
         // The host is the keyboard class driver above the filter; what the filter hooks in its
         // place reaches the port side below, which the host plays as well.
         CONNECT_DATA connect{reinterpret_cast<PDEVICE_OBJECT>(this), classService};
@@ -126,8 +126,8 @@ std::string SimulatedDevice::plugFilter()
 
 std::string SimulatedDevice::plugWired()
 {
-    wired_ = std::make_shared<WiredDevice>(spec_.model, host_.sessionUser());
-    channelPath_ = WiredDevice::interfacePath(WiredDevice::instanceId(spec_.serial, spec_.model, spec_.collection, number_));
+    wired_ = std::make_shared<WiredDevice>(entry_.model, host_.sessionUser());
+    channelPath_ = WiredDevice::interfacePath(WiredDevice::instanceId(entry_.serial, entry_.model, entry_.collection, number_));
     return publish(narrow(guidToString(GUID_DEVINTERFACE_MOUSE_FILTER_CHANNEL)), channelPath_, wired_);
 }
 
@@ -172,8 +172,8 @@ void SimulatedDevice::classService(PDEVICE_OBJECT deviceObject, KEYBOARD_INPUT_D
 
 std::int32_t SimulatedDevice::modelCode() const
 {
-    if (spec_.driver == DriverKind::Wired)
-        return static_cast<std::int32_t>(spec_.model);
+    if (entry_.driver == DriverKind::Wired)
+        return static_cast<std::int32_t>(entry_.model);
     return node_ && node_->device() ? FilterGetData(node_->device())->modelCode.load() : 0;
 }
 
@@ -186,7 +186,7 @@ InputOutcome SimulatedDevice::deliver(const std::vector<std::uint8_t>& report)
 {
     if (!plugged_)
         return failure("it is not plugged in");
-    if (spec_.driver != DriverKind::MouseInternalBt && spec_.driver != DriverKind::MouseHidBt)
+    if (entry_.driver != DriverKind::MouseInternalBt && entry_.driver != DriverKind::MouseHidBt)
         return failure("its driver reads no input reports (send keyboard packets with \"keys\")");
     if (report.empty() || report.size() > kMaxReport)
         return failure("a report is 1 to 64 bytes");
@@ -233,7 +233,7 @@ InputOutcome SimulatedDevice::press(unsigned slot, bool down)
 {
     if (!plugged_)
         return failure("it is not plugged in");
-    if (spec_.driver == DriverKind::Wired) {
+    if (entry_.driver == DriverKind::Wired) {
         if (slot >= 32)
             return failure("a slot is 0 to 31");
         const std::uint32_t before = buttons_;
@@ -246,7 +246,7 @@ InputOutcome SimulatedDevice::press(unsigned slot, bool down)
             buttons_ = before;
         return outcome;
     }
-    if (spec_.driver != DriverKind::MouseInternalBt)
+    if (entry_.driver != DriverKind::MouseInternalBt)
         return failure("press is for pointing devices: send a keyboard's keys with \"report\" or \"keys\"");
     if (isKeyReportingMouse(modelCode())) {
         // One key at a time in byte 1 of report 1: 8 for slot 1, 16 for slot 2.
@@ -271,28 +271,28 @@ InputOutcome SimulatedDevice::press(unsigned slot, bool down)
 
 InputOutcome SimulatedDevice::wheel(int steps)
 {
-    if (spec_.driver == DriverKind::Wired) {
+    if (entry_.driver == DriverKind::Wired) {
         DEVICE_EVENT record{};
         record.kind = DEVICE_EVENT::kKindPointer;
         record.bits = buttons_;
         record.wheel = std::clamp(steps, -127, 127);
         return post(record);
     }
-    if (spec_.driver != DriverKind::MouseInternalBt || isKeyReportingMouse(modelCode()))
+    if (entry_.driver != DriverKind::MouseInternalBt || isKeyReportingMouse(modelCode()))
         return failure("this device has no wheel");
     return pointerReport(0, 0, steps);
 }
 
 InputOutcome SimulatedDevice::tilt(int direction)
 {
-    if (spec_.driver == DriverKind::Wired) {
+    if (entry_.driver == DriverKind::Wired) {
         DEVICE_EVENT record{};
         record.kind = DEVICE_EVENT::kKindPointer;
         record.bits = buttons_;
         record.tilt = direction < 0 ? DEVICE_EVENT::kTiltLeft : direction > 0 ? DEVICE_EVENT::kTiltRight : 0;
         return post(record);
     }
-    if (spec_.driver != DriverKind::MouseInternalBt || isKeyReportingMouse(modelCode()))
+    if (entry_.driver != DriverKind::MouseInternalBt || isKeyReportingMouse(modelCode()))
         return failure("this device cannot tilt");
     if (plugged_ && !extendedLayout())
         return failure("a tilt needs the extended report layout, which the mode request 1 selects");
@@ -306,7 +306,7 @@ InputOutcome SimulatedDevice::tilt(int direction)
 
 InputOutcome SimulatedDevice::move(int dx, int dy)
 {
-    if (spec_.driver == DriverKind::Wired) {
+    if (entry_.driver == DriverKind::Wired) {
         DEVICE_EVENT record{};
         record.kind = DEVICE_EVENT::kKindPointer;
         record.bits = buttons_;
@@ -314,7 +314,7 @@ InputOutcome SimulatedDevice::move(int dx, int dy)
         record.y = dy;
         return post(record);
     }
-    if (spec_.driver != DriverKind::MouseInternalBt || isKeyReportingMouse(modelCode()))
+    if (entry_.driver != DriverKind::MouseInternalBt || isKeyReportingMouse(modelCode()))
         return failure("this device has no pointer");
     return pointerReport(dx, dy, 0);
 }
@@ -328,19 +328,19 @@ InputOutcome SimulatedDevice::status(const StatusFields& fields)
     report[4] = fields.firmwareMajor;
     report[5] = fields.battery;
     report[7] = fields.dpi;
-    if (spec_.driver == DriverKind::Wired) {
+    if (entry_.driver == DriverKind::Wired) {
         report[0] = 5;
         DEVICE_EVENT record{};
         record.kind = DEVICE_EVENT::kKindVendorStatus;
-        record.bits = fields.model.value_or(spec_.model);
+        record.bits = fields.model.value_or(entry_.model);
         std::copy(std::begin(report), std::end(report), record.report.begin());
         return post(record);
     }
     if (fields.model)
         return failure("only a wired device reports for another model");
-    if (spec_.driver == DriverKind::MouseHidBt) {
+    if (entry_.driver == DriverKind::MouseHidBt) {
         report[0] = 5;
-    } else if (spec_.driver == DriverKind::MouseInternalBt && isKeyReportingMouse(modelCode())) {
+    } else if (entry_.driver == DriverKind::MouseInternalBt && isKeyReportingMouse(modelCode())) {
         report[0] = 9;
     } else {
         return failure("its driver passes on no status reports");
@@ -357,7 +357,7 @@ InputOutcome SimulatedDevice::keys(std::vector<KEYBOARD_INPUT_DATA> packets)
 {
     if (!plugged_)
         return failure("it is not plugged in");
-    if (spec_.driver != DriverKind::KeyboardInternalBt || !port_.ClassService)
+    if (entry_.driver != DriverKind::KeyboardInternalBt || !port_.ClassService)
         return failure("only a device of the keyboard class filter takes keyboard packets");
     if (packets.empty())
         return failure("no packets");
@@ -403,7 +403,7 @@ std::vector<std::string> SimulatedDevice::describeConfiguration() const
                                : std::string("client ") + (ChildGetData(child)->clientActive.load() ? "active" : "inactive"));
         std::snprintf(line, sizeof line, "model %d", static_cast<int>(extension.modelCode.load()));
         lines.push_back(line);
-        if (spec_.driver == DriverKind::MouseInternalBt) {
+        if (entry_.driver == DriverKind::MouseInternalBt) {
             const bool extended = extension.mouse.reportMode() == REPORT_MODE_EXTENDED;
             const std::int32_t tilt = extension.mouse.tiltState();
             lines.push_back(std::string("layout ") + (extended ? "extended" : "plain") + ", tilt " +

@@ -45,12 +45,12 @@ struct StatusFields {
 
 class SimulatedDevice {
 public:
-    SimulatedDevice(DriverHost& host, DeviceSpec spec, std::uint32_t number);
+    SimulatedDevice(DriverHost& host, DeviceEntry entry, std::uint32_t number);
     ~SimulatedDevice();
     SimulatedDevice(const SimulatedDevice&) = delete;
     SimulatedDevice& operator=(const SimulatedDevice&) = delete;
 
-    const DeviceSpec& spec() const { return spec_; }
+    const DeviceEntry& entry() const { return entry_; }
     bool plugged() const { return plugged_; }
     // The raw device's interface path while plugged; empty when the driver made no raw child.
     const std::string& channelPath() const { return channelPath_; }
@@ -96,7 +96,7 @@ private:
     InputOutcome pointerReport(int dx, int dy, int wheel);
 
     DriverHost& host_;
-    const DeviceSpec spec_;
+    const DeviceEntry entry_;
     const std::uint32_t number_;
     bool plugged_ = false;
     std::string channelPath_;

@@ -30,12 +30,12 @@ namespace {
 
 const std::string kChannelClass = narrow(guidToString(GUID_DEVINTERFACE_MOUSE_FILTER_CHANNEL));
 
-std::vector<DeviceSpec> fixtureDevices()
+std::vector<DeviceEntry> fixtureDevices()
 {
     std::string error;
     auto devices = readDeviceFile((testsupport::testDataDir() / "devices.json").string(), error);
     EXPECT_TRUE(devices) << error;
-    return devices.value_or(std::vector<DeviceSpec>{});
+    return devices.value_or(std::vector<DeviceEntry>{});
 }
 
 using drivertest::configurationBytes;

@@ -14,7 +14,7 @@ TEST(DeviceFile, DescribesFilterAndWiredDevicesWithTheirHidInterfaces)
     const auto devices = readDeviceFile((testsupport::testDataDir() / "devices.json").string(), error);
     ASSERT_TRUE(devices) << error;
     ASSERT_EQ(devices->size(), 6u);
-    const DeviceSpec& mouse = devices->at(0);
+    const DeviceEntry& mouse = devices->at(0);
     EXPECT_EQ(mouse.name, "mouse");
     EXPECT_EQ(mouse.driver, DriverKind::MouseInternalBt);
     EXPECT_EQ(mouse.instanceId.find("HID\\{00001812"), 0u);
@@ -23,7 +23,7 @@ TEST(DeviceFile, DescribesFilterAndWiredDevicesWithTheirHidInterfaces)
     EXPECT_EQ(mouse.hid->productId, 0x3021);
     EXPECT_EQ(mouse.hid->interface, "col03");
     EXPECT_TRUE(mouse.plugged);
-    const DeviceSpec& receiver = devices->at(4);
+    const DeviceEntry& receiver = devices->at(4);
     EXPECT_EQ(receiver.driver, DriverKind::Wired);
     EXPECT_EQ(receiver.model, 34u);
     EXPECT_EQ(receiver.serial, "1a2b3c4d");
