@@ -95,6 +95,7 @@ void BM_ButtonRebuild(benchmark::State& state)
     DeviceController controller(f.app.get());
     controller.setDeviceDescriptor(f.app->devicesManager()->configurationDevices().front());
     const QString programs[] = {QStringLiteral("Program 1"), QStringLiteral("Program 2")};
+    controller.setCurrentProgramContext(programs[1]);
     auto list = controller.listButtons();
     if (list.count(&list) != 42)
         state.SkipWithError("the model does not have 42 bound buttons");
@@ -103,6 +104,9 @@ void BM_ButtonRebuild(benchmark::State& state)
         // A rebuild each time, and the deletion of the replaced controllers that it schedules.
         controller.setCurrentProgramContext(programs[n++ % 2]);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the event loop does between two events: the queue of handled events is compacted
+        // only when every kind of event is sent.
+        QCoreApplication::sendPostedEvents();
     }
 }
 BENCHMARK(BM_ButtonRebuild)->Unit(benchmark::kMicrosecond);
