@@ -99,49 +99,53 @@ bool DeviceDescriptor::updateFromConnectedDevice(const ConnectedDeviceInfo& info
 
 // --- Settings -----------------------------------------------------------------------------------
 
-int DeviceDescriptor::getScrollSpeed() const
+template <typename Value>
+Value DeviceDescriptor::readSetting(Value (SettingPreference::*get)() const) const
 {
     std::lock_guard lock(mutex_);
-    return settings_.getScrollSpeed();
+    return (settings_.*get)();
+}
+
+int DeviceDescriptor::getScrollSpeed() const
+{
+    return readSetting(&SettingPreference::getScrollSpeed);
 }
 
 int DeviceDescriptor::getSensitivity() const
 {
-    std::lock_guard lock(mutex_);
-    return settings_.getSensitivity();
+    return readSetting(&SettingPreference::getSensitivity);
 }
 
 int DeviceDescriptor::getAcceleration() const
 {
-    std::lock_guard lock(mutex_);
-    return settings_.getAcceleration();
+    return readSetting(&SettingPreference::getAcceleration);
 }
 
 bool DeviceDescriptor::getInvertScroll() const
 {
-    std::lock_guard lock(mutex_);
-    return settings_.getInvertScroll();
+    return readSetting(&SettingPreference::getInvertScroll);
 }
 
 int DeviceDescriptor::getCursorDrift() const
 {
-    std::lock_guard lock(mutex_);
-    return settings_.getCursorDrift();
+    return readSetting(&SettingPreference::getCursorDrift);
 }
 
-template <typename Change>
-void DeviceDescriptor::changeSetting(Change change)
+template <typename Value>
+void DeviceDescriptor::changeSetting(Value (SettingPreference::*get)() const, void (SettingPreference::*set)(Value),
+                                     Value value)
 {
     SettingPreference old;
     {
         std::lock_guard lock(mutex_);
         old = settings_;
     }
-    SettingPreference updated = old;
-    if (!change(updated))
+    if ((old.*get)() == value)
         return;
     // This model's own record, even when the one in force is a family's, every device's or the
     // built-in default.
+    SettingPreference updated = old;
+    (updated.*set)(value);
     updated.setBuiltInDefault(false);
     updated.setGlobal(false);
     updated.setDeviceModel(model_);
@@ -157,60 +161,31 @@ void DeviceDescriptor::changeSetting(Change change)
 
 void DeviceDescriptor::setScrollSpeed(int value)
 {
-    if (!isPercent(value))
-        return;
-    changeSetting([value](SettingPreference& s) {
-        if (s.getScrollSpeed() == value)
-            return false;
-        s.setScrollSpeed(value);
-        return true;
-    });
+    if (isPercent(value))
+        changeSetting(&SettingPreference::getScrollSpeed, &SettingPreference::setScrollSpeed, value);
 }
 
 void DeviceDescriptor::setSensitivity(int value)
 {
-    if (!isPercent(value))
-        return;
-    changeSetting([value](SettingPreference& s) {
-        if (s.getSensitivity() == value)
-            return false;
-        s.setSensitivity(value);
-        return true;
-    });
+    if (isPercent(value))
+        changeSetting(&SettingPreference::getSensitivity, &SettingPreference::setSensitivity, value);
 }
 
 void DeviceDescriptor::setAcceleration(int value)
 {
-    if (!isPercent(value))
-        return;
-    changeSetting([value](SettingPreference& s) {
-        if (s.getAcceleration() == value)
-            return false;
-        s.setAcceleration(value);
-        return true;
-    });
+    if (isPercent(value))
+        changeSetting(&SettingPreference::getAcceleration, &SettingPreference::setAcceleration, value);
 }
 
 void DeviceDescriptor::setCursorDrift(int value)
 {
-    if (value < CursorDriftOff || value > CursorDriftImmediate)
-        return;
-    changeSetting([value](SettingPreference& s) {
-        if (s.getCursorDrift() == value)
-            return false;
-        s.setCursorDrift(value);
-        return true;
-    });
+    if (value >= CursorDriftOff && value <= CursorDriftImmediate)
+        changeSetting(&SettingPreference::getCursorDrift, &SettingPreference::setCursorDrift, value);
 }
 
 void DeviceDescriptor::setInvertScroll(bool value)
 {
-    changeSetting([value](SettingPreference& s) {
-        if (s.getInvertScroll() == value)
-            return false;
-        s.setInvertScroll(value);
-        return true;
-    });
+    changeSetting(&SettingPreference::getInvertScroll, &SettingPreference::setInvertScroll, value);
 }
 
 void DeviceDescriptor::subscribeToPreferences()

@@ -140,9 +140,12 @@ private:
     // updateFromConnectedDevice and applyFirmwareInfo without the signal.
     bool takeReport(const ConnectedDeviceInfo& info);
     bool storeFirmwareInfo(const DeviceFirmwareInfo& info);
-    // The setters' shared rule; `change` applies the value to a copy and says whether it changed it.
-    template <typename Change>
-    void changeSetting(Change change);
+    // One setting, read under the lock.
+    template <typename Value>
+    Value readSetting(Value (SettingPreference::*get)() const) const;
+    // The setters' shared rule: a copy of the record with the new value, stored as this model's.
+    template <typename Value>
+    void changeSetting(Value (SettingPreference::*get)() const, void (SettingPreference::*set)(Value), Value value);
     bool isNewerThanDevice(const std::string& version) const;
     std::time_t now() const;
 

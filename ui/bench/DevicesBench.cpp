@@ -3,44 +3,29 @@
 //   one store notification reloading the 15 catalogue descriptors   at most 20 ms
 //   one device controller's button rebuild (42 button controllers)  at most 200 us, the deletion
 //                                                                   of the replaced ones included
-#include "common/preferences/PreferencesManager.h"
 #include "common/preferences/bench/LargePreferencesDocument.h"
 #include "common/system/ApplicationSettings.h"
-#include "common/system/DataFolders.h"
-#include "platform/AtomicFileWriter.h"
-#include "platform/fakes/FakeKnownFolders.h"
 #include "platform/fakes/FakeLocalSocketLayer.h"
 #include "platform/fakes/FakeSleeper.h"
 #include "ui/ApplicationManager.h"
 #include "ui/DeviceController.h"
 #include "ui/DevicesManager.h"
 
-#include <QCoreApplication>
+#include "UiBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-// A private user folder, a store holding the large document and an application manager whose
-// devices manager has built its catalogue.
-struct Fixture {
+// A store holding the large document and an application manager whose devices manager has built
+// its catalogue.
+struct Fixture : uibench::UserFolder {
     Fixture()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velmora-bench-XXXXXX";
-        root = mkdtemp(pattern.data());
-        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, root + "/local"};
-        std::filesystem::create_directories(root + "/local");
-        initPathsAndKeyNames(folders);
-
-        PreferencesManager::Services s;
-        s.folders = &folders; // no default program contexts
-        s.fileWriter = &writer;
-        store = std::make_unique<PreferencesManager>(s);
+        store = std::make_unique<PreferencesManager>(storeServices());
         store->applyRoot(prefsbench::largeDocument());
         settings = std::make_unique<ApplicationSettings>(writer);
 
@@ -52,15 +37,8 @@ struct Fixture {
         app = std::make_unique<ApplicationManager>(services);
         app->devicesManager()->start();
     }
-    ~Fixture()
-    {
-        app.reset();
-        std::filesystem::remove_all(root);
-    }
+    ~Fixture() { app.reset(); }
 
-    std::string root;
-    platform::FakeKnownFolders folders;
-    platform::PosixAtomicFileWriter writer;
     platform::FakeLocalSocketLayer sockets;
     platform::FakeSleeper sleeper;
     std::unique_ptr<PreferencesManager> store;
@@ -70,10 +48,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "ui_devices_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    uibench::application("ui_devices_bench");
     static Fixture f;
     return f;
 }
