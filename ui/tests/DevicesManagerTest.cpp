@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
+#include <future>
 #include <set>
 
 using namespace uitest;
@@ -199,6 +200,7 @@ private slots:
     void theCatalogue();
     void scenarios_data();
     void scenarios();
+    void signalsAndChecksComeOnceTheLockIsReleased();
     void firmwareResultsAreReadWithoutTheLocksTheReportHolds();
     void theManagerLeavesTheUpdatesWhenItGoes();
     void theExecutivesListOverARealSocket();
@@ -266,6 +268,41 @@ void DevicesManagerTest::scenarios()
         const std::string where = "line " + std::to_string(number) + ": " + line;
         QVERIFY2(got == wanted, (where + "\n   emitted: " + got).c_str());
     }
+}
+
+void DevicesManagerTest::signalsAndChecksComeOnceTheLockIsReleased()
+{
+    DeviceFixture f;
+    f.devices().start();
+    // Each receiver waits for another thread that reads the connected list, as a receiver would
+    // that holds a lock the reading thread needs: it waits in vain while the manager's lock is held.
+    // (A reader that had to wait finishes once the manager lets go; the test keeps it until then.)
+    std::vector<std::string> blocked;
+    std::vector<std::future<int>> readers;
+    auto probe = [&](const std::string& what) {
+        readers.push_back(std::async(std::launch::async, [&] { return f.devices().connectedDevicesCount(); }));
+        if (readers.back().wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+            blocked.push_back(what);
+    };
+    QObject context;
+    const auto direct = Qt::DirectConnection;
+    connect(&f.devices(), &DevicesManager::connectedDevicesUpdated, &context, [&] { probe("connected"); }, direct);
+    connect(&f.devices(), &DevicesManager::newConnectedDevice, &context, [&] { probe("new"); }, direct);
+    connect(&f.devices(), &DevicesManager::showAlert, &context, [&] { probe("alert"); }, direct);
+    f.services.firmwareUpdates.onCheck = [&](const auto&) { probe("check"); };
+
+    f.devices().updateConnectedDevices({reported("1001", 2, 7, 40, 0x0109), reported("1002", 2, 3, 40)});
+    for (const auto& d : f.devices().connectedDevices())
+        connect(d.get(), &DeviceDescriptor::deviceInfoUpdated, &context, [&] { probe("info"); }, direct);
+    f.devices().updateConnectedDevices({reported("1001", 2, 7, 40, 0x010A), reported("1002", 2, 3, 40)});
+    f.services.clock.advance(std::chrono::seconds(301));
+    f.devices().onTimer();
+    f.services.firmwareUpdates.firmware = {DeviceFirmwareInfo {"1.11", 0, "", "", "", 0x3021, true, true, "/f"}};
+    f.services.firmwareUpdates.reportFirmwareState(3);
+    f.devices().startFirmwareUpgradeFirstConnectedDevice();
+
+    QCOMPARE(QString::fromStdString(joined(blocked)), QString());
+    QCOMPARE(f.services.firmwareUpdates.checks().size(), std::size_t(3));
 }
 
 void DevicesManagerTest::firmwareResultsAreReadWithoutTheLocksTheReportHolds()
