@@ -53,7 +53,7 @@ public:
         UiCloudFacade* cloud = nullptr;                  // no cloud services when null
         FirmwareUpdatesFacade* firmwareUpdates = nullptr; // no firmware checks when null
         platform::EventLog* eventLog = nullptr;          // the log's 'E' and 'W' lines when null
-        InstallerActions* installer = nullptr;           // none of the installer's actions when null
+        InstallerActions* installer = nullptr;           // the system's tools (a journal here) when null
         QString translationsFolder;                      // LocalizationManager::kCatalogueFolder when empty
     };
 

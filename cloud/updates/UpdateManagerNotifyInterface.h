@@ -1,20 +1,13 @@
 #pragma once
-// What an observer of the updates manager is told: every state change and progress report of the
-// current software update procedure and of the current firmware upgrade procedure, on the thread
-// that advanced the procedure, with the manager's and the procedure's locks held (an observer
-// must not call back into operations that take them).
+// The observer of the updates manager: the reports of its current software update procedure and
+// of its current firmware upgrade procedure (state numbers of UpdateStates.h; progress in per
+// mille, 0 for a state change). Called on the reporting procedure's thread with the procedure's
+// and the manager's mutex held: an observer must not call back into a locking operation of
+// either (UpdatesManager::getFirmwareUpdates takes `lock` false there), nor unsubscribe.
 
 class UpdateManagerNotifyInterface {
 public:
     virtual ~UpdateManagerNotifyInterface() = default;
-
-    // A report of the current software update procedure (state and per-mille progress).
     virtual void updateStateUpdate(int state, int progress) = 0;
-    // A report of the current firmware upgrade procedure.
     virtual void firmwareUpgradeStateUpdate(int state, int progress) = 0;
-
-protected:
-    UpdateManagerNotifyInterface() = default;
-    UpdateManagerNotifyInterface(const UpdateManagerNotifyInterface&) = default;
-    UpdateManagerNotifyInterface& operator=(const UpdateManagerNotifyInterface&) = default;
 };
