@@ -54,9 +54,9 @@ std::string joined(const std::vector<std::string>& parts)
 }
 
 // "1001 2/7 drv=40 fw=0x0102 bat=80 dpi=2 bt"
-ConnectedDeviceInfo parseDevice(const std::string& spec)
+ConnectedDeviceInfo parseDevice(const std::string& entry)
 {
-    const auto w = words(spec);
+    const auto w = words(entry);
     ConnectedDeviceInfo info = reported(w.at(0) == "-" ? "" : w.at(0), std::stoi(w.at(1)),
                                         std::stoi(w.at(1).substr(w.at(1).find('/') + 1)));
     for (std::size_t i = 2; i < w.size(); ++i) {
@@ -131,8 +131,8 @@ public:
         if (verb == "list") {
             std::vector<ConnectedDeviceInfo> list;
             if (!words(rest).empty())
-                for (const std::string& spec : split(rest, ';'))
-                    list.push_back(parseDevice(spec));
+                for (const std::string& entry : split(rest, ';'))
+                    list.push_back(parseDevice(entry));
             m.updateConnectedDevices(list);
         } else if (verb == "wait") {
             f_.services.clock.advance(std::chrono::seconds(std::stoi(rest)));
