@@ -145,6 +145,12 @@ void WebService::serveFile(const std::string& path, const std::string& file)
     files_[path] = file;
 }
 
+void WebService::respond(const std::string& method, const std::string& path, Responder responder)
+{
+    std::lock_guard lock(mutex_);
+    responders_[Key{method, path}] = std::move(responder);
+}
+
 std::vector<RecordedRequest> WebService::requests() const
 {
     std::lock_guard lock(mutex_);
@@ -198,11 +204,21 @@ void WebService::stop()
 
 void WebService::handle(const httplib::Request& request, httplib::Response& response)
 {
-    record(request);
+    const RecordedRequest recorded = record(request);
     bool found = false;
     Answer answer = answerFor(request.method, request.path, found);
     if (found) {
         deliver(std::move(answer), response);
+        return;
+    }
+    Responder responder;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = responders_.find(Key{request.method, request.path}); it != responders_.end())
+            responder = it->second;
+    }
+    if (responder) {
+        deliver(responder(recorded), response);
         return;
     }
     if (request.method == "GET" && serveFileAt(request.path, response))
@@ -210,11 +226,12 @@ void WebService::handle(const httplib::Request& request, httplib::Response& resp
     response.status = 404;
 }
 
-void WebService::record(const httplib::Request& request)
+RecordedRequest WebService::record(const httplib::Request& request)
 {
     RecordedRequest entry;
     entry.method = request.method;
     entry.path = request.path;
+    entry.target = request.target;
     if (const auto mark = request.target.find('?'); mark != std::string::npos)
         entry.query = request.target.substr(mark + 1);
     for (const auto& [name, value] : request.headers)
@@ -225,8 +242,9 @@ void WebService::record(const httplib::Request& request)
         entry.parts.push_back(RecordedPart{part.name, part.filename, part.content_type, part.content});
 
     std::lock_guard lock(mutex_);
-    requests_.push_back(std::move(entry));
+    requests_.push_back(entry);
     changed_.notify_all();
+    return entry;
 }
 
 Answer WebService::answerFor(const std::string& method, const std::string& path, bool& found)

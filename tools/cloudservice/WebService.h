@@ -5,8 +5,9 @@
 // What it answers, for a request's method and path (the path without its query):
 //   1. the front answer of the queue scripted for that method and path (each answer is used once);
 //   2. else the standing answer set for that method and path (used for every request);
-//   3. else, for GET, the file served at that path;
-//   4. else 404 with an empty body.
+//   3. else the answer a responder set for that method and path makes from the request;
+//   4. else, for GET, the file served at that path;
+//   5. else 404 with an empty body.
 // An answer can deliver its body at once, stall after a number of bytes (the connection then
 // stays open, silent, until releaseStalls() or stop()), or trickle it in pieces with a pause
 // between them; a redirect is an answer with a "Location" header.
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,7 +69,8 @@ struct RecordedPart {
 
 struct RecordedRequest {
     std::string method;
-    std::string path;  // without the query
+    std::string path;  // without the query, percent-encodings decoded
+    std::string target; // the request target as sent: path and query, still percent-encoded
     std::string query; // the text after "?", as sent; "" without one
     HeaderList headers; // as received, ordered by name (the server's own entries left out)
     std::string body;
@@ -77,6 +80,9 @@ struct RecordedRequest {
     std::string header(std::string_view name) const;
     bool hasHeader(std::string_view name) const;
 };
+
+// Makes the answer to one request from what it carries.
+using Responder = std::function<Answer(const RecordedRequest& request)>;
 
 class WebService {
 public:
@@ -107,6 +113,9 @@ public:
     void setAnswer(const std::string& method, const std::string& path, Answer answer);
     // Serves the bytes of `file` (read at each request) for GET `path`.
     void serveFile(const std::string& path, const std::string& file);
+    // Answers `method` and `path` with what `responder` makes of each request (called on the
+    // server's threads, possibly several at once).
+    void respond(const std::string& method, const std::string& path, Responder responder);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
@@ -130,7 +139,7 @@ private:
     };
 
     void handle(const httplib::Request& request, httplib::Response& response);
-    void record(const httplib::Request& request);
+    RecordedRequest record(const httplib::Request& request);
     Answer answerFor(const std::string& method, const std::string& path, bool& found);
     void deliver(Answer answer, httplib::Response& response);
     bool serveFileAt(const std::string& path, httplib::Response& response);
@@ -149,6 +158,7 @@ private:
     mutable std::condition_variable changed_;
     std::map<Key, std::deque<Answer>> scripted_;
     std::map<Key, Answer> standing_;
+    std::map<Key, Responder> responders_;
     std::map<std::string, std::string> files_;
     std::vector<RecordedRequest> requests_;
     std::size_t stalls_ = 0;          // answers that reached their stall point, ever
