@@ -13,6 +13,29 @@ bool NotificationBaseProcedure::isRunning() const
     return state == NotifUpdateState::Started || state == NotifUpdateState::Waiting;
 }
 
+void NotificationBaseProcedure::step()
+{
+    NotifUpdateState next;
+    switch (getNotifState()) {
+    case NotifUpdateState::Started:
+        next = prepare();
+        break;
+    case NotifUpdateState::Waiting: {
+        // A report of a request already released changes nothing.
+        const std::shared_ptr<BaseHttpRequest> request = currentRequest();
+        if (!request)
+            return;
+        releaseRequest();
+        next = evaluate(*request);
+        break;
+    }
+    default:
+        return;
+    }
+    setState(next);
+    stepEnded(next);
+}
+
 void NotificationBaseProcedure::notifyListener(NotificationProcedureNotifyInterface& listener, int state,
                                                int progress)
 {

@@ -44,33 +44,13 @@ NotificationDownloadImageProcedure::~NotificationDownloadImageProcedure()
         removeIfExists(downloadPath_);
 }
 
-void NotificationDownloadImageProcedure::step()
+void NotificationDownloadImageProcedure::stepEnded(NotifUpdateState state)
 {
-    switch (getNotifState()) {
-    case NotifUpdateState::Started: {
-        bool imageInPlace = false;
-        setState(begin(imageInPlace));
-        if (imageInPlace)
-            model_->notifySubscribers();
-        return;
-    }
-    case NotifUpdateState::Waiting: {
-        if (!currentRequest())
-            return;
-        const auto request = currentRequest();
-        releaseRequest();
-        const NotifUpdateState next = finish(*request);
-        setState(next);
-        if (next == NotifUpdateState::Done)
-            model_->notifySubscribers();
-        return;
-    }
-    default:
-        return;
-    }
+    if (state == NotifUpdateState::Done && imageInPlace_)
+        model_->notifySubscribers();
 }
 
-NotifUpdateState NotificationDownloadImageProcedure::begin(bool& imageInPlace)
+NotifUpdateState NotificationDownloadImageProcedure::prepare()
 {
     if (!model_)
         return NotifUpdateState::Failed;
@@ -85,7 +65,7 @@ NotifUpdateState NotificationDownloadImageProcedure::begin(bool& imageInPlace)
     createCacheDirs();
     releaseRequest();
     if (hasChecksum(*path, checksum)) {
-        imageInPlace = true;
+        imageInPlace_ = true;
         return NotifUpdateState::Done;
     }
     removeIfExists(*path);
@@ -100,7 +80,7 @@ NotifUpdateState NotificationDownloadImageProcedure::begin(bool& imageInPlace)
     return NotifUpdateState::Waiting;
 }
 
-NotifUpdateState NotificationDownloadImageProcedure::finish(const BaseHttpRequest& request)
+NotifUpdateState NotificationDownloadImageProcedure::evaluate(const BaseHttpRequest& request)
 {
     const std::string download = std::exchange(downloadPath_, {});
     const std::string name = model_->getImageFileName();
@@ -109,8 +89,10 @@ NotifUpdateState NotificationDownloadImageProcedure::finish(const BaseHttpReques
     if (request.getErrorCode() == 0 && !checksum.empty() && path && hasChecksum(download, checksum)) {
         std::error_code ec;
         std::filesystem::rename(download, *path, ec);
-        if (!ec)
+        if (!ec) {
+            imageInPlace_ = true;
             return NotifUpdateState::Done;
+        }
     }
     removeIfExists(download);
     return NotifUpdateState::Failed;

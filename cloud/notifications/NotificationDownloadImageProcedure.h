@@ -29,14 +29,13 @@ public:
     const std::shared_ptr<NotificationModel>& getModel() const { return model_; }
 
 protected:
-    void step() override;
+    NotifUpdateState prepare() override;
+    NotifUpdateState evaluate(const BaseHttpRequest& request) override;
+    // The image is in place: the model's subscribers hear of it.
+    void stepEnded(NotifUpdateState state) override;
 
 private:
-    // State 1: the state it leads to; `imageInPlace` when the cached image is already right.
-    NotifUpdateState begin(bool& imageInPlace);
-    // State 2: the state the finished download leads to.
-    NotifUpdateState finish(const BaseHttpRequest& request);
-
     std::shared_ptr<NotificationModel> model_;
+    bool imageInPlace_ = false;
     std::string downloadPath_; // the temporary file of the running download
 };

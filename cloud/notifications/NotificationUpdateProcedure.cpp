@@ -28,31 +28,14 @@ std::string NotificationUpdateProcedure::checkBody(int maxCount, const std::vect
     return body.dump();
 }
 
-void NotificationUpdateProcedure::step()
+NotifUpdateState NotificationUpdateProcedure::prepare()
 {
-    switch (getNotifState()) {
-    case NotifUpdateState::Started: {
-        auto request = newRequest(HttpRequestType::NotificationsCheck);
-        if (!request) {
-            setState(NotifUpdateState::Failed);
-            return;
-        }
-        request->setBody(checkBody(maxCount_, typesFilter_, platformsFilter_), true);
-        sendRequest(std::move(request));
-        setState(NotifUpdateState::Waiting);
-        return;
-    }
-    case NotifUpdateState::Waiting: {
-        if (!currentRequest())
-            return;
-        const auto request = currentRequest();
-        releaseRequest();
-        setState(evaluate(*request));
-        return;
-    }
-    default:
-        return;
-    }
+    auto request = newRequest(HttpRequestType::NotificationsCheck);
+    if (!request)
+        return NotifUpdateState::Failed;
+    request->setBody(checkBody(maxCount_, typesFilter_, platformsFilter_), true);
+    sendRequest(std::move(request));
+    return NotifUpdateState::Waiting;
 }
 
 NotifUpdateState NotificationUpdateProcedure::evaluate(const BaseHttpRequest& request)

@@ -32,11 +32,11 @@ public:
     static std::string checkBody(int maxCount, const std::vector<int>& types, int platforms);
 
 protected:
-    void step() override;
+    NotifUpdateState prepare() override;
+    // The answer of the finished check.
+    NotifUpdateState evaluate(const BaseHttpRequest& request) override;
 
 private:
-    // The answer of the finished check; the state it leads to.
-    NotifUpdateState evaluate(const BaseHttpRequest& request);
 
     NotificationMap notifications_;
     std::vector<int> typesFilter_;

@@ -4,10 +4,8 @@
 #include "cloud/cache/CacheManager.h"
 #include "cloud/cache/SqliteCacheStorageProvider.h"
 #include "cloud/cache/SqliteConnection.h"
-#include "common/system/DataFolders.h"
-#include "platform/fakes/FakeKnownFolders.h"
 
-#include "TempDir.h"
+#include "TempDataFolders.h"
 
 #include <sqlite3.h>
 
@@ -107,16 +105,7 @@ private:
 
 class CacheStorageTest : public testing::Test {
 protected:
-    CacheStorageTest()
-    {
-        platform::FakeKnownFolders known;
-        known.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, dir.str()};
-        testing::internal::CaptureStdout();
-        initPathsAndKeyNames(known);
-        testing::internal::GetCapturedStdout();
-    }
-
-    testsupport::TempDir dir;
+    cloudtest::TempDataFolders folders;
 };
 
 TEST_F(CacheStorageTest, InitialisingCreatesTheThreeTablesAndASecondStartKeepsTheirRows)

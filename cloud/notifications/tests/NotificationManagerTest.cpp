@@ -23,6 +23,9 @@ namespace {
 
 // The worker's wait: every wait blocks until the test ticks (its time has come) or the manager
 // wakes it; a wake-up given while no one waits ends the next wait at once, as the system's does.
+// Unlike the platform's fake sleeper, such a wait is not counted: the procedures' reports wake the
+// worker while it is busy starting them, and the test counts only the waits the worker blocks in,
+// each of which follows a complete pass.
 class DrivenSleeper final : public platform::Sleeper {
 public:
     void sleepFor(std::chrono::milliseconds duration) override

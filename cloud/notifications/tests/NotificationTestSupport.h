@@ -4,10 +4,10 @@
 
 #include "cloud/http/HttpRequestManager.h"
 #include "common/system/DataFolders.h"
-#include "platform/fakes/FakeKnownFolders.h"
 #include "tools/cloudservice/NotificationCatalogue.h"
 
 #include "CloudTestSupport.h"
+#include "TempDataFolders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,15 +50,7 @@ inline std::set<std::string> folderEntries(const std::string& folder)
 // notification routes and a request manager that talks to it.
 class NotificationServiceTest : public testing::Test {
 protected:
-    NotificationServiceTest()
-    {
-        platform::FakeKnownFolders known;
-        known.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, data.str()};
-        testing::internal::CaptureStdout();
-        initPathsAndKeyNames(known);
-        testing::internal::GetCapturedStdout();
-        std::filesystem::create_directories(services.dir / "images");
-    }
+    NotificationServiceTest() { std::filesystem::create_directories(services.dir / "images"); }
 
     // The requests the stand-in saw for `path` (or for every path with "").
     std::vector<cloudtest::RecordedRequest> requestsTo(const std::string& path) const
@@ -70,7 +62,8 @@ protected:
         return seen;
     }
 
-    testsupport::TempDir data;
+    cloudtest::TempDataFolders folders;
+    const testsupport::TempDir& data = folders.dir;
     cloudtest::LoopbackServices services;
     cloudservice::NotificationCatalogue catalogue{services.http, (services.dir / "images").string()};
     HttpRequestManager requests{CloudEnvironment::Local, services.endpoints(), services.settings()};

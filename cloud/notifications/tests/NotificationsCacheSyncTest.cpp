@@ -5,10 +5,9 @@
 #include "cloud/cache/SqliteConnection.h"
 #include "cloud/notifications/NotificationsCacheSyncRequest.h"
 #include "common/system/DataFolders.h"
-#include "platform/fakes/FakeKnownFolders.h"
 #include "platform/fakes/FakeSleeper.h"
 
-#include "TempDir.h"
+#include "TempDataFolders.h"
 
 #include <sqlite3.h>
 
@@ -63,15 +62,7 @@ public:
 
 class NotificationCacheSyncTest : public testing::Test {
 protected:
-    NotificationCacheSyncTest()
-    {
-        platform::FakeKnownFolders known;
-        known.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, dir.str()};
-        testing::internal::CaptureStdout();
-        initPathsAndKeyNames(known);
-        testing::internal::GetCapturedStdout();
-        pause.release();
-    }
+    NotificationCacheSyncTest() { pause.release(); }
 
     void createTables()
     {
@@ -116,7 +107,7 @@ protected:
         return request->getState();
     }
 
-    testsupport::TempDir dir;
+    cloudtest::TempDataFolders folders;
     platform::FakeSleeper pause;
     RecordingSubscriber subscriber;
     std::shared_ptr<CacheDataSubscriber> subscription{std::shared_ptr<void>(), &subscriber};
