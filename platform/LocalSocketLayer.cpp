@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -106,7 +108,11 @@ uid_t PosixLocalSocketLayer::currentUser()
     return ::geteuid();
 }
 
-SocketWait PosixLocalSocketLayer::waitReadable(SocketHandle socket, std::chrono::milliseconds timeout, int& error)
+namespace {
+
+// poll() until something is ready or the time is up, going on after interruptions: the count
+// of ready entries, 0 when the time ran out, -1 (with `error`) on failure.
+int pollUntil(pollfd* entries, std::size_t count, std::chrono::milliseconds timeout, int& error)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
@@ -114,23 +120,52 @@ SocketWait PosixLocalSocketLayer::waitReadable(SocketHandle socket, std::chrono:
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         const auto ms = std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX);
-        pollfd entry {socket, POLLIN, 0};
-        const int n = ::poll(&entry, 1, static_cast<int>(ms));
+        const int n = ::poll(entries, static_cast<nfds_t>(count), static_cast<int>(ms));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
+        if (n < 0)
             error = errno;
-            return SocketWait::Failed;
-        }
-        if (n == 0)
-            return SocketWait::TimedOut;
-        if (entry.revents & POLLNVAL) {
-            error = EBADF;
-            return SocketWait::Failed;
-        }
-        // Data, end of stream, a shutdown or a pending error: the next receive tells which.
-        return SocketWait::Readable;
+        return n;
     }
+}
+
+} // namespace
+
+SocketWait PosixLocalSocketLayer::waitReadable(SocketHandle socket, std::chrono::milliseconds timeout, int& error)
+{
+    pollfd entry {socket, POLLIN, 0};
+    const int n = pollUntil(&entry, 1, timeout, error);
+    if (n < 0)
+        return SocketWait::Failed;
+    if (n == 0)
+        return SocketWait::TimedOut;
+    if (entry.revents & POLLNVAL) {
+        error = EBADF;
+        return SocketWait::Failed;
+    }
+    // Data, end of stream, a shutdown or a pending error: the next receive tells which.
+    return SocketWait::Readable;
+}
+
+SocketWait PosixLocalSocketLayer::waitAny(std::span<SocketPoll> sockets, std::chrono::milliseconds timeout, int& error)
+{
+    std::vector<pollfd> entries(sockets.size());
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        sockets[i].readable = false;
+        sockets[i].writable = false;
+        entries[i] = {sockets[i].socket, static_cast<short>(POLLIN | (sockets[i].wantWrite ? POLLOUT : 0)), 0};
+    }
+    const int n = pollUntil(entries.data(), entries.size(), timeout, error);
+    if (n < 0)
+        return SocketWait::Failed;
+    if (n == 0)
+        return SocketWait::TimedOut;
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        const short r = entries[i].revents;
+        sockets[i].readable = (r & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+        sockets[i].writable = (r & POLLOUT) != 0;
+    }
+    return SocketWait::Readable;
 }
 
 std::ptrdiff_t PosixLocalSocketLayer::receive(SocketHandle socket, std::uint8_t* buffer, std::size_t capacity, int& error)
@@ -143,11 +178,15 @@ std::ptrdiff_t PosixLocalSocketLayer::receive(SocketHandle socket, std::uint8_t*
     return n;
 }
 
-int PosixLocalSocketLayer::sendAll(SocketHandle socket, const std::uint8_t* data, std::size_t size)
+namespace {
+
+// Sends until every byte went or the socket refuses more: 0, or the error that ended it (EAGAIN
+// when a non-blocking send found the socket full); `sent` counts the bytes that went.
+int sendLoop(SocketHandle socket, const std::uint8_t* data, std::size_t size, int flags, std::size_t& sent)
 {
-    std::size_t sent = 0;
+    sent = 0;
     while (sent < size) {
-        const ssize_t n = ::send(socket, data + sent, size - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(socket, data + sent, size - sent, flags | MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -156,6 +195,40 @@ int PosixLocalSocketLayer::sendAll(SocketHandle socket, const std::uint8_t* data
             return EPIPE;
         sent += static_cast<std::size_t>(n);
     }
+    return 0;
+}
+
+} // namespace
+
+int PosixLocalSocketLayer::sendAll(SocketHandle socket, const std::uint8_t* data, std::size_t size)
+{
+    std::size_t sent = 0;
+    return sendLoop(socket, data, size, 0, sent);
+}
+
+int PosixLocalSocketLayer::sendAvailable(SocketHandle socket, const std::uint8_t* data, std::size_t size, std::size_t& sent)
+{
+    const int error = sendLoop(socket, data, size, MSG_DONTWAIT, sent);
+    return error == EAGAIN || error == EWOULDBLOCK ? 0 : error;
+}
+
+int PosixLocalSocketLayer::setNonBlocking(SocketHandle socket)
+{
+    const int flags = ::fcntl(socket, F_GETFL);
+    if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0)
+        return errno;
+    return 0;
+}
+
+int PosixLocalSocketLayer::createPair(SocketHandle& first, SocketHandle& second)
+{
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        first = second = kInvalidSocket;
+        return errno;
+    }
+    first = fds[0];
+    second = fds[1];
     return 0;
 }
 

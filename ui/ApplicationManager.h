@@ -51,7 +51,7 @@ public:
         IPCClientServices ipc;                           // the IPC client's socket, sleeper, path
         UiCloudFacade* cloud = nullptr;                  // no cloud services when null
         platform::EventLog* eventLog = nullptr;          // the log's 'E' and 'W' lines when null
-        InstallerActions* installer = nullptr;           // none of the installer's actions when null
+        InstallerActions* installer = nullptr;           // the system's tools (a journal here) when null
         QString translationsFolder;                      // LocalizationManager::kCatalogueFolder when empty
     };
 

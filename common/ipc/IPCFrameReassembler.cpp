@@ -46,6 +46,12 @@ std::span<const std::uint8_t> IPCFrameReassembler::next()
 
 void IPCFrameReassembler::reset()
 {
+    clearBuffer();
+    droppedOversized_ = false;
+}
+
+void IPCFrameReassembler::clearBuffer()
+{
     buffer_.clear();
     if (buffer_.capacity() > kKeptCapacity)
         buffer_.shrink_to_fit();
@@ -107,6 +113,7 @@ IPCFrameReassembler::Header IPCFrameReassembler::readHeader()
     if (declared > kMaxDeclaredBytes) {
         logMessage('E', "IPC frame of type %d declares %llu bytes, more than the limit of %llu; dropped\n", type,
                    static_cast<unsigned long long>(declared), static_cast<unsigned long long>(kMaxDeclaredBytes));
+        droppedOversized_ = true;
         return Header::NotAFrame;
     }
     frameSize_ = static_cast<std::size_t>(size);
@@ -120,7 +127,7 @@ void IPCFrameReassembler::compact()
     if (start_ == 0)
         return;
     if (start_ == buffer_.size()) {
-        reset();
+        clearBuffer();
         return;
     }
     // Moving the rest to the front costs no more than the bytes already consumed.

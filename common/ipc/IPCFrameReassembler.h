@@ -28,15 +28,20 @@ public:
     void reset();
     // Bytes held for a frame that is not complete yet.
     std::size_t pendingBytes() const { return buffer_.size() - start_; }
+    // Whether a frame was dropped for declaring more than kMaxDeclaredBytes since the last reset
+    // (a peer that sends such frames may be dropped as well).
+    bool droppedOversizedFrame() const { return droppedOversized_; }
 
 private:
     enum class Header { Incomplete, Frame, NotAFrame };
     Header readHeader();
     void skipToMarker();
     void compact();
+    void clearBuffer();
 
     std::vector<std::uint8_t> buffer_;
     std::size_t start_ = 0;     // first byte not yet handed out or skipped
     std::size_t handedOut_ = 0; // size of the frame handed out last, consumed on the next call
     std::size_t frameSize_ = 0; // size of the frame at start_ once its header is known, else 0
+    bool droppedOversized_ = false;
 };

@@ -145,6 +145,55 @@ TEST_F(PosixLocalSocketPair, ShutdownWakesAWaitingReader)
     EXPECT_EQ(layer.waitReadable(accepted, std::chrono::milliseconds(0), error), SocketWait::Readable);
 }
 
+TEST_F(PosixLocalSocketPair, SendAvailableNeverWaitsAndWaitAnySaysWhenThereIsRoom)
+{
+    // Far more than the socket buffer holds: only part of it goes, at once.
+    const std::vector<std::uint8_t> data(4 << 20, 0x5A);
+    std::size_t sent = 0;
+    ASSERT_EQ(layer.sendAvailable(client, data.data(), data.size(), sent), 0);
+    ASSERT_GT(sent, 0u);
+    ASSERT_LT(sent, data.size());
+    std::size_t more = 1;
+    EXPECT_EQ(layer.sendAvailable(client, data.data(), data.size(), more), 0);
+    EXPECT_EQ(more, 0u) << "a full socket takes nothing and is no error";
+
+    int error = 0;
+    SocketPoll polls[] = {{client, true}, {accepted, false}};
+    ASSERT_EQ(layer.waitAny(polls, std::chrono::milliseconds(0), error), SocketWait::Readable);
+    EXPECT_FALSE(polls[0].writable);
+    EXPECT_FALSE(polls[0].readable);
+    EXPECT_TRUE(polls[1].readable);
+    // Once the peer has read it all, the writer has room again.
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (std::size_t got = 0; got < sent;)
+        got += static_cast<std::size_t>(layer.receive(accepted, buffer.data(), buffer.size(), error));
+    ASSERT_EQ(layer.waitAny(polls, std::chrono::seconds(10), error), SocketWait::Readable);
+    EXPECT_TRUE(polls[0].writable);
+    EXPECT_FALSE(polls[1].readable);
+
+    layer.close(accepted);
+    accepted = kInvalidSocket;
+    EXPECT_EQ(layer.sendAvailable(client, data.data(), 1, sent), EPIPE);
+}
+
+TEST(PosixLocalSocketLayer, APairCarriesBytesBothWays)
+{
+    PosixLocalSocketLayer layer;
+    SocketHandle a = kInvalidSocket, b = kInvalidSocket;
+    ASSERT_EQ(layer.createPair(a, b), 0);
+    ASSERT_EQ(layer.setNonBlocking(b), 0);
+    std::uint8_t buffer[4];
+    int error = 0;
+    EXPECT_EQ(layer.receive(b, buffer, sizeof buffer, error), -1);
+    EXPECT_EQ(error, EAGAIN) << "a non-blocking socket does not wait";
+    const std::uint8_t byte = 7;
+    ASSERT_EQ(layer.sendAll(a, &byte, 1), 0);
+    EXPECT_EQ(layer.receive(b, buffer, sizeof buffer, error), 1);
+    EXPECT_EQ(buffer[0], 7);
+    layer.close(a);
+    layer.close(b);
+}
+
 TEST(PosixLocalSocketLayer, Paths)
 {
     testsupport::TempDir dir;

@@ -24,7 +24,7 @@ bool isIntegerList(const nlohmann::json& value)
 NotificationCatalogue::NotificationCatalogue(WebService& service, std::string imageFolder)
     : service_(service), imageFolder_(std::move(imageFolder))
 {
-    service_.respond("POST", kCheckPath, [this](const RecordedRequest& request) { return answerCheck(request); });
+    service_.setHandler("POST", kCheckPath, [this](const RecordedRequest& request) { return answerCheck(request); });
 }
 
 void NotificationCatalogue::setNotifications(nlohmann::json notifications)

@@ -145,10 +145,10 @@ void WebService::serveFile(const std::string& path, const std::string& file)
     files_[path] = file;
 }
 
-void WebService::respond(const std::string& method, const std::string& path, Responder responder)
+void WebService::setHandler(const std::string& method, const std::string& path, Handler handler)
 {
     std::lock_guard lock(mutex_);
-    responders_[Key{method, path}] = std::move(responder);
+    handlers_[Key{method, path}] = std::move(handler);
 }
 
 std::vector<RecordedRequest> WebService::requests() const
@@ -211,14 +211,14 @@ void WebService::handle(const httplib::Request& request, httplib::Response& resp
         deliver(std::move(answer), response);
         return;
     }
-    Responder responder;
+    Handler handler;
     {
         std::lock_guard lock(mutex_);
-        if (auto it = responders_.find(Key{request.method, request.path}); it != responders_.end())
-            responder = it->second;
+        if (const auto it = handlers_.find(Key{request.method, request.path}); it != handlers_.end())
+            handler = it->second;
     }
-    if (responder) {
-        deliver(responder(recorded), response);
+    if (handler) {
+        deliver(handler(recorded), response);
         return;
     }
     if (request.method == "GET" && serveFileAt(request.path, response))

@@ -5,7 +5,7 @@
 // What it answers, for a request's method and path (the path without its query):
 //   1. the front answer of the queue scripted for that method and path (each answer is used once);
 //   2. else the standing answer set for that method and path (used for every request);
-//   3. else the answer a responder set for that method and path makes from the request;
+//   3. else the answer the handler set for that method and path makes from the request;
 //   4. else, for GET, the file served at that path;
 //   5. else 404 with an empty body.
 // An answer can deliver its body at once, stall after a number of bytes (the connection then
@@ -81,9 +81,6 @@ struct RecordedRequest {
     bool hasHeader(std::string_view name) const;
 };
 
-// Makes the answer to one request from what it carries.
-using Responder = std::function<Answer(const RecordedRequest& request)>;
-
 class WebService {
 public:
     struct Options {
@@ -113,9 +110,10 @@ public:
     void setAnswer(const std::string& method, const std::string& path, Answer answer);
     // Serves the bytes of `file` (read at each request) for GET `path`.
     void serveFile(const std::string& path, const std::string& file);
-    // Answers `method` and `path` with what `responder` makes of each request (called on the
-    // server's threads, possibly several at once).
-    void respond(const std::string& method, const std::string& path, Responder responder);
+    // Answers `method` and `path` with what `handler` makes of each request (called on a server
+    // thread, without the service's lock held, after the request was recorded).
+    using Handler = std::function<Answer(const RecordedRequest&)>;
+    void setHandler(const std::string& method, const std::string& path, Handler handler);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
@@ -158,8 +156,8 @@ private:
     mutable std::condition_variable changed_;
     std::map<Key, std::deque<Answer>> scripted_;
     std::map<Key, Answer> standing_;
-    std::map<Key, Responder> responders_;
     std::map<std::string, std::string> files_;
+    std::map<Key, Handler> handlers_;
     std::vector<RecordedRequest> requests_;
     std::size_t stalls_ = 0;          // answers that reached their stall point, ever
     std::uint64_t releaseEpoch_ = 0;  // advanced by releaseStalls()

@@ -132,6 +132,7 @@ private slots:
     void startsTheExecutiveBesideItOnceAndTalksToIt();
     void withTheExecutiveRunningNoneStartsAndASecondProgramEndsAtOnce();
     void installerModeAloneTouchesNothing();
+    void installerModeInstallsTheDriversThroughTheToolJournal();
     void aMissingRootViewEndsWithMinusOneAfterOneInit();
     void aLockThatCannotBeMadeIsLoggedAndTheProgramRuns();
 };
@@ -193,6 +194,35 @@ void ProgramProcessTest::installerModeAloneTouchesNothing()
     QVERIFY(endsNormally(ui, 0));
     QVERIFY(!fs::exists(installation.recordFile));
     QVERIFY(fs::is_empty(installation.runtime));
+}
+
+void ProgramProcessTest::installerModeInstallsTheDriversThroughTheToolJournal()
+{
+    Installation installation;
+    QProcess ui;
+    installation.start(ui, installation.ui, {"-installerMode", "-installDriver64"});
+    QVERIFY(endsNormally(ui, 0));
+
+    // No executive started; the four requests of the driver store tool, in order.
+    QVERIFY(!fs::exists(installation.recordFile));
+    std::vector<std::string> journal;
+    std::istringstream in(testsupport::readFile(installation.runtime / "system-tools.log"));
+    for (std::string line; std::getline(in, line);)
+        journal.push_back(line);
+    const std::string drivers = installation.programFolder.string() + "/Drivers/";
+    const std::vector<std::string> expected = {
+        "run /usr/sbin/pnputil /add-driver \"" + drivers + "amd64/vlmmou.inf\" /install",
+        "run /usr/sbin/pnputil /add-driver \"" + drivers + "internalbtpairmouse_x64/vlmmouinternalbtdriver.inf\" /install",
+        "run /usr/sbin/pnputil /add-driver \"" + drivers + "internalbtpairkey_x64/vlmmoukeyinternalbtdriver.inf\" /install",
+        "run /usr/sbin/pnputil /add-driver \"" + drivers + "vlmmouhidbtdriver_x64/VlmMouHIDBtDriver.inf\" /install",
+    };
+    QCOMPARE(journal, expected);
+    // The journal is all the run left in the runtime folder.
+    QCOMPARE(std::distance(fs::directory_iterator(installation.runtime), fs::directory_iterator()), 1);
+    const QByteArray out = ui.readAllStandardOutput();
+    QCOMPARE(out.count("Executed command: pnputil /add-driver \""), 4);
+    QVERIFY(out.contains(QByteArray::fromStdString("Executed command: pnputil /add-driver \"" + drivers
+                                                   + "amd64/vlmmou.inf\" /install\n")));
 }
 
 void ProgramProcessTest::aMissingRootViewEndsWithMinusOneAfterOneInit()

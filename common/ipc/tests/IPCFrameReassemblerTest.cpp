@@ -36,20 +36,6 @@ std::vector<Bytes> feed(const Bytes& stream, const std::vector<std::size_t>& cut
     return out;
 }
 
-Bytes prefsFrame(const std::string& s)
-{
-    IPCPrefsUpdateMessage m;
-    m.setMessageText(s);
-    return m.toBytes();
-}
-
-Bytes commandFrame(const std::string& id, const Bytes& command)
-{
-    IPCDevFirmwareCommand m;
-    m.setMessageText(id);
-    m.setCommand(command);
-    return m.toBytes();
-}
 
 // Every kind of frame, with the keep-alive probe byte and stray bytes between them, and a
 // preferences text that holds the marker.
@@ -122,6 +108,9 @@ TEST(IPCFrameReassembler, DropsFramesDeclaredAboveTheLimit)
         frames.append(type1.data(), type1.size());
         EXPECT_EQ(drain(frames), std::vector<Bytes> {type1}) << toHex(header);
         EXPECT_NE(testing::internal::GetCapturedStdout().find("dropped"), std::string::npos) << toHex(header);
+        EXPECT_TRUE(frames.droppedOversizedFrame()) << toHex(header);
+        frames.reset();
+        EXPECT_FALSE(frames.droppedOversizedFrame());
     }
 
     IPCFrameReassembler frames;
@@ -130,6 +119,7 @@ TEST(IPCFrameReassembler, DropsFramesDeclaredAboveTheLimit)
     EXPECT_TRUE(drain(frames).empty());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(frames.pendingBytes(), atLimit.size()) << "a frame at the limit waits for its payload";
+    EXPECT_FALSE(frames.droppedOversizedFrame());
 }
 
 TEST(IPCFrameReassembler, ResetDropsAPartialFrame)

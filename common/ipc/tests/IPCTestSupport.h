@@ -1,6 +1,8 @@
 #pragma once
 // Byte helpers of the IPC tests.
 
+#include "common/ipc/IPCDevFirmwareCommand.h"
+#include "common/ipc/IPCPrefsUpdateMessage.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
 
 #include <cstdint>
@@ -56,6 +58,23 @@ inline Bytes concat(std::initializer_list<Bytes> parts)
     for (const Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
+}
+
+// A type-3 frame with `text`.
+inline Bytes prefsFrame(const std::string& text)
+{
+    IPCPrefsUpdateMessage message;
+    message.setMessageText(text);
+    return message.toBytes();
+}
+
+// A type-5 frame for device `id`.
+inline Bytes commandFrame(const std::string& id, const Bytes& command)
+{
+    IPCDevFirmwareCommand message;
+    message.setMessageText(id);
+    message.setCommand(command);
+    return message.toBytes();
 }
 
 // A type-2 frame with `devices`.

@@ -1,0 +1,218 @@
+#include "cloud/auth/OAuth2Windows.h"
+
+#include "cloud/http/HttpRequestManager.h"
+#include "common/system/DataFolders.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/DataProtector.h"
+
+#include <QDesktopServices>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QOAuth2AuthorizationCodeFlow>
+#include <QOAuthHttpServerReplyHandler>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QUrl>
+
+namespace {
+
+// The flow's network access manager: its requests trust the certificates the request manager's
+// settings add to the system's (a service on this machine with a certificate of its own), and
+// nothing else. Certificate errors are never ignored, so an untrusted token endpoint gives no grant.
+class TokenNetworkAccessManager final : public QNetworkAccessManager {
+public:
+    TokenNetworkAccessManager(const std::string& extraCertificatesFile, QObject* parent)
+        : QNetworkAccessManager(parent)
+    {
+        if (!extraCertificatesFile.empty())
+            extraCertificates_ = QSslCertificate::fromPath(QString::fromStdString(extraCertificatesFile), QSsl::Pem,
+                                                           QSslCertificate::PatternSyntax::FixedString);
+    }
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& original, QIODevice* data) override
+    {
+        if (extraCertificates_.isEmpty())
+            return QNetworkAccessManager::createRequest(operation, original, data);
+        QNetworkRequest request(original);
+        QSslConfiguration tls = request.sslConfiguration();
+        tls.addCaCertificates(extraCertificates_);
+        request.setSslConfiguration(tls);
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+
+private:
+    QList<QSslCertificate> extraCertificates_;
+};
+
+// A hint as the flow's query must hold it. The flow puts values into the authorization URL's query
+// as they are, where a "+" reads as a blank and "%" starts an escape: an address such as
+// "ada+news@example.org" would reach the server changed. Both are escaped here; the flow escapes
+// the rest.
+QString queryValue(QString value)
+{
+    return value.replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('+'), QLatin1String("%2B"));
+}
+
+HttpRequestManager& requestsOf(const SignInSettings& settings)
+{
+    return settings.requests != nullptr ? *settings.requests : HttpRequestManager::instance();
+}
+
+} // namespace
+
+OAuth2Windows::OAuth2Windows(QObject* parent) : OAuth2Windows(SignInSettings{}, parent) {}
+
+OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
+    : QObject(parent),
+      settings_(std::move(settings)),
+      requests_(requestsOf(settings_)),
+      tokenPath_(settings_.tokenPath ? *settings_.tokenPath : authTokenPath()),
+      protector_(settings_.protector),
+      writer_(settings_.writer != nullptr ? settings_.writer : &platform::systemFileWriter()),
+      network_(new TokenNetworkAccessManager(requests_.settings().extraCertificatesFile, this)),
+      // Loopback only: the redirect carries the authorization code, which no other machine may
+      // hand in (the port-only form would listen on every interface).
+      replyHandler_(new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), settings_.replyPort, this)),
+      refreshToken_(settings_.clock),
+      accessToken_(settings_.clock),
+      identityBase_(QString::fromStdString(requests_.identityBaseUrl()))
+{
+    if (protector_ == nullptr) {
+        ownProtector_ = std::make_unique<platform::PosixDataProtector>(JWTToken::keyFileFor(tokenPath_));
+        protector_ = ownProtector_.get();
+    }
+    refreshToken_.loadFromFile(tokenPath_, *protector_);
+    replyHandler_->setCallbackText(QString::fromLatin1(kSignedInPage));
+    // Nothing more is done with a reply; certificate errors fail the token request.
+    connect(network_, &QNetworkAccessManager::finished, this, [](QNetworkReply*) {});
+    connect(network_, &QNetworkAccessManager::sslErrors, this, [](QNetworkReply*, const QList<QSslError>&) {});
+    createFlow();
+    if (!refreshToken_.isValid())
+        refreshToken_.clear();
+}
+
+OAuth2Windows::~OAuth2Windows() = default;
+
+QString OAuth2Windows::callbackUrl() const
+{
+    return replyHandler_->isListening() ? replyHandler_->callback() : QString();
+}
+
+void OAuth2Windows::createFlow()
+{
+    if (flow_ != nullptr) {
+        flow_->disconnect();
+        replyHandler_->disconnect(flow_);
+        network_->disconnect(flow_);
+        flow_->deleteLater();
+    }
+    flow_ = new QOAuth2AuthorizationCodeFlow(network_, this);
+    connect(flow_, &QAbstractOAuth::authorizeWithBrowser, &QDesktopServices::openUrl);
+    connect(flow_, &QAbstractOAuth::granted, this, &OAuth2Windows::onGranted);
+}
+
+void OAuth2Windows::prepareFlow(const char* authorizationPath, const QString& scope, const char* page,
+                                QAbstractOAuth::ModifyParametersFunction modifyParameters)
+{
+    flow_->setAuthorizationUrl(QUrl(identityBase_ + QLatin1String(authorizationPath)));
+    flow_->setAccessTokenUrl(QUrl(identityBase_ + QLatin1String(kTokenPath)));
+    flow_->setClientIdentifier(QString::fromLatin1(kClientId));
+    flow_->setScope(scope);
+    replyHandler_->setCallbackText(QString::fromLatin1(page));
+    flow_->setModifyParametersFunction(std::move(modifyParameters));
+    flow_->setReplyHandler(replyHandler_);
+}
+
+void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QString& scope, const char* page,
+                                     QAbstractOAuth::ModifyParametersFunction modifyParameters)
+{
+    prepareFlow(authorizationPath, scope, page, std::move(modifyParameters));
+    flow_->grant();
+}
+
+void OAuth2Windows::login(const QString& loginHint, const QString& identityProviderHint, bool tryRefresh)
+{
+    if (!tryRefresh) {
+        startBrowserFlow(kAuthPath, QStringLiteral("openid"), kSignedInPage,
+                         buildModifyParametersFunction(loginHint, identityProviderHint, false));
+        return;
+    }
+    prepareFlow(kAuthPath, QStringLiteral("openid"), kSignedInPage,
+                buildModifyParametersFunction(loginHint, identityProviderHint, false));
+    if (!refreshToken_.isValid()) {
+        refreshToken_.clear();
+        return;
+    }
+    flow_->setRefreshToken(QString::fromStdString(refreshToken_.getToken()));
+    flow_->refreshAccessToken();
+}
+
+void OAuth2Windows::startRegister(const QString& loginHint, const QString& identityProviderHint)
+{
+    startBrowserFlow(kRegistrationPath, QStringLiteral("email"), kSignedInPage,
+                     buildModifyParametersFunction(loginHint, identityProviderHint, false));
+}
+
+void OAuth2Windows::deleteAccount()
+{
+    startBrowserFlow(kAuthPath, QStringLiteral("openid"), kAccountDeletedPage,
+                     buildModifyParametersFunction(QString(), QString(), true));
+}
+
+void OAuth2Windows::resetPass()
+{
+    QDesktopServices::openUrl(QUrl(identityBase_ + QLatin1String(kResetPath)));
+}
+
+void OAuth2Windows::onGranted()
+{
+    refreshToken_.setToken(flow_->refreshToken().toStdString());
+    if (!refreshToken_.isValid())
+        refreshToken_.clear();
+    saveRefreshToken();
+    accessToken_.setToken(flow_->token().toStdString());
+    if (settings_.showAppWindow)
+        settings_.showAppWindow();
+    emit authenticationChanged(QString::fromStdString(accessToken_.getToken()));
+}
+
+void OAuth2Windows::logout()
+{
+    std::shared_ptr<BaseHttpRequest> request = requests_.createRequest(HttpRequestType::SignOut);
+    // A form body, each value percent-encoded; a token's base64url text passes unchanged.
+    const QByteArray body = "client_id=" + QUrl::toPercentEncoding(QString::fromLatin1(kClientId))
+        + "&refresh_token=" + QUrl::toPercentEncoding(QString::fromStdString(refreshToken_.getToken()));
+    request->setBody(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), false);
+    request->addHeader(HttpRequestManager::kBearerPrefix + accessToken_.getToken());
+    requests_.addRequest(request);
+
+    createFlow();
+    refreshToken_.clear();
+    saveRefreshToken();
+    accessToken_.clear();
+    emit authenticationChanged(QString());
+}
+
+void OAuth2Windows::saveRefreshToken()
+{
+    refreshToken_.saveToFile(tokenPath_, *protector_, *writer_);
+}
+
+QAbstractOAuth::ModifyParametersFunction
+OAuth2Windows::buildModifyParametersFunction(const QString& loginHint, const QString& identityProviderHint,
+                                             bool deleteAccount)
+{
+    return [loginHint, identityProviderHint, deleteAccount](QAbstractOAuth::Stage stage,
+                                                            QMultiMap<QString, QVariant>* parameters) {
+        if (stage != QAbstractOAuth::Stage::RequestingAuthorization || parameters == nullptr)
+            return;
+        if (!loginHint.isEmpty())
+            parameters->insert(QStringLiteral("login_hint"), queryValue(loginHint));
+        if (!identityProviderHint.isEmpty())
+            parameters->insert(QStringLiteral("kc_idp_hint"), queryValue(identityProviderHint));
+        if (deleteAccount)
+            parameters->insert(QStringLiteral("kc_action"), QStringLiteral("delete_account"));
+    };
+}

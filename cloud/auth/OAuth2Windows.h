@@ -1,0 +1,112 @@
+#pragma once
+// Signing the user in to the identity server with the OAuth 2.0 authorization-code flow: the
+// default browser shows the server's pages, and a reply handler listening on the loopback address
+// receives the browser's redirect. The object keeps the refresh token (also in the protected token
+// file, so the next start signs in again without the browser) and the access token, signs out at
+// the server, and opens registration, password reset and account deletion in the browser.
+//
+// Each new access token, and an empty one at sign-out, leaves through authenticationChanged. No
+// failure of the flow is reported: a refused refresh, an abandoned browser flow, an error answer
+// or a token request with certificate errors ends with no grant, and the user stays signed out.
+// Tokens are never logged.
+//
+// Everything runs on the thread the object lives on (the interface thread), through its event
+// loop; only the sign-out request runs on a thread of the request manager.
+
+#include "cloud/auth/JWTToken.h"
+#include "cloud/auth/SignInSettings.h"
+
+#include <QAbstractOAuth>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class HttpRequestManager;
+class QNetworkAccessManager;
+namespace platform {
+class AtomicFileWriter;
+class DataProtector;
+} // namespace platform
+class QOAuth2AuthorizationCodeFlow;
+class QOAuthHttpServerReplyHandler;
+
+class OAuth2Windows : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kClientId = "vlmauth";
+    static constexpr const char* kAuthPath = "/realms/vlmservices/protocol/openid-connect/auth";
+    static constexpr const char* kTokenPath = "/realms/vlmservices/protocol/openid-connect/token";
+    static constexpr const char* kRegistrationPath = "/realms/vlmservices/protocol/openid-connect/registrations";
+    static constexpr const char* kResetPath = "/realms/vlmservices/login-actions/reset-credentials";
+    // The pages the reply handler shows in the browser after the redirect.
+    static constexpr const char* kSignedInPage =
+        "<span>Authenticated</span><br><span>Switch back to app. This page will close soon!</span>"
+        "<script>setTimeout(function(){window.close();}, 5000);</script>";
+    static constexpr const char* kAccountDeletedPage =
+        "<span>Account deleted</span><br><span>Switch back to app. This page will close soon!</span>"
+        "<script>setTimeout(function(){window.close();}, 5000);</script>";
+
+    // Starts the reply handler on 127.0.0.1, loads the refresh token from the token file and
+    // empties it in memory when it is not valid (the file is not rewritten here).
+    explicit OAuth2Windows(QObject* parent = nullptr);
+    explicit OAuth2Windows(SignInSettings settings, QObject* parent = nullptr);
+    ~OAuth2Windows() override;
+
+    // With `tryRefresh`: renews the access token with a valid stored refresh token, without the
+    // browser; an invalid one is emptied and nothing else happens. Without: opens the sign-in
+    // page in the browser with the hints ("login_hint", "kc_idp_hint") that are not empty.
+    void login(const QString& loginHint, const QString& identityProviderHint, bool tryRefresh);
+    // Opens the registration page (scope "email") in the browser.
+    void startRegister(const QString& loginHint, const QString& identityProviderHint);
+    // Opens the sign-in page asking for the account's deletion ("kc_action=delete_account").
+    void deleteAccount();
+    // Opens the password reset page in the browser.
+    void resetPass();
+    // Posts the sign-out to the identity server (its outcome is not awaited), replaces the flow,
+    // stores the empty token in the token file and emits authenticationChanged("").
+    void logout();
+    // Replaces the flow by a new one; the old one is disconnected and deleted by the event loop.
+    void createFlow();
+
+    // The parameter hook handed to the flow: at the authorization request it adds the hints that
+    // are not empty and, for deletion, "kc_action=delete_account"; at other stages nothing.
+    static QAbstractOAuth::ModifyParametersFunction
+    buildModifyParametersFunction(const QString& loginHint, const QString& identityProviderHint, bool deleteAccount);
+
+    const JWTToken& refreshToken() const { return refreshToken_; }
+    const JWTToken& accessToken() const { return accessToken_; }
+    // The address the browser's redirect comes back to ("" when the handler could not listen).
+    QString callbackUrl() const;
+
+public slots:
+    // The flow's grant: stores the refresh token (in the token file too, even when empty), takes
+    // the access token, raises the main window and emits authenticationChanged.
+    void onGranted();
+
+signals:
+    void authenticationChanged(const QString& accessToken);
+
+private:
+    // Sets the flow up for a browser flow starting at `authorizationPath` and opens the browser.
+    void startBrowserFlow(const char* authorizationPath, const QString& scope, const char* page,
+                          QAbstractOAuth::ModifyParametersFunction modifyParameters);
+    // Sets the URLs, client, scope, page, parameter hook and reply handler on the flow.
+    void prepareFlow(const char* authorizationPath, const QString& scope, const char* page,
+                     QAbstractOAuth::ModifyParametersFunction modifyParameters);
+    void saveRefreshToken();
+
+    SignInSettings settings_;
+    HttpRequestManager& requests_;
+    std::string tokenPath_;
+    std::unique_ptr<platform::DataProtector> ownProtector_; // the user's key file, unless one was given
+    platform::DataProtector* protector_;
+    platform::AtomicFileWriter* writer_;
+    QNetworkAccessManager* network_;
+    QOAuth2AuthorizationCodeFlow* flow_ = nullptr;
+    QOAuthHttpServerReplyHandler* replyHandler_;
+    JWTToken refreshToken_;
+    JWTToken accessToken_;
+    QString identityBase_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// What the sign-in object is built with. The defaults are the program's: the reply handler on port
+// 12345, the token file authTokenPath() protected with the user's key file beside it, the system
+// clock and file writer, the process's request manager (whose cloud environment also gives the
+// identity server's base URL), and no window to raise.
+
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class HttpRequestManager;
+
+namespace platform {
+class AtomicFileWriter;
+class Clock;
+class DataProtector;
+} // namespace platform
+
+struct SignInSettings {
+    static constexpr quint16 kReplyPort = 12345;
+
+    // The loopback port the browser's redirect comes back to; 0 takes any free port (tests). The
+    // identity server accepts only the redirect URI it knows, so the program keeps kReplyPort.
+    quint16 replyPort = kReplyPort;
+    // The refresh-token file; authTokenPath() when unset.
+    std::optional<std::string> tokenPath;
+    // Protects the token file; null: the user's key file beside the token file.
+    platform::DataProtector* protector = nullptr;
+    // Writes the token file; null: the system's writer.
+    platform::AtomicFileWriter* writer = nullptr;
+    // Judges the tokens' expiry; null: the system clock.
+    platform::Clock* clock = nullptr;
+    // Sends the sign-out request and names the identity server; null: HttpRequestManager::instance().
+    // Its extra trusted certificates are trusted by the token requests too.
+    HttpRequestManager* requests = nullptr;
+    // Brings the program's main window to the front once the identity server granted access;
+    // nothing when empty.
+    std::function<void()> showAppWindow;
+};

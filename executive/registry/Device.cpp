@@ -1,0 +1,175 @@
+#include "executive/registry/Device.h"
+
+#include "common/catalogue/DeviceCatalogue.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace VelmoraGeneric {
+
+DeviceList::~DeviceList()
+{
+    release();
+}
+
+DeviceList::DeviceList(DeviceList&& other) noexcept
+    : devices_(std::exchange(other.devices_, {}))
+{
+}
+
+DeviceList& DeviceList::operator=(DeviceList&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        devices_ = std::exchange(other.devices_, {});
+    }
+    return *this;
+}
+
+void DeviceList::release()
+{
+    for (Device* device : devices_)
+        device->pins_.fetch_sub(1);
+    devices_.clear();
+}
+
+namespace {
+
+// Family -> model -> name; model 0 holds the family's name for every other model.
+const std::map<DeviceType, std::map<DeviceModel, std::string>>& displayNames()
+{
+    static const std::map<DeviceType, std::map<DeviceModel, std::string>> names {
+        {DeviceType::Ferrando,
+         {{DeviceModel::None, "Ferrando"},
+          {DeviceModel::FerrandoLeft, "Ferrando (Left)"},
+          {DeviceModel::FerrandoRight, "Ferrando (Right)"}}},
+        {DeviceType::Drevano,
+         {{DeviceModel::None, "Drevano"},
+          {DeviceModel::DrevanoVesker, "Drevano Vesker"},
+          {DeviceModel::DrevanoTarnel3, "Drevano Tarnel 3"},
+          {DeviceModel::DrevanoKelvo3, "Drevano Kelvo 3"},
+          {DeviceModel::DrevanoLyrane, "Drevano Lyrane"},
+          {DeviceModel::DrevanoKelvo, "Drevano Kelvo"},
+          {DeviceModel::DrevanoSolvane, "Drevano Solvane"},
+          {DeviceModel::DrevanoZippel, "Drevano Zippel"},
+          {DeviceModel::SkelvanoKelvo, "Skelvano Kelvo"}}},
+        {DeviceType::TouchPad, {{DeviceModel::None, "Velmora Touch"}}},
+        {DeviceType::QUARNEL,
+         {{DeviceModel::None, "QUARNEL"},
+          {DeviceModel::QUARNELLeft, "QUARNEL (Left)"},
+          {DeviceModel::QUARNELRight, "QUARNEL (Right)"}}},
+        // A keyboard of another model gets the generic name.
+        {DeviceType::Keyboard,
+         {{DeviceModel::TobrennaKeyboardMidLayout, "Halvern Mid-Size Keyboard"},
+          {DeviceModel::TobrennaKeyboardFullLayout, "Halvern Full-Size Keyboard"}}},
+    };
+    return names;
+}
+
+} // namespace
+
+std::string Device::displayName() const
+{
+    static const std::string generic = "Generic Device";
+    const auto family = displayNames().find(static_cast<DeviceType>(type.load()));
+    if (family == displayNames().end())
+        return generic;
+    const auto& models = family->second;
+    auto name = models.find(static_cast<DeviceModel>(model.load()));
+    if (name == models.end())
+        name = models.find(DeviceModel::None);
+    return name == models.end() ? generic : name->second;
+}
+
+void Device::sendDeviceCommand(std::vector<std::uint8_t>)
+{
+}
+
+std::string Device::devicePath() const
+{
+    return {};
+}
+
+namespace {
+
+void addOnce(std::vector<Device*>& list, Device* device)
+{
+    if (device != nullptr && std::find(list.begin(), list.end(), device) == list.end())
+        list.push_back(device);
+}
+
+void erase(std::vector<Device*>& list, const Device* device)
+{
+    list.erase(std::remove(list.begin(), list.end(), device), list.end());
+}
+
+} // namespace
+
+void Device::addLinked(Device* device)
+{
+    std::lock_guard lock(linksMutex_);
+    addOnce(linked_, device);
+}
+
+void Device::removeLinked(Device* device)
+{
+    std::lock_guard lock(linksMutex_);
+    erase(linked_, device);
+}
+
+void Device::addPartner(Device* device)
+{
+    std::lock_guard lock(linksMutex_);
+    addOnce(partners_, device);
+}
+
+void Device::setParent(Device* parent)
+{
+    std::lock_guard lock(linksMutex_);
+    parent_ = parent;
+}
+
+bool Device::hasParent() const
+{
+    std::lock_guard lock(linksMutex_);
+    return parent_ != nullptr;
+}
+
+DeviceList Device::pinned(const std::vector<Device*>& devices) const
+{
+    DeviceList list;
+    list.devices_ = devices;
+    for (Device* device : devices)
+        device->pins_.fetch_add(1);
+    return list;
+}
+
+DeviceList Device::linkedDevices() const
+{
+    std::lock_guard lock(linksMutex_);
+    return pinned(linked_);
+}
+
+DeviceList Device::partners() const
+{
+    std::lock_guard lock(linksMutex_);
+    return pinned(partners_);
+}
+
+DeviceList Device::parent() const
+{
+    std::lock_guard lock(linksMutex_);
+    return pinned(parent_ != nullptr ? std::vector<Device*> {parent_} : std::vector<Device*> {});
+}
+
+void Device::unlink(const Device* leaving)
+{
+    std::lock_guard lock(linksMutex_);
+    erase(linked_, leaving);
+    erase(partners_, leaving);
+    if (parent_ == leaving)
+        parent_ = nullptr;
+}
+
+} // namespace VelmoraGeneric

@@ -1,0 +1,127 @@
+#pragma once
+// The executive's model of one channel to a device, as the device registry sees it: identity and
+// status fields, the operations the registry calls, and the links between channels that belong
+// to one physical device (the collections of a Bluetooth device, a receiver and the devices it
+// serves). The device layer derives from it; the registry owns every device and deletes it.
+//
+// Fields that several threads read are atomic. The link lists change under the owner's link
+// lock and are read as pinned lists (DeviceList): the registry takes a leaving device out of
+// every other device's lists before it can be deleted, and never deletes a device while a list
+// taken earlier still holds it.
+
+#include "executive/registry/DeviceReport.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class PreferencesManager;
+
+namespace VelmoraGeneric {
+
+class Device;
+
+// Devices taken from a link list, each pinned until the list is destroyed.
+class DeviceList {
+public:
+    DeviceList() = default;
+    ~DeviceList();
+    DeviceList(DeviceList&& other) noexcept;
+    DeviceList& operator=(DeviceList&& other) noexcept;
+    DeviceList(const DeviceList&) = delete;
+    DeviceList& operator=(const DeviceList&) = delete;
+
+    auto begin() const { return devices_.begin(); }
+    auto end() const { return devices_.end(); }
+    std::size_t size() const { return devices_.size(); }
+    bool empty() const { return devices_.empty(); }
+    Device* operator[](std::size_t i) const { return devices_[i]; }
+
+private:
+    friend class Device;
+    void release();
+    std::vector<Device*> devices_;
+};
+
+class Device {
+public:
+    Device() = default;
+    virtual ~Device() = default;
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // --- What the device layer implements -------------------------------------------------------
+
+    // Closes the channel and drops the device's pending actions. The registry calls it once,
+    // through its closeDevice hook, as soon as the channel is no longer read.
+    virtual void close() = 0;
+    // Removes the registry entries of the linked devices (a receiver takes its children along).
+    virtual void removeLinkedChildren() = 0;
+    // Turns one report into actions and hands them to the action scheduler; on the reader thread.
+    virtual void processReport(const DeviceReport& report) = 0;
+    // Takes the profile of the program `programPath` with the window `windowTitle` ("" and ""
+    // for every program) from the store and sends the driver the device's configuration.
+    virtual void applyContext(PreferencesManager& store, const std::string& windowTitle,
+                              const std::string& programPath) = 0;
+    // Ends a read that waits for a record, so the reader thread sees the stop flag at once.
+    virtual void cancelPendingRead() {}
+    // The name the tray menu shows, by family and model.
+    virtual std::string displayName() const;
+    // A command of the configuration program for the device's side channel; dropped here.
+    virtual void sendDeviceCommand(std::vector<std::uint8_t> command);
+    // The lower-case interface path of the device's channel; "" here.
+    virtual std::string devicePath() const;
+
+    // --- Identity and status ----------------------------------------------------------------------
+
+    std::atomic<std::int32_t> type {0};  // DeviceType
+    std::atomic<std::int32_t> model {0}; // DeviceModel
+    std::atomic<bool> wired {false};
+    std::atomic<bool> bluetooth {false};
+    std::atomic<bool> secondary {false};
+    std::atomic<bool> hidBluetooth {false}; // the channel is the HID Bluetooth driver's
+    std::atomic<std::uint32_t> identifier {0};
+    std::atomic<std::uint32_t> driverModelCode {0};
+    std::atomic<std::int32_t> firmwareVersion {0}; // major * 256 + minor
+    std::atomic<std::int32_t> batteryLevel {-1};
+    std::atomic<std::int32_t> dpiLevel {0};
+    std::atomic<bool> stopFlag {false};    // set by the registry when the device is removed
+    std::atomic<bool> runningFlag {false}; // set while the device's reader thread runs
+
+    // --- Links (not owning) -----------------------------------------------------------------------
+
+    // Devices that get a copy of each record this device reads.
+    void addLinked(Device* device);
+    void removeLinked(Device* device);
+    DeviceList linkedDevices() const;
+    // Devices that get each control request before this one.
+    void addPartner(Device* device);
+    DeviceList partners() const;
+    // The receiver that reads for this device (none for a device with a channel of its own).
+    void setParent(Device* parent);
+    bool hasParent() const;
+    DeviceList parent() const;
+    // Takes `leaving` out of the three links; the registry calls it for every device that stays.
+    void unlink(const Device* leaving);
+    // Whether a DeviceList taken earlier still holds this device.
+    bool isPinned() const { return pins_.load() != 0; }
+
+private:
+    friend class DeviceList;
+    friend class VLExecutive;
+
+    DeviceList pinned(const std::vector<Device*>& devices) const;
+
+    mutable std::mutex linksMutex_;
+    std::vector<Device*> linked_;
+    std::vector<Device*> partners_;
+    Device* parent_ = nullptr;
+    mutable std::atomic<int> pins_ {0};
+    // Set by the registry once it has asked for the channel to be closed.
+    std::atomic<bool> closeRequested_ {false};
+};
+
+} // namespace VelmoraGeneric

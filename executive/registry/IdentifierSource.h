@@ -1,0 +1,26 @@
+#pragma once
+// Where the registry draws device identifiers from: a pseudo-random source of numbers from 0 to
+// 32767 in a fixed sequence (the same one in every run, as the identifiers have always been),
+// or a scripted one in tests.
+
+#include <cstdint>
+#include <random>
+
+namespace VelmoraGeneric {
+
+class IdentifierSource {
+public:
+    virtual ~IdentifierSource() = default;
+    // The next number; the registry draws again for 0 and for one in use.
+    virtual std::uint16_t draw() = 0;
+};
+
+class RandomIdentifierSource final : public IdentifierSource {
+public:
+    std::uint16_t draw() override { return static_cast<std::uint16_t>(engine_() % 32768u); }
+
+private:
+    std::minstd_rand engine_;
+};
+
+} // namespace VelmoraGeneric

@@ -1,0 +1,186 @@
+#pragma once
+// The executive's central object: the registry of the devices the device layer opened, one
+// reader thread per device with a channel of its own, the identifiers the configuration program
+// addresses devices by, the connected-device list, routing of device commands, the device that
+// sent the last mouse input, and the reload of settings and preferences.
+//
+// Registry keys are the lower-case channel path, "_" and the driver model code in decimal. A
+// removed device leaves the registry at once: its reader is asked to stop (its pending read is
+// cancelled), it is taken out of every other device's links, and its channel is closed as soon
+// as its reader has ended, so a rescan can open the same channel afresh. Only the deletion of the
+// object waits: at least 11 s after the removal and 31 s after the last resume, once its reader
+// has ended and no link list taken earlier holds it.
+//
+// Locks, always in this order: the registry lock (recursive: removals nest, and a removal
+// broadcasts the list, which lists the devices on the same thread), a device's own locks, the
+// active-device lock. Hooks and device operations called under the registry lock must not wait
+// for another thread that takes it.
+
+#include "common/ipc/ConnectedDeviceInfo.h"
+#include "executive/registry/ConnectedDevicesBroadcaster.h"
+#include "executive/registry/Device.h"
+#include "executive/registry/IdentifierSource.h"
+#include "executive/registry/OSCallbacks.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class ApplicationSettings;
+class PreferencesManager;
+
+namespace platform {
+class Clock;
+} // namespace platform
+
+namespace VelmoraGeneric {
+
+class ExecutiveCloud;
+
+// What the executive uses; null or empty ones are the process's own.
+struct ExecutiveServices {
+    PreferencesManager* store = nullptr;     // PreferencesManager::instance()
+    ApplicationSettings* settings = nullptr; // ApplicationSettings::instance()
+    OSCallbacks* callbacks = nullptr;        // a table of its own, which opens no device
+    ExecutiveCloud* cloud = nullptr;         // no cloud services
+    platform::Clock* clock = nullptr;        // the system clock (its steady time)
+    IdentifierSource* identifiers = nullptr; // a RandomIdentifierSource of its own
+    std::function<void()> initPaths;         // initPathsAndKeyNames
+    std::function<std::string()> userDataDir; // userDataDir
+};
+
+class VLExecutive {
+public:
+    static constexpr std::chrono::seconds kReapAfterRemoval {11};
+    static constexpr std::chrono::seconds kReapAfterResume {31};
+    // The notification filters the executive asks for: platform 0 (this system's family) and
+    // the notification types it shows.
+    static constexpr std::uint32_t kNotificationPlatforms = 1;
+    static const std::vector<std::int32_t> kNotificationTypes;
+
+    explicit VLExecutive(ExecutiveServices services = {});
+    // Shuts down, joins every reader thread, closes and deletes every device.
+    ~VLExecutive();
+    VLExecutive(const VLExecutive&) = delete;
+    VLExecutive& operator=(const VLExecutive&) = delete;
+
+    // Start-up of the executive's services: data folders and key names, the settings file, the
+    // cache, the HTTP client and the notification worker.
+    void init();
+    // The IPC server the device list goes to when devices change (none: nothing is sent).
+    void setIpcServer(ConnectedDevicesBroadcaster* server) { ipcServer_.store(server); }
+
+    // Registers the device of a channel: `index` 0 and no parent for a channel a scan or an
+    // arrival found; the child's model code and its (registered) parent for a device reached
+    // through a receiver. Null when nothing was added: shutting down, key or channel registered
+    // already, a parent that is not registered, or no device could be opened.
+    Device* addDevice(const std::string& path, std::uint32_t index, Device* parent);
+    // Takes the device registered under `key` (any case) out of the registry, with the devices
+    // it links; true when one was removed. The list is broadcast either way.
+    bool removeDevice(const std::string& key);
+    // After a resume from sleep: every device is removed (a rescan registers them again), and
+    // nothing is deleted for the next 31 s.
+    void onResume();
+    // Deletes the removed devices whose time has come (see above). Called by addDevice and
+    // removeDevice.
+    void reapRemovedDevices();
+
+    // The list sent as IPC message 2, in key order: no device of family 0 and no secondary
+    // collection; of two entries of one receiver model the second is listed, a single one last.
+    std::vector<ConnectedDeviceInfo> connectedDevices();
+    // Sends the device list through the IPC server, when there is one.
+    void broadcastConnectedDevices();
+    // Routes a device command (IPC message 5) to the device whose identifier is `deviceName` in
+    // decimal; a Bluetooth device's command goes to its channel on the HID Bluetooth driver.
+    void sendFirmwareCommand(const std::string& deviceName, const std::vector<std::uint8_t>& command);
+    // The registered devices whose key holds every one of `keyParts` (case as given); none for
+    // an empty list or a code of 0.
+    std::vector<Device*> devicesMatchingKey(const std::vector<std::string>& keyParts, std::uint32_t driverModelCode);
+    // The keys of the registered devices, in order.
+    std::vector<std::string> registeredKeys();
+    std::size_t deviceCount();
+
+    // The driver model code of the device that sent the last mouse input (0 at start);
+    // setActiveDevice tells whether it changed.
+    bool setActiveDevice(std::uint32_t driverModelCode);
+    std::uint32_t activeDevice();
+
+    // Every registered device takes the profile of that program (nothing while shutting down).
+    void applyContextToAll(const std::string& windowTitle, const std::string& programPath);
+    // Reads the settings file again and hands the changes on (logging, notification interval).
+    void reloadSettings();
+    // The command line's "-d <folder>" and "-c <file>": the folders are loaded in order, then the
+    // files in one call; both are remembered for reloadPreferences.
+    void loadPreferencesFromArguments(const std::vector<std::string>& arguments);
+    // What IPC message 3 asks for: the store is emptied and the user data folder loaded again
+    // as one change, then the command line's folders and files, then every device takes the
+    // profile again.
+    void reloadPreferences();
+
+    // Stops everything and closes every device; from then on nothing is added, removed or
+    // listed. A second call does nothing.
+    void shutdown();
+    bool isShuttingDown() const { return shuttingDown_.load(); }
+
+    // The registry lock, for callers that walk the devices (the window thread, the watcher).
+    std::unique_lock<std::recursive_mutex> lockRegistry() { return std::unique_lock(registryMutex_); }
+    PreferencesManager& store() { return *store_; }
+    std::string userDataDirectory() const { return userDataDir_(); }
+    ApplicationSettings& settings() { return *settings_; }
+
+private:
+    using SteadyTime = std::chrono::steady_clock::time_point;
+
+    void deviceReaderLoop(std::string key, Device* device);
+    // Removes the entry under `key` only while it still names `device`.
+    void removeIfCurrent(const std::string& key, Device* device);
+    std::uint32_t drawIdentifier();
+    bool isRegistered(const Device* device) const;
+    // Takes `device` out of the links of every registered and removed device.
+    void unlinkEverywhere(const Device* device);
+    // Asks for the device's channel to be closed, once.
+    void closeChannel(Device* device);
+    // Closes the channels of removed devices on `path` whose readers have not ended yet.
+    void closeStaleChannels(const std::string& path);
+    void loadCommandLinePreferences();
+
+    PreferencesManager* store_;
+    ApplicationSettings* settings_;
+    OSCallbacks ownCallbacks_;
+    OSCallbacks* callbacks_;
+    std::unique_ptr<ExecutiveCloud> ownCloud_;
+    ExecutiveCloud* cloud_;
+    platform::Clock* clock_;
+    std::unique_ptr<IdentifierSource> ownIdentifiers_;
+    IdentifierSource* identifiers_;
+    std::function<void()> initPaths_;
+    std::function<std::string()> userDataDir_;
+
+    // Guarded by registryMutex_.
+    std::recursive_mutex registryMutex_;
+    std::map<std::string, Device*> devices_;
+    std::map<Device*, SteadyTime> removed_;
+    std::map<Device*, std::thread> readers_;
+    std::optional<SteadyTime> lastResume_;
+    std::atomic<bool> shuttingDown_ {false};
+
+    std::atomic<ConnectedDevicesBroadcaster*> ipcServer_ {nullptr};
+
+    std::mutex activeMutex_;
+    std::uint32_t activeDevice_ = 0;
+
+    // The command line's preference folders and files.
+    std::mutex argumentsMutex_;
+    std::vector<std::string> argumentFolders_;
+    std::vector<std::string> argumentFiles_;
+};
+
+} // namespace VelmoraGeneric
