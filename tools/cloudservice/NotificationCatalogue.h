@@ -28,7 +28,7 @@ public:
     static constexpr const char* kImagePath = "/files/notificationImage/";
 
     // Installs the routes on `service`; images are kept as files in `imageFolder` (which must
-    // exist). Both must outlive the catalogue's use.
+    // exist). The service calls the catalogue from its threads: stop it before the catalogue goes.
     NotificationCatalogue(WebService& service, std::string imageFolder);
 
     // Replaces the catalogue: a JSON array of notification objects, served as they stand.

@@ -51,6 +51,12 @@ inline std::set<std::string> folderEntries(const std::string& folder)
 class NotificationServiceTest : public testing::Test {
 protected:
     NotificationServiceTest() { std::filesystem::create_directories(services.dir / "images"); }
+    // No request is under way, and the stand-in calls the catalogue no more, once the members go.
+    ~NotificationServiceTest() override
+    {
+        requests.shutdown();
+        services.http.stop();
+    }
 
     // The requests the stand-in saw for `path` (or for every path with "").
     std::vector<cloudtest::RecordedRequest> requestsTo(const std::string& path) const
