@@ -1,11 +1,5 @@
 #include "platform/JournalInputSink.h"
-#include "platform/Environment.h"
-#include "platform/RuntimeFolder.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -13,43 +7,12 @@ namespace platform {
 
 std::string inputJournalPath()
 {
-    if (std::string path = absolutePathFromEnv(kInputJournalVariable); !path.empty())
-        return path;
-    if (const std::optional<std::string> folder = runtimeFolder())
-        return *folder + '/' + kInputJournalFileName;
-    return {};
+    return journalPath(kInputJournalVariable, kInputJournalFileName);
 }
 
-JournalInputSink::JournalInputSink(std::string path, LogHook log) : path_(std::move(path)), log_(std::move(log)) {}
-
-JournalInputSink::~JournalInputSink()
+JournalInputSink::JournalInputSink(std::string path, LogHook log)
+    : log_(std::move(log)), journal_(std::move(path), "the injected-input journal", log_)
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-bool JournalInputSink::openLocked()
-{
-    if (fd_ >= 0)
-        return true;
-    if (path_.empty()) {
-        warnOnce("No folder for the injected-input journal: input is not injected");
-        return false;
-    }
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-        warnOnce("Cannot open the injected-input journal " + path_ + ": " + std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
-void JournalInputSink::warnOnce(const std::string& text)
-{
-    if (warned_ || !log_)
-        return;
-    warned_ = true;
-    log_('W', text);
 }
 
 std::size_t JournalInputSink::send(std::span<const InjectedInput> inputs)
@@ -66,23 +29,7 @@ std::size_t JournalInputSink::send(std::span<const InjectedInput> inputs)
         lineEnds.push_back(text.size());
     }
 
-    std::size_t written = 0;
-    {
-        std::lock_guard lock(mutex_);
-        if (!openLocked())
-            return 0;
-        while (written < text.size()) {
-            const ssize_t n = ::write(fd_, text.data() + written, text.size() - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                warnOnce("Cannot write the injected-input journal " + path_ + ": "
-                         + (n < 0 ? std::strerror(errno) : "nothing written"));
-                break;
-            }
-            written += static_cast<std::size_t>(n);
-        }
-    }
+    const std::size_t written = journal_.append(text);
 
     std::size_t injected = 0;
     while (injected < lineEnds.size() && lineEnds[injected] <= written)

@@ -4,9 +4,9 @@
 // a log hook. The journal is what people and end-to-end tests read to see what a press did.
 
 #include "platform/InputSink.h"
+#include "platform/JournalFile.h"
 
 #include <functional>
-#include <mutex>
 #include <string>
 
 namespace platform {
@@ -29,7 +29,6 @@ public:
     // or a file that cannot be opened or written injects nothing: send returns 0 and the first
     // such failure is logged.
     explicit JournalInputSink(std::string path, LogHook log = {});
-    ~JournalInputSink() override;
     JournalInputSink(const JournalInputSink&) = delete;
     JournalInputSink& operator=(const JournalInputSink&) = delete;
 
@@ -37,17 +36,11 @@ public:
     // returns the number of inputs whose lines were written completely.
     std::size_t send(std::span<const InjectedInput> inputs) override;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return journal_.path(); }
 
 private:
-    bool openLocked();
-    void warnOnce(const std::string& text);
-
-    const std::string path_;
     const LogHook log_;
-    std::mutex mutex_;
-    int fd_ = -1;
-    bool warned_ = false;
+    JournalFile journal_;
 };
 
 } // namespace platform

@@ -17,18 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Waits for `condition`, giving up after a guard that only a broken launcher reaches.
-template <typename F>
-bool eventually(F condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using testsupport::eventually;
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix)
 {

@@ -4,41 +4,19 @@
 #include "cloud/http/HttpRequestManager.h"
 #include "tools/cloudservice/WebService.h"
 
+#include "BenchFolder.h"
 #include "DownloadProcedure.h"
 
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 
 namespace {
 
 constexpr std::size_t kSize = 64 * 1024 * 1024;
-
-class Folder {
-public:
-    Folder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmora-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 class Counter final : public cloudtest::DownloadListener {
 public:
@@ -70,16 +48,8 @@ private:
 
 void BM_LoopbackDownloadIntoFile(benchmark::State& state)
 {
-    Folder folder;
-    const std::string source = folder / "source.bin";
-    {
-        std::ofstream out(source, std::ios::binary);
-        std::string block(1024 * 1024, '\0');
-        for (std::size_t i = 0; i < block.size(); ++i)
-            block[i] = static_cast<char>(i * 131 + 7);
-        for (std::size_t written = 0; written < kSize; written += block.size())
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
+    benchsupport::BenchFolder folder;
+    const std::string source = folder.writePatternFile("source.bin", kSize);
     cloudservice::WebService service;
     service.serveFile("/files/package.bin", source);
     const EnvironmentEndpoints local{service.baseUrl(), service.baseUrl()};

@@ -43,11 +43,7 @@ public:
     std::vector<int> states() const
     {
         std::lock_guard lock(mutex_);
-        std::vector<int> states;
-        for (const Report& r : reports_)
-            if (states.empty() || states.back() != r.state)
-                states.push_back(r.state);
-        return states;
+        return statesIn(reports_);
     }
     bool waitForState(int state)
     {

@@ -49,6 +49,18 @@ struct LoopbackServices {
     }
 };
 
+// The states of a procedure's reports in order, each run of one state once (progress reports
+// repeat the current state).
+template <typename Report>
+std::vector<int> statesIn(const std::vector<Report>& reports)
+{
+    std::vector<int> states;
+    for (const Report& r : reports)
+        if (states.empty() || states.back() != r.state)
+            states.push_back(r.state);
+    return states;
+}
+
 // What a request told its listener, and the response as it stood at state 2.
 class RecordingListener : public HttpRequestStatusNotifyInterface {
 public:

@@ -1,9 +1,11 @@
 #pragma once
 // Test helpers: a private temporary folder and scoped environment variables.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace testsupport {
 
@@ -42,6 +44,20 @@ private:
     std::string name_;
     std::optional<std::string> old_;
 };
+
+// Whether `condition` becomes true within 20 s, looked at every few milliseconds: for what a
+// test cannot be told of (a process ending, a transfer stopping).
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 // Folder of the test fixtures of the test program's own subsystem ($VELMORA_TEST_DATA).
 std::filesystem::path testDataDir();

@@ -1,0 +1,243 @@
+#include "cloud/updates/FirmwareUpgradeProcedure.h"
+
+#include "cloud/updates/UpdateSupport.h"
+#include "common/system/DataFolders.h"
+#include "common/system/LogManager.h"
+#include "common/util/Utilities.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr auto kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr auto kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// Reads the number member `key` into `out`. A missing member or one of another type leaves `out`
+// as it is (true); an integer outside 32 bits, or a floating-point number that is not finite or
+// whose integer part is outside 32 bits, leaves it too but makes the entry unusable (false). A
+// floating-point number in range is cut to its integer part.
+bool readInt32(const nlohmann::json& entry, const char* key, std::int32_t& out)
+{
+    const auto it = entry.find(key);
+    if (it == entry.end())
+        return true;
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(kInt32Max))
+            return false;
+        out = static_cast<std::int32_t>(value);
+    } else if (it->is_number_integer()) {
+        const auto value = it->get<std::int64_t>();
+        if (value < kInt32Min || value > kInt32Max)
+            return false;
+        out = static_cast<std::int32_t>(value);
+    } else if (it->is_number_float()) {
+        const double value = it->get<double>();
+        // The integer part fits exactly when the value lies strictly between these two.
+        if (!std::isfinite(value) || value <= kInt32Min - 1.0 || value >= kInt32Max + 1.0)
+            return false;
+        out = static_cast<std::int32_t>(value);
+    }
+    return true;
+}
+
+// An element of "deviceFirmwares" when it is a usable entry: version, file name, release date
+// and hash present, the hash 32 hexadecimal digits, the file name a URL files may be downloaded
+// from, a build number of 0 or more and a product id above 0.
+std::optional<DeviceFirmwareInfo> readEntry(const nlohmann::json& element, bool plainHttpAllowed)
+{
+    if (!element.is_object())
+        return std::nullopt;
+    DeviceFirmwareInfo info;
+    info.version = textMember(element, "version");
+    info.fileName = textMember(element, "fileName");
+    info.releaseDate = textMember(element, "releaseDate");
+    info.hash = textMember(element, "hash");
+    const bool numbersRead = readInt32(element, "buildNo", info.buildNo) && readInt32(element, "pid", info.pid);
+    if (!numbersRead || info.version.empty() || info.fileName.empty() || info.releaseDate.empty()
+        || !isMd5Text(info.hash) || !isPermittedDownloadUrl(info.fileName, plainHttpAllowed) || info.buildNo < 0
+        || info.pid <= 0)
+        return std::nullopt;
+    return info;
+}
+
+// Whether a queried device of the entry's product already runs the entry's version or a newer one.
+bool someDeviceHasIt(const DeviceFirmwareInfo& entry, const std::vector<DeviceFirmwareQuery>& devices)
+{
+    for (const DeviceFirmwareQuery& device : devices) {
+        if (device.pid == entry.pid && !device.currentFirmwareVersion.empty()
+            && compareVersions(entry.version, device.currentFirmwareVersion) <= 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FirmwareUpgradeProcedure::FirmwareUpgradeProcedure(HttpRequestManager& requests, platform::Clock* clock)
+    : UpdateProcedureBase(ProcedureType::FirmwareUpgrade, requests, clock)
+{
+}
+
+void FirmwareUpgradeProcedure::setVersion(std::string version)
+{
+    std::lock_guard lock(mutex_);
+    version_ = std::move(version);
+}
+
+void FirmwareUpgradeProcedure::setPlatform(std::string platform)
+{
+    std::lock_guard lock(mutex_);
+    platform_ = std::move(platform);
+}
+
+void FirmwareUpgradeProcedure::setBuild(std::string build)
+{
+    std::lock_guard lock(mutex_);
+    build_ = std::move(build);
+}
+
+void FirmwareUpgradeProcedure::setDevices(std::vector<DeviceFirmwareQuery> devices)
+{
+    std::lock_guard lock(mutex_);
+    devices_ = std::move(devices);
+}
+
+std::vector<DeviceFirmwareInfo> FirmwareUpgradeProcedure::getDeviceFirmwares(bool lock) const
+{
+    std::unique_lock guard(mutex_, std::defer_lock);
+    if (lock)
+        guard.lock();
+    std::vector<DeviceFirmwareInfo> downloaded;
+    for (const DeviceFirmwareInfo& entry : firmwares_)
+        if (entry.downloaded)
+            downloaded.push_back(entry);
+    return downloaded;
+}
+
+void FirmwareUpgradeProcedure::notifyListener(FirmwareUpgradeNotifyInterface& listener, int state, int progress)
+{
+    listener.firmwareUpgradeProcedureStateUpdate(this, state, progress);
+}
+
+void FirmwareUpgradeProcedure::sendVersionCheck()
+{
+    releaseRequest();
+    firmwares_.clear();
+    cursor_.reset();
+    nlohmann::json devices = nlohmann::json::array();
+    for (const DeviceFirmwareQuery& device : devices_)
+        devices.push_back({{"pid", device.pid}, {"currentFirmwareVersion", device.currentFirmwareVersion}});
+    sendCheck(HttpRequestType::FirmwareVersionCheck,
+              checkRequestBody(version_, platform_, build_, "filterDevicesPid", std::move(devices)));
+}
+
+void FirmwareUpgradeProcedure::evaluateVersionCheck()
+{
+    if (!currentRequest())
+        return;
+    const std::optional<nlohmann::json> list = readCheckResponse(*currentRequest(), "deviceFirmwares");
+    releaseRequest();
+    if (!list) {
+        setState(FirmUpdateState_CheckUpdateFail);
+        return;
+    }
+    if (list->empty()) {
+        logMessage('E', "Response data error!");
+        setState(FirmUpdateState_CheckUpdateFail);
+        return;
+    }
+    const bool plainHttp = plainHttpAllowed();
+    for (const nlohmann::json& element : *list)
+        if (std::optional<DeviceFirmwareInfo> entry = readEntry(element, plainHttp))
+            firmwares_.push_back(std::move(*entry));
+    if (firmwares_.empty()) {
+        logMessage('E', "Unable to find a software version valid!");
+        setState(FirmUpdateState_CheckUpdateFail);
+        return;
+    }
+
+    bool anyNewer = false;
+    for (DeviceFirmwareInfo& entry : firmwares_) {
+        entry.newer = !someDeviceHasIt(entry, devices_);
+        anyNewer = anyNewer || entry.newer;
+    }
+    if (!anyNewer) {
+        logMessage('E', "Already to the latest version!");
+        setState(nothingNewerState());
+        return;
+    }
+    // Files fetched by an earlier run that are still right need no download.
+    for (DeviceFirmwareInfo& entry : firmwares_) {
+        if (!entry.newer)
+            continue;
+        const std::string path = cachedFilePath(entry.hash);
+        if (fileHasDigest(path, entry.hash)) {
+            entry.newer = false;
+            markDownloaded(entry, path);
+        } else {
+            removeIfExists(path);
+        }
+    }
+    setState(downloadPermission_ ? FirmUpdateState_StartDownloadUpdate : FirmUpdateState_WaitForUserToAllowDownloadUpdate);
+}
+
+void FirmwareUpgradeProcedure::markDownloaded(DeviceFirmwareInfo& entry, const std::string& path)
+{
+    entry.downloaded = true;
+    entry.localPath = path;
+}
+
+void FirmwareUpgradeProcedure::startDownload()
+{
+    cursor_.reset();
+    if (!firmwares_.empty())
+        createCacheDirs();
+    for (std::size_t i = 0; i < firmwares_.size(); ++i) {
+        DeviceFirmwareInfo& entry = firmwares_[i];
+        if (!entry.newer)
+            continue;
+        entry.newer = false;
+        const std::string path = cachedFilePath(entry.hash);
+        if (path.empty()) {
+            logMessage('E', "No cache folder for the firmware files!");
+            setState(FirmUpdateState_DownloadUpdateFail);
+            return;
+        }
+        if (fileHasDigest(path, entry.hash)) {
+            markDownloaded(entry, path);
+            continue;
+        }
+        removeIfExists(path);
+        cursor_ = i;
+        sendDownload(HttpRequestType::FirmwareDownload, entry.fileName, path);
+        return;
+    }
+    setState(firmwares_.empty() ? FirmUpdateState_ReadyToFlash : FirmUpdateState_WaitForUserToStartInstall);
+}
+
+void FirmwareUpgradeProcedure::verifyDownload()
+{
+    releaseRequest();
+    if (!cursor_) {
+        setState(FirmUpdateState_StartDownloadUpdate);
+        return;
+    }
+    DeviceFirmwareInfo& entry = firmwares_[*cursor_];
+    const std::string path = cachedFilePath(entry.hash);
+    if (fileHasDigest(path, entry.hash)) {
+        markDownloaded(entry, path);
+        setState(FirmUpdateState_StartDownloadUpdate);
+        return;
+    }
+    logMessage('E', "The downloaded firmware file is missing or damaged!");
+    removeIfExists(path);
+    setState(FirmUpdateState_DownloadUpdateFail);
+}
+
+void FirmwareUpgradeProcedure::install()
+{
+    setState(FirmUpdateState_ReadyToFlash);
+}

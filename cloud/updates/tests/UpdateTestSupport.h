@@ -1,0 +1,142 @@
+#pragma once
+// Shared by the update tests: a private data folder (with a blank in its path) whose cache
+// folder receives the downloads, the loopback web-service stand-ins with a request manager for
+// the production environment (HTTPS) and one for the local environment (HTTP), and a listener
+// that records what a procedure reports.
+
+#include "cloud/http/HttpRequestManager.h"
+#include "common/system/DataFolders.h"
+#include "platform/fakes/FakeKnownFolders.h"
+#include "tools/cloudservice/UpdateRoutes.h"
+
+#include "CloudTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace updatetest {
+
+using cloudtest::LoopbackServices;
+using testsupport::eventually;
+
+struct Report {
+    int state;
+    int progress;
+    bool operator==(const Report&) const = default;
+};
+
+// What a procedure reported to a listener, for the tests' listeners to record.
+class Reports {
+public:
+    void record(int state, int progress)
+    {
+        std::lock_guard lock(mutex_);
+        reports_.push_back({state, progress});
+        changed_.notify_all();
+    }
+    std::vector<Report> all() const
+    {
+        std::lock_guard lock(mutex_);
+        return reports_;
+    }
+    std::vector<int> states() const
+    {
+        std::lock_guard lock(mutex_);
+        return cloudtest::statesIn(reports_);
+    }
+    // The progress values reported while in `state`, in order.
+    std::vector<int> progressIn(int state) const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<int> values;
+        for (const Report& r : reports_)
+            if (r.state == state && r.progress != 0)
+                values.push_back(r.progress);
+        return values;
+    }
+    // Waits until one of `states` was reported; false after 20 s.
+    bool waitForAny(std::initializer_list<int> states) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
+            return std::any_of(reports_.begin(), reports_.end(), [&](const Report& r) {
+                return std::find(states.begin(), states.end(), r.state) != states.end();
+            });
+        });
+    }
+    // Waits for a state from 9 to 14 (a final state); false after 20 s.
+    bool waitForEnd() const { return waitForAny({9, 10, 11, 12, 13, 14}); }
+    // Waits for a progress report in `state`; false after 20 s.
+    bool waitForProgressIn(int state) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
+            return std::any_of(reports_.begin(), reports_.end(),
+                               [&](const Report& r) { return r.state == state && r.progress != 0; });
+        });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<Report> reports_;
+};
+
+// A fresh data folder for the process's data-folder functions, and the stand-ins.
+struct UpdateFixture : testing::Test {
+    UpdateFixture()
+    {
+        const std::filesystem::path home = dir / "data home";
+        std::filesystem::create_directories(home);
+        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, home.string()};
+        initPathsAndKeyNames(folders);
+    }
+
+    // The cache file a download with this digest text goes to.
+    static std::string cached(const std::string& digest) { return cacheDir() + "/" + digest; }
+    // Puts `content` into the cache as the file of `digest`; returns its path.
+    static std::string putInCache(const std::string& digest, const std::string& content)
+    {
+        const std::string path = cached(digest);
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    static std::string lowerCase(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
+    // Writes a release file into the test's folder and serves it from `service` as "/files/<name>";
+    // returns its URL.
+    std::string release(cloudservice::WebService& service, const std::string& name, const std::string& content)
+    {
+        return cloudservice::serveRelease(service, name, dir.write("served/" + name, content).string());
+    }
+    // The requests `service` received for `method` and `path`.
+    static std::vector<cloudservice::RecordedRequest> requestsTo(const cloudservice::WebService& service,
+                                                                 const std::string& method, const std::string& path)
+    {
+        std::vector<cloudservice::RecordedRequest> found;
+        for (const auto& r : service.requests())
+            if (r.method == method && r.path == path)
+                found.push_back(r);
+        return found;
+    }
+
+    testsupport::TempDir dir;
+    platform::FakeKnownFolders folders;
+    LoopbackServices services;
+    HttpRequestManager production{CloudEnvironment::Production, services.endpoints(), services.settings()};
+    HttpRequestManager local{CloudEnvironment::Local, services.endpoints(), services.settings()};
+};
+
+} // namespace updatetest
