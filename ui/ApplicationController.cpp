@@ -146,10 +146,10 @@ void ApplicationController::updateConnectedDevices()
     emit connectedDevicesUpdated();
 }
 
-bool ApplicationController::selectModel(int model)
+void ApplicationController::selectModel(int model)
 {
     if (model < 1 || model > kHighestModel)
-        return false;
+        return;
     model = catalogueModel(model);
     const auto it = std::find_if(deviceControllers_.begin(), deviceControllers_.end(),
                                  [model](const DeviceController* c) { return c->modelType() == model; });
@@ -158,7 +158,6 @@ bool ApplicationController::selectModel(int model)
         selected_->setCurrentProgramContext(selectedAppContext_);
         emit selectedProductUpdated();
     }
-    return true;
 }
 
 void ApplicationController::onNewConnectedDevice(uint model)

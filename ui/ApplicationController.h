@@ -223,8 +223,8 @@ private:
     void updateConnectedDevices();
     void onNewConnectedDevice(uint model);
     // Selects the first device controller of the model (11 read as 12, 1 as 2) when it is not the
-    // selected one; false when the model is outside 1 to 18.
-    bool selectModel(int model);
+    // selected one; nothing for a model outside 1 to 18.
+    void selectModel(int model);
     // Deletes every device controller; the selection goes with them.
     void deleteDeviceControllers();
 
@@ -237,6 +237,12 @@ private:
     void sendPreferences() const;
     // Sends the executive the settings-update message.
     void sendSettingsUpdate() const;
+    // A permission of the settings: a changed value is stored (the file saved), the executive is
+    // told when it uses the permission itself, and `changed` is emitted; the stored value does
+    // nothing.
+    void changePermission(bool allowed, bool (ApplicationSettings::*read)() const,
+                          void (ApplicationSettings::*write)(bool), void (ApplicationController::*changed)(),
+                          bool executiveUsesIt);
 
     static qsizetype deviceControllerCount(QQmlListProperty<DeviceController>* list);
     static DeviceController* deviceControllerAt(QQmlListProperty<DeviceController>* list, qsizetype index);

@@ -57,6 +57,18 @@ QString ApplicationController::buildVersion() const
 
 // --- Permissions ------------------------------------------------------------------------------------
 
+void ApplicationController::changePermission(bool allowed, bool (ApplicationSettings::*read)() const,
+                                             void (ApplicationSettings::*write)(bool),
+                                             void (ApplicationController::*changed)(), bool executiveUsesIt)
+{
+    if (allowed == (settings().*read)())
+        return;
+    (settings().*write)(allowed);
+    if (executiveUsesIt)
+        sendSettingsUpdate();
+    emit (this->*changed)();
+}
+
 bool ApplicationController::downloadPermission() const
 {
     return settings().downloadPermission();
@@ -64,10 +76,8 @@ bool ApplicationController::downloadPermission() const
 
 void ApplicationController::setDownloadPermission(bool allowed)
 {
-    if (allowed == downloadPermission())
-        return;
-    settings().setDownloadPermission(allowed);
-    emit downloadPermissionUpdated();
+    changePermission(allowed, &ApplicationSettings::downloadPermission, &ApplicationSettings::setDownloadPermission,
+                     &ApplicationController::downloadPermissionUpdated, false);
 }
 
 bool ApplicationController::installPermission() const
@@ -77,10 +87,8 @@ bool ApplicationController::installPermission() const
 
 void ApplicationController::setInstallPermission(bool allowed)
 {
-    if (allowed == installPermission())
-        return;
-    settings().setInstallPermission(allowed);
-    emit installPermissionUpdated();
+    changePermission(allowed, &ApplicationSettings::installPermission, &ApplicationSettings::setInstallPermission,
+                     &ApplicationController::installPermissionUpdated, false);
 }
 
 bool ApplicationController::configSyncPermission() const
@@ -90,10 +98,8 @@ bool ApplicationController::configSyncPermission() const
 
 void ApplicationController::setConfigSyncPermission(bool allowed)
 {
-    if (allowed == configSyncPermission())
-        return;
-    settings().setConfigSyncPermission(allowed);
-    emit configSyncPermissionUpdated();
+    changePermission(allowed, &ApplicationSettings::configSyncPermission, &ApplicationSettings::setConfigSyncPermission,
+                     &ApplicationController::configSyncPermissionUpdated, false);
 }
 
 bool ApplicationController::checkUpdatesPermission() const
@@ -103,11 +109,10 @@ bool ApplicationController::checkUpdatesPermission() const
 
 void ApplicationController::setCheckUpdatesPermission(bool allowed)
 {
-    if (allowed == checkUpdatesPermission())
-        return;
-    settings().setCheckForUpdatesPermission(allowed);
-    sendSettingsUpdate(); // the executive checks for updates too
-    emit checkUpdatesUpdated();
+    // The executive checks for software updates too.
+    changePermission(allowed, &ApplicationSettings::checkForUpdatesPermission,
+                     &ApplicationSettings::setCheckForUpdatesPermission, &ApplicationController::checkUpdatesUpdated,
+                     true);
 }
 
 // --- Intervals --------------------------------------------------------------------------------------

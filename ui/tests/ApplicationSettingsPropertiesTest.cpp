@@ -160,8 +160,8 @@ void ApplicationSettingsPropertiesTest::keyTexts_data()
     QTest::newRow("Alt") << int(Qt::Key_Alt) << "";
     QTest::newRow("F5") << int(Qt::Key_F5) << "F5";
     QTest::newRow("A") << int(Qt::Key_A) << "A";
-    QTest::newRow("Ctrl+A") << int(Qt::ControlModifier | Qt::Key_A) << "Ctrl+A";
-    QTest::newRow("Shift+Delete") << int(Qt::ShiftModifier | Qt::Key_Delete) << "Shift+Del";
+    QTest::newRow("Ctrl+A") << (Qt::ControlModifier | Qt::Key_A).toCombined() << "Ctrl+A";
+    QTest::newRow("Shift+Delete") << (Qt::ShiftModifier | Qt::Key_Delete).toCombined() << "Shift+Del";
 }
 
 void ApplicationSettingsPropertiesTest::keyTexts()
