@@ -1,5 +1,7 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/PosixSpawn.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -45,47 +47,16 @@ private:
     int fd_;
 };
 
-struct SpawnSetup {
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_t actions;
-    int error = 0;
-
-    SpawnSetup()
-    {
-        if ((error = posix_spawnattr_init(&attributes)) != 0)
-            return;
-        if ((error = posix_spawn_file_actions_init(&actions)) != 0)
-            posix_spawnattr_destroy(&attributes);
-    }
-    ~SpawnSetup()
-    {
-        if (error == 0) {
-            posix_spawn_file_actions_destroy(&actions);
-            posix_spawnattr_destroy(&attributes);
-        }
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
-
 int spawn(const std::string& file, const std::string& program, const std::vector<std::string>& arguments,
           int outputEnd, pid_t& pid)
 {
-    SpawnSetup setup;
+    posixspawn::Setup setup;
     if (setup.error != 0)
         return setup.error;
-    int error = posix_spawnattr_setflags(&setup.attributes,
-                                         POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
+    // A process group of its own, so the time limit can end whatever it started.
+    int error = posixspawn::startWithDefaultSignals(setup.attributes, POSIX_SPAWN_SETPGROUP);
     if (error == 0)
         error = posix_spawnattr_setpgroup(&setup.attributes, 0);
-    if (error == 0)
-        error = posix_spawnattr_setsigmask(&setup.attributes, &none);
-    if (error == 0)
-        error = posix_spawnattr_setsigdefault(&setup.attributes, &all);
     if (error == 0)
         error = posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (error == 0)
@@ -97,12 +68,7 @@ int spawn(const std::string& file, const std::string& program, const std::vector
     if (error != 0)
         return error;
 
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 2);
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = posixspawn::argumentVector(program, arguments);
     return posix_spawn(&pid, file.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
 }
 

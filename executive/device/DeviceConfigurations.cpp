@@ -3,7 +3,6 @@
 #include "common/preferences/SettingPreference.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace VelmoraGeneric {
 namespace {

@@ -43,42 +43,48 @@ bool parseInputRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& recor
     return true;
 }
 
-void WindowsDeviceProxy::sendBuiltConfiguration()
+void WindowsDeviceProxy::sendModeAndConfiguration(const DEVICE_CONFIGURATION& config)
 {
     std::uint8_t mode[4];
     byteorder::storeU32(mode, kReportMode);
     owner_.ioControl(IOCTL_SET_MODE, mode);
+    owner_.ioControl(IOCTL_SET_CONFIGURATION, encodeConfiguration(config));
+}
+
+void WindowsDeviceProxy::sendBuiltConfiguration()
+{
     DEVICE_CONFIGURATION config{};
     buildConfiguration(config);
-    owner_.ioControl(IOCTL_SET_CONFIGURATION, encodeConfiguration(config));
+    try {
+        sendModeAndConfiguration(config);
+    } catch (const std::exception&) {
+        // The device keeps its last configuration; a failing channel ends its reader anyway.
+    }
+}
+
+bool WindowsDeviceProxy::readAndParseRecordsOf(std::uint8_t kind, DeviceReport& out, bool noRead)
+{
+    if (!noRead && !owner_.readAndDispatch())
+        return false;
+    parseInputRecord(owner_.eventRecord, kind, out);
+    return true;
 }
 
 // --- Mice and the touchpad --------------------------------------------------------------------
 
 GenericVelmoraMouse::GenericVelmoraMouse(WindowsDevice& owner) : WindowsDeviceProxy(owner)
 {
-    std::uint8_t mode[4];
-    byteorder::storeU32(mode, kReportMode);
-    owner_.ioControl(IOCTL_SET_MODE, mode);
-    owner_.ioControl(IOCTL_SET_CONFIGURATION,
-                     encodeConfiguration(mouseBaseConfiguration(owner_.setting(), owner_.pointerInjection)));
+    sendModeAndConfiguration(mouseBaseConfiguration(owner_.setting(), owner_.pointerInjection));
 }
 
 void GenericVelmoraMouse::sendConfiguration()
 {
-    try {
-        sendBuiltConfiguration();
-    } catch (const std::exception&) {
-        // The device keeps its last configuration; a failing channel ends its reader anyway.
-    }
+    sendBuiltConfiguration();
 }
 
 bool GenericVelmoraMouse::readAndParse(DeviceReport& out, bool noRead)
 {
-    if (!noRead && !owner_.readAndDispatch())
-        return false;
-    parseInputRecord(owner_.eventRecord, DEVICE_EVENT::kKindPointer, out);
-    return true;
+    return readAndParseRecordsOf(DEVICE_EVENT::kKindPointer, out, noRead);
 }
 
 void GenericVelmoraMouse::buildConfiguration(DEVICE_CONFIGURATION& out)
@@ -96,18 +102,12 @@ void GenericVelmoraMouse::buildConfiguration(DEVICE_CONFIGURATION& out)
 
 void KeyboardDevice::sendConfiguration()
 {
-    try {
-        sendBuiltConfiguration();
-    } catch (const std::exception&) {
-    }
+    sendBuiltConfiguration();
 }
 
 bool KeyboardDevice::readAndParse(DeviceReport& out, bool noRead)
 {
-    if (!noRead && !owner_.readAndDispatch())
-        return false;
-    parseInputRecord(owner_.eventRecord, DEVICE_EVENT::kKindSpecialKeys, out);
-    return true;
+    return readAndParseRecordsOf(DEVICE_EVENT::kKindSpecialKeys, out, noRead);
 }
 
 void KeyboardDevice::buildConfiguration(DEVICE_CONFIGURATION& out)

@@ -41,8 +41,12 @@ public:
     virtual void buildConfiguration(DEVICE_CONFIGURATION& out) = 0;
 
 protected:
-    // IOCTL_SET_MODE 1, the record built now, IOCTL_SET_CONFIGURATION; throws what they throw.
+    // IOCTL_SET_MODE 1, then IOCTL_SET_CONFIGURATION with `config`; throws what they throw.
+    void sendModeAndConfiguration(const DEVICE_CONFIGURATION& config);
+    // The same with the record built now; failures are dropped.
     void sendBuiltConfiguration();
+    // readAndParse for the kinds whose input records are of `kind`.
+    bool readAndParseRecordsOf(std::uint8_t kind, DeviceReport& out, bool noRead);
 
     WindowsDevice& owner_;
 };
