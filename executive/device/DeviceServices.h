@@ -24,8 +24,8 @@ struct DeviceServices {
     platform::Clock& clock;                       // when a device was last heard of
     ActionScheduler& scheduler;                   // started by the first device; drops a closed device's actions
     VLExecutive* registry = nullptr;              // where linked devices are found and removed; none: no links
-    // Called by every device that is not a keyboard once it is built: starts the cursor drift
-    // thread unless it runs (empty: nothing).
+    // Called by every device that is not a keyboard once it is built (under the registry lock,
+    // which it must not take): starts the cursor drift thread unless it runs (empty: nothing).
     std::function<void()> startCursorDrift;
 };
 
