@@ -127,6 +127,8 @@ public:
     // --- For the application controller and the button controllers -------------------------------
     // Binds to a catalogue descriptor (null unbinds) and rebuilds the buttons.
     void setDeviceDescriptor(std::shared_ptr<DeviceDescriptor> descriptor);
+    // The catalogue descriptor bound; null when unbound.
+    std::shared_ptr<DeviceDescriptor> deviceDescriptor() const { return catalogue_; }
     // The devices manager's connected list: keeps the devices of this model; the first is current.
     void updateRealDevices(const std::vector<std::shared_ptr<DeviceDescriptor>>& devices);
     // The product bar's sort key: the model's position, minus 100 per connected device of it.
