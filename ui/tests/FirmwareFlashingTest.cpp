@@ -273,12 +273,7 @@ void FirmwareFlashingTest::flashes()
     }
     DeviceController& c = f.bind(model, {reported("1001", deviceType, model, driverCode, 0x0102)});
     if (downloaded) {
-        DeviceFirmwareInfo offer;
-        offer.pid = 0x3021;
-        offer.version = "1.10";
-        offer.localPath = "/cache/FIRMWARE";
-        f.services.firmwareUpdates.firmware = {offer};
-        f.services.firmwareUpdates.reportFirmwareState(6);
+        f.offerFirmware3021();
         QTRY_VERIFY(c.firmwareUpdateAvailable());
     }
     QSignalSpy progress(&c, &DeviceController::firmwareUpgradeProgressUpdate);
