@@ -161,6 +161,16 @@ struct StandIn {
         identityHttps.setGrant({accountClaims(), refreshClaims()});
     }
 
+    // The identity servers answer on the stand-ins' threads: those stop before the servers go.
+    ~StandIn()
+    {
+        requests.shutdown();
+        services.http.stop();
+        services.https.stop();
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
     cloudservice::IdentityServer& identity()
     {
         return requests.environment() == CloudEnvironment::Local ? identityHttp : identityHttps;
