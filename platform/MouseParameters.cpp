@@ -2,14 +2,14 @@
 
 namespace platform {
 
-bool InMemoryMouseParameters::getMouse(MouseAcceleration& out)
+bool InMemoryMouseParameters::getMouse(AccelerationTriple& out)
 {
     std::lock_guard lock(mutex_);
     out = values_;
     return true;
 }
 
-bool InMemoryMouseParameters::setMouse(const MouseAcceleration& values, bool, bool)
+bool InMemoryMouseParameters::setMouse(const AccelerationTriple& values, bool, bool)
 {
     {
         std::lock_guard lock(mutex_);

@@ -11,17 +11,17 @@
 namespace platform {
 
 // First threshold, second threshold, acceleration.
-using MouseAcceleration = std::array<std::int32_t, 3>;
+using AccelerationTriple = std::array<std::int32_t, 3>;
 
 class MouseParameters {
 public:
     virtual ~MouseParameters() = default;
 
     // The current values; false when they cannot be read.
-    virtual bool getMouse(MouseAcceleration& out) = 0;
+    virtual bool getMouse(AccelerationTriple& out) = 0;
     // Writes new values; `persist` keeps them in the user's profile, `broadcast` tells every
     // program of the change. False when they could not be written.
-    virtual bool setMouse(const MouseAcceleration& values, bool persist, bool broadcast) = 0;
+    virtual bool setMouse(const AccelerationTriple& values, bool persist, bool broadcast) = 0;
 };
 
 // There is no system pointer setting on this system: the values live in memory, starting at
@@ -29,17 +29,17 @@ public:
 // "Mouse acceleration set to <t1> <t2> <acceleration>".
 class InMemoryMouseParameters final : public MouseParameters {
 public:
-    static constexpr MouseAcceleration kSystemDefault{6, 10, 1};
+    static constexpr AccelerationTriple kSystemDefault{6, 10, 1};
 
     explicit InMemoryMouseParameters(std::function<void(const std::string&)> log = {}) : log_(std::move(log)) {}
 
-    bool getMouse(MouseAcceleration& out) override;
-    bool setMouse(const MouseAcceleration& values, bool persist, bool broadcast) override;
+    bool getMouse(AccelerationTriple& out) override;
+    bool setMouse(const AccelerationTriple& values, bool persist, bool broadcast) override;
 
 private:
     const std::function<void(const std::string&)> log_;
     std::mutex mutex_;
-    MouseAcceleration values_ = kSystemDefault;
+    AccelerationTriple values_ = kSystemDefault;
 };
 
 } // namespace platform

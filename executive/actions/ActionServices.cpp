@@ -24,7 +24,7 @@ ActionServices& defaultActionServices()
         auto* sink = new platform::JournalInputSink(platform::inputJournalPath(), [](char level, const std::string& text) {
             logMessage(level, "%s", text.c_str());
         });
-        auto* session = new platform::LoggingSessionControl([](const std::string& text) { logMessage('W', "%s\n", text.c_str()); });
+        auto* session = new platform::LoggingSessionControl([](const std::string& text) { logMessage('I', "%s\n", text.c_str()); });
         return new ActionServices{*sink,
                                   *new platform::SystemSleeper,
                                   platform::systemClock(),

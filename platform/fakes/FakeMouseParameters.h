@@ -12,13 +12,13 @@ namespace platform {
 class FakeMouseParameters final : public MouseParameters {
 public:
     struct Write {
-        MouseAcceleration values;
+        AccelerationTriple values;
         bool persist;
         bool broadcast;
         friend bool operator==(const Write&, const Write&) = default;
     };
 
-    bool getMouse(MouseAcceleration& out) override
+    bool getMouse(AccelerationTriple& out) override
     {
         std::lock_guard lock(mutex_);
         ++reads_;
@@ -27,7 +27,7 @@ public:
         out = values_;
         return true;
     }
-    bool setMouse(const MouseAcceleration& values, bool persist, bool broadcast) override
+    bool setMouse(const AccelerationTriple& values, bool persist, bool broadcast) override
     {
         std::lock_guard lock(mutex_);
         writes_.push_back({values, persist, broadcast});
@@ -37,12 +37,12 @@ public:
         return true;
     }
 
-    void set(const MouseAcceleration& values)
+    void set(const AccelerationTriple& values)
     {
         std::lock_guard lock(mutex_);
         values_ = values;
     }
-    MouseAcceleration values() const
+    AccelerationTriple values() const
     {
         std::lock_guard lock(mutex_);
         return values_;
@@ -70,7 +70,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    MouseAcceleration values_ = InMemoryMouseParameters::kSystemDefault;
+    AccelerationTriple values_ = InMemoryMouseParameters::kSystemDefault;
     std::vector<Write> writes_;
     int reads_ = 0;
     bool failGet_ = false;

@@ -53,12 +53,12 @@ TEST(InMemoryMouseParameters, StartsAtTheSystemDefaultAndLogsEveryWrite)
 {
     std::vector<std::string> log;
     InMemoryMouseParameters parameters([&](const std::string& line) { log.push_back(line); });
-    MouseAcceleration values{};
+    AccelerationTriple values{};
     ASSERT_TRUE(parameters.getMouse(values));
-    EXPECT_EQ(values, (MouseAcceleration{6, 10, 1}));
+    EXPECT_EQ(values, (AccelerationTriple{6, 10, 1}));
     EXPECT_TRUE(parameters.setMouse({7, 64, 1}, true, true));
     ASSERT_TRUE(parameters.getMouse(values));
-    EXPECT_EQ(values, (MouseAcceleration{7, 64, 1}));
+    EXPECT_EQ(values, (AccelerationTriple{7, 64, 1}));
     EXPECT_EQ(log, std::vector<std::string>{"Mouse acceleration set to 7 64 1"});
 
     std::vector<std::string> sessionLog;
