@@ -1,0 +1,72 @@
+#include "platform/TrayHost.h"
+
+namespace platform {
+
+std::string describeTrayMenu(const std::vector<TrayMenuItem>& items)
+{
+    std::string text;
+    for (const TrayMenuItem& item : items) {
+        if (!text.empty())
+            text += " | ";
+        text += std::to_string(item.id) + " " + item.text;
+    }
+    return text;
+}
+
+LoggingTrayHost::LoggingTrayHost(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
+
+bool LoggingTrayHost::addIcon(const std::string& tooltip, TrayIconSink& sink)
+{
+    {
+        std::lock_guard lock(mutex_);
+        sink_ = &sink;
+    }
+    if (log_)
+        log_("Tray icon added: " + tooltip);
+    return true;
+}
+
+void LoggingTrayHost::removeIcon()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (sink_ == nullptr)
+            return;
+        sink_ = nullptr;
+    }
+    if (log_)
+        log_("Tray icon removed");
+}
+
+std::uint32_t LoggingTrayHost::showMenu(const std::vector<TrayMenuItem>& items)
+{
+    if (log_)
+        log_("Tray menu: " + describeTrayMenu(items));
+    std::lock_guard lock(mutex_);
+    if (choices_.empty())
+        return 0;
+    const std::uint32_t id = choices_.front();
+    choices_.pop_front();
+    return id;
+}
+
+bool LoggingTrayHost::click(TrayClick click)
+{
+    TrayIconSink* sink;
+    {
+        std::lock_guard lock(mutex_);
+        sink = sink_;
+    }
+    if (sink == nullptr)
+        return false;
+    sink->trayIconClicked(click);
+    return true;
+}
+
+void LoggingTrayHost::choose(std::uint32_t id)
+{
+    std::lock_guard lock(mutex_);
+    choices_.push_back(id);
+}
+
+} // namespace platform
