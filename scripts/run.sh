@@ -16,7 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 bin="$root/build/bin"
 host="$root/build/drivers/host/velmora-driver-host"
-devices="${VELMORA_RUN_DEVICES:-$root/scripts/data/devices.json}"
+devices="${VELMORA_RUN_DEVICES:-$root/executive/shell/tests/data/devices.json}"
 
 pids=()
 stop() {

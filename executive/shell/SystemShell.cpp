@@ -19,7 +19,7 @@ SystemShell::SystemShell(VelmoraGeneric::OSCallbacks& callbacks)
     , busFolder_(busFolder())
     , interfaces_(busFolder_)
     , notifications_(busFolder_)
-    , tray_([](const std::string& line) { logMessage('I', "%s\n", line.c_str()); })
+    , tray_([](const std::string& line) { logMessage('I', "%s", line.c_str()); })
     , foreground_(platform::defaultForegroundFile().value_or(std::string()))
 {
     services_.locks = &platform::systemInstanceLock();
