@@ -10,6 +10,7 @@
 #include "platform/LocalSocketLayer.h"
 #include "tools/devicesim/ControlClient.h"
 
+#include "ExecutiveRun.h"
 #include "HostProcess.h"
 #include "TempDir.h"
 
@@ -22,18 +23,15 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using executiverun::ExecutiveRun;
 
 constexpr auto kGuard = 30s;
 
@@ -47,54 +45,6 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
     }
     return true;
 }
-
-// The executive program, its output in a file.
-class ExecutiveRun {
-public:
-    ExecutiveRun(const std::string& log)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        char* argv[] = {const_cast<char*>(VELMORA_EXECUTIVE), nullptr};
-        if (posix_spawn(&pid_, VELMORA_EXECUTIVE, &actions, nullptr, argv, environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ExecutiveRun()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    ExecutiveRun(const ExecutiveRun&) = delete;
-    ExecutiveRun& operator=(const ExecutiveRun&) = delete;
-
-    pid_t pid() const { return pid_; }
-    void signal(int number) { ::kill(pid_, number); }
-    // Its exit status once it ended (within the guard); -1 when it ended otherwise or not at all.
-    int waitForExit()
-    {
-        int status = 0;
-        const bool ended = eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, 5ms);
-        if (!ended)
-            return -1;
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // Killed at once, as a crash would end it.
-    void crash()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 // The configuration program's end of the socket: it keeps every device list it receives.
 class ListClient final : public IPCClient {
@@ -176,7 +126,7 @@ const std::string kBindings = R"({"MajorVersion": 1, "MinorVersion": 2,
    {"DeviceType": "drevano", "DeviceModel": "drevanokelvo", "DeviceButton": "MOUSEBUTTON_3",
     "ActionType": "keypress", "KeyCode": "KEY_V", "UseCtrl": true, "AppContextConfig": "Editor"}]}})";
 
-struct EndToEnd : testing::Test {
+struct ExecutiveEndToEnd : testing::Test {
     testsupport::TempDir dir;
     fs::path runtime = dir / "runtime";
     fs::path data = dir / "data";
@@ -205,17 +155,10 @@ struct EndToEnd : testing::Test {
 
     std::unique_ptr<ExecutiveRun> startExecutive()
     {
-        auto run = std::make_unique<ExecutiveRun>((dir / "executive.log").string());
+        auto run = std::make_unique<ExecutiveRun>(VELMORA_EXECUTIVE, (dir / "executive.log").string());
         EXPECT_GT(run->pid(), 0);
         // Ready once it serves its socket.
-        EXPECT_TRUE(eventually([&] {
-            platform::PosixLocalSocketLayer sockets;
-            int error = 0;
-            const platform::SocketHandle socket = sockets.create(error);
-            const bool served = sockets.connect(socket, (runtime / "vlmlisten").string()) == 0;
-            sockets.close(socket);
-            return served;
-        })) << log();
+        EXPECT_TRUE(executiverun::waitUntilServing((runtime / "vlmlisten").string(), kGuard)) << log();
         return run;
     }
 
@@ -268,7 +211,7 @@ struct EndToEnd : testing::Test {
 
 } // namespace
 
-TEST_F(EndToEnd, AButtonPressBecomesTheBoundKeysAndFollowsTheProgramInFront)
+TEST_F(ExecutiveEndToEnd, AButtonPressBecomesTheBoundKeysAndFollowsTheProgramInFront)
 {
     savePreferences(kBindings);
     auto executive = startExecutive();
@@ -290,7 +233,7 @@ TEST_F(EndToEnd, AButtonPressBecomesTheBoundKeysAndFollowsTheProgramInFront)
     EXPECT_TRUE(eventually([&] { return (lines = clickMiddle()) == kCtrlC; }, 100ms)) << testing::PrintToString(lines);
 }
 
-TEST_F(EndToEnd, ASavedChangeAnnouncedByTheClientReachesTheDriver)
+TEST_F(ExecutiveEndToEnd, ASavedChangeAnnouncedByTheClientReachesTheDriver)
 {
     auto executive = startExecutive();
     ASSERT_TRUE(eventually([&] { return configHolds("mouse", "wheel speed 10"); })) << log();
@@ -311,7 +254,7 @@ TEST_F(EndToEnd, ASavedChangeAnnouncedByTheClientReachesTheDriver)
     EXPECT_TRUE(configHolds("mouse", "wheel speed 10")) << "the whole folder is loaded afresh";
 }
 
-TEST_F(EndToEnd, TheDeviceListCarriesStatusReportsAndLosesAnUnpluggedDevice)
+TEST_F(ExecutiveEndToEnd, TheDeviceListCarriesStatusReportsAndLosesAnUnpluggedDevice)
 {
     auto executive = startExecutive();
     auto client = connectClient();
@@ -339,7 +282,7 @@ TEST_F(EndToEnd, TheDeviceListCarriesStatusReportsAndLosesAnUnpluggedDevice)
                                     list)) << log();
 }
 
-TEST_F(EndToEnd, AfterAResumeTheDevicesComeBackAndTheirButtonsWork)
+TEST_F(ExecutiveEndToEnd, AfterAResumeTheDevicesComeBackAndTheirButtonsWork)
 {
     savePreferences(kBindings);
     auto executive = startExecutive();
@@ -358,11 +301,11 @@ TEST_F(EndToEnd, AfterAResumeTheDevicesComeBackAndTheirButtonsWork)
     EXPECT_TRUE(eventually([&] { return (lines = clickMiddle()) == kCtrlC; }, 100ms)) << testing::PrintToString(lines);
 }
 
-TEST_F(EndToEnd, OneExecutivePerUserAndNothingStaleAfterACrash)
+TEST_F(ExecutiveEndToEnd, OneExecutivePerUserAndNothingStaleAfterACrash)
 {
     auto first = startExecutive();
-    ExecutiveRun second((dir / "second.log").string());
-    EXPECT_EQ(second.waitForExit(), 254) << "-2: another executive runs";
+    ExecutiveRun second(VELMORA_EXECUTIVE, (dir / "second.log").string());
+    EXPECT_EQ(second.waitForExit(kGuard), 254) << "-2: another executive runs";
 
     first->crash();
     auto again = startExecutive(); // neither the lock file nor the socket file stands in its way
@@ -373,5 +316,5 @@ TEST_F(EndToEnd, OneExecutivePerUserAndNothingStaleAfterACrash)
 
     // Ended by SIGTERM as by the menu's "Exit": status 0.
     again->signal(SIGTERM);
-    EXPECT_EQ(again->waitForExit(), 0);
+    EXPECT_EQ(again->waitForExit(kGuard), 0);
 }
