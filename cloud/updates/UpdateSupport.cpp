@@ -6,6 +6,8 @@
 #include "common/util/Utilities.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -49,6 +51,32 @@ std::string checkRequestBody(const std::string& version, const std::string& plat
     nlohmann::json document{{"currentVersion", version}, {"currentPlatform", platform}, {"currentBuildNo", build}};
     document[key] = std::move(value);
     return document.dump();
+}
+
+std::optional<std::int32_t> int32OfNumber(const nlohmann::json& value)
+{
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(kMax))
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < kMin || number > kMax)
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        // The integer part fits exactly when the value lies strictly between these two.
+        if (!std::isfinite(number) || number <= kMin - 1.0 || number >= kMax + 1.0)
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    return std::nullopt;
 }
 
 std::string textMember(const nlohmann::json& object, const char* key)

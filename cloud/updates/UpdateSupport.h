@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ bool fileHasDigest(const std::string& path, const std::string& digest);
 // texts as "currentVersion", "currentPlatform" and "currentBuildNo", and `value` as `key`.
 std::string checkRequestBody(const std::string& version, const std::string& platform, const std::string& build,
                              const char* key, nlohmann::json value);
+
+// A JSON number as a signed 32-bit value: an integer within 32 bits as it is, a finite
+// floating-point number whose integer part fits cut to that part; nullopt for anything else (not
+// a number, an integer outside 32 bits, a floating-point number that is not finite or too large).
+std::optional<std::int32_t> int32OfNumber(const nlohmann::json& value);
 
 // The text member `key` of a JSON object; "" when it is missing or not text.
 std::string textMember(const nlohmann::json& object, const char* key);

@@ -10,6 +10,7 @@
 #include "tools/cloudservice/UpdateRoutes.h"
 
 #include "CloudTestSupport.h"
+#include "ProcedureReports.h"
 
 #include <gtest/gtest.h>
 
@@ -28,67 +29,11 @@ namespace updatetest {
 using cloudtest::LoopbackServices;
 using testsupport::eventually;
 
-struct Report {
-    int state;
-    int progress;
-    bool operator==(const Report&) const = default;
-};
-
-// What a procedure reported to a listener, for the tests' listeners to record.
-class Reports {
+// What a procedure reported; a final state of these procedures is one of 9 to 14.
+class Reports : public cloudtest::ProcedureReports {
 public:
-    void record(int state, int progress)
-    {
-        std::lock_guard lock(mutex_);
-        reports_.push_back({state, progress});
-        changed_.notify_all();
-    }
-    std::vector<Report> all() const
-    {
-        std::lock_guard lock(mutex_);
-        return reports_;
-    }
-    std::vector<int> states() const
-    {
-        std::lock_guard lock(mutex_);
-        return cloudtest::statesIn(reports_);
-    }
-    // The progress values reported while in `state`, in order.
-    std::vector<int> progressIn(int state) const
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<int> values;
-        for (const Report& r : reports_)
-            if (r.state == state && r.progress != 0)
-                values.push_back(r.progress);
-        return values;
-    }
-    // Waits until one of `states` was reported; false after 20 s.
-    bool waitForAny(std::initializer_list<int> states) const
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
-            return std::any_of(reports_.begin(), reports_.end(), [&](const Report& r) {
-                return std::find(states.begin(), states.end(), r.state) != states.end();
-            });
-        });
-    }
     // Waits for a state from 9 to 14 (a final state); false after 20 s.
     bool waitForEnd() const { return waitForAny({9, 10, 11, 12, 13, 14}); }
-    // Waits for a progress report in `state`; false after 20 s.
-    bool waitForProgressIn(int state) const
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
-            return std::any_of(reports_.begin(), reports_.end(),
-                               [&](const Report& r) { return r.state == state && r.progress != 0; });
-        });
-    }
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::vector<Report> reports_;
 };
 
 // A fresh data folder for the process's data-folder functions, and the stand-ins.
