@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <new>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -74,33 +73,6 @@ std::optional<UrlOrigin> originOf(const std::string& url)
         || !part(CURLUPART_PORT, CURLU_DEFAULT_PORT, origin.port))
         return std::nullopt;
     return origin;
-}
-
-// The text of a finished request's response; nullopt, after logging, when the transfer failed
-// (`transferError`), the body is empty (`emptyBody`) or is not JSON (`notJson`).
-std::optional<nlohmann::json> readResponse(const BaseHttpRequest& request, const char* transferError,
-                                           const char* emptyBody, const char* notJson)
-{
-    if (request.getErrorCode() != 0) {
-        logMessage('E', "%s", transferError);
-        return std::nullopt;
-    }
-    const std::vector<char> body = request.getResponseBody();
-    if (body.empty()) {
-        logMessage('E', "%s", emptyBody);
-        return std::nullopt;
-    }
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-    } catch (...) {
-        document = nlohmann::json::value_t::discarded; // out of memory, for one
-    }
-    if (document.is_discarded()) {
-        logMessage('E', "%s", notJson);
-        return std::nullopt;
-    }
-    return document;
 }
 
 // Whether something (a file, a link, anything) is at `path`; false when that cannot be told.
@@ -280,8 +252,8 @@ void ConfigSyncProcedure::evaluateConfigInfo()
 {
     if (!currentRequest())
         return; // already evaluated
-    const std::optional<nlohmann::json> document = readResponse(
-        *currentRequest(), "Request response status code error", "Request response empty", "Json parse error");
+    const std::optional<nlohmann::json> document = readJsonResponse(
+        *currentRequest(), {"Request response status code error", "Request response empty", "Json parse error"});
     releaseRequest();
     if (!document) {
         setState(SyncUpdateState_CheckUpdateFail);
@@ -479,8 +451,8 @@ void ConfigSyncProcedure::evaluateUpload()
         setState(SyncUpdateState_CheckUpdateFail);
         return;
     }
-    const std::optional<nlohmann::json> document = readResponse(
-        *currentRequest(), "Request response status code error", "Request response is empty", "Request json parse error");
+    const std::optional<nlohmann::json> document = readJsonResponse(
+        *currentRequest(), {"Request response status code error", "Request response is empty", "Request json parse error"});
     releaseRequest();
     if (!document) {
         setState(SyncUpdateState_CheckUpdateFail);

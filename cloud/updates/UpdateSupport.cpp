@@ -87,29 +87,39 @@ std::string textMember(const nlohmann::json& object, const char* key)
     return it->get<std::string>();
 }
 
-std::optional<nlohmann::json> readCheckResponse(const BaseHttpRequest& request, const char* listKey)
+std::optional<nlohmann::json> readJsonResponse(const BaseHttpRequest& request, const ResponseErrors& errors)
 {
+    const auto fail = [](const char* text) -> std::optional<nlohmann::json> {
+        if (*text != '\0')
+            logMessage('E', "%s", text);
+        return std::nullopt;
+    };
     if (request.getErrorCode() != 0)
-        return std::nullopt;
+        return fail(errors.transfer);
     const std::vector<char> body = request.getResponseBody();
-    if (body.empty()) {
-        logMessage('E', "Response data - check version empty");
-        return std::nullopt;
-    }
+    if (body.empty())
+        return fail(errors.emptyBody);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
     } catch (...) {
         document = nlohmann::json::value_t::discarded; // out of memory, for one
     }
-    if (document.is_discarded()) {
-        logMessage('E', "Error parsing response http request check version!");
+    if (document.is_discarded())
+        return fail(errors.notJson);
+    return document;
+}
+
+std::optional<nlohmann::json> readCheckResponse(const BaseHttpRequest& request, const char* listKey)
+{
+    std::optional<nlohmann::json> document = readJsonResponse(
+        request, {"", "Response data - check version empty", "Error parsing response http request check version!"});
+    if (!document)
         return std::nullopt;
-    }
-    if (!document.is_object() || textMember(document, "result") != "success" || !document.contains(listKey)
-        || !document[listKey].is_array()) {
+    if (!document->is_object() || textMember(*document, "result") != "success" || !document->contains(listKey)
+        || !(*document)[listKey].is_array()) {
         logMessage('E', "Response data error!");
         return std::nullopt;
     }
-    return std::move(document[listKey]);
+    return std::move((*document)[listKey]);
 }

@@ -41,6 +41,16 @@ std::optional<std::int32_t> int32OfNumber(const nlohmann::json& value);
 // The text member `key` of a JSON object; "" when it is missing or not text.
 std::string textMember(const nlohmann::json& object, const char* key);
 
+// What readJsonResponse logs ('E') for each way a response cannot be read; "" logs nothing.
+struct ResponseErrors {
+    const char* transfer;  // a transfer error, or an HTTP status other than 200
+    const char* emptyBody;
+    const char* notJson;   // the body is not one JSON value
+};
+// The body of a finished request as one JSON value; nullopt, after logging, for a response that
+// cannot be read.
+std::optional<nlohmann::json> readJsonResponse(const BaseHttpRequest& request, const ResponseErrors& errors);
+
 // The array under `listKey` of a finished version check. nullopt, after logging an error, for a
 // response that cannot be used: a transfer error or an HTTP status other than 200 (not logged),
 // an empty body ("Response data - check version empty"), a body that is not JSON ("Error parsing

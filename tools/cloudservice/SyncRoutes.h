@@ -15,7 +15,7 @@
 #include "tools/cloudservice/WebService.h"
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,7 +46,8 @@ std::string md5Hex(const std::string& bytes);
 
 class CloudConfigRoutes {
 public:
-    // Installs the routes on `service`; they accept requests carrying `accessToken`.
+    // Installs the routes on `service`; they accept requests carrying `accessToken`. The routes
+    // stay installed (and answer from the account's last state) after this object is gone.
     CloudConfigRoutes(WebService& service, std::string accessToken);
     CloudConfigRoutes(const CloudConfigRoutes&) = delete;
     CloudConfigRoutes& operator=(const CloudConfigRoutes&) = delete;
@@ -66,20 +67,9 @@ public:
     std::string copyContent() const;
 
 private:
-    bool authorized(const RecordedRequest& request) const;
-    Answer configInfo(const RecordedRequest& request);
-    Answer syncConfig(const RecordedRequest& request);
-    Answer download(const RecordedRequest& request);
-    // With the lock held: the copy's record and download route for `content`.
-    CloudConfigRecord storeLocked(const std::string& content, int configVersion);
-
-    WebService& service_;
-    const std::string token_;
-    mutable std::mutex mutex_;
-    std::optional<CloudConfigRecord> record_;
-    std::string content_;
-    std::string contentPath_; // the path the stored bytes are served at
-    int uploads_ = 0;
+    // The account, shared with the handlers installed on the service.
+    struct Account;
+    std::shared_ptr<Account> account_;
 };
 
 } // namespace cloudservice

@@ -161,6 +161,15 @@ struct StandIn {
         identityHttps.setGrant({accountClaims(), refreshClaims()});
     }
 
+    // The stand-ins stop (waiting for the requests they are answering) before the identity
+    // servers that answer them go: a token request the sign-in sent as a test ended may still be
+    // under way.
+    ~StandIn()
+    {
+        services.https.stop();
+        services.http.stop();
+    }
+
     cloudservice::IdentityServer& identity()
     {
         return requests.environment() == CloudEnvironment::Local ? identityHttp : identityHttps;

@@ -48,6 +48,19 @@ struct ConfigSync : SyncFixture {
         return reports.waitForEnd();
     }
     bool run(ConfigSyncProcedure& p, const std::vector<bool>& answers = {}) { return run(p, answers, listener); }
+    // run(), with what was logged meanwhile; nullopt when the procedure did not end.
+    std::optional<std::string> runLogged(ConfigSyncProcedure& p, const std::vector<bool>& answers,
+                                         SyncListener& reports)
+    {
+        testing::internal::CaptureStdout();
+        const bool ended = run(p, answers, reports);
+        std::string log = testing::internal::GetCapturedStdout();
+        return ended ? std::optional<std::string>(std::move(log)) : std::nullopt;
+    }
+    std::optional<std::string> runLogged(ConfigSyncProcedure& p, const std::vector<bool>& answers = {})
+    {
+        return runLogged(p, answers, listener);
+    }
 
     // A copy the account holds elsewhere: `content` at `url`, which the test serves.
     void recordCopyAt(const std::string& url, const std::string& content)
@@ -116,12 +129,10 @@ TEST_F(ConfigSync, BothCopiesUnusableResetThePreferencesAndKeepTheMacros)
     routes.storeCopy(kInvalidDocument);
     auto p = procedure();
 
-    testing::internal::CaptureStdout();
-    const bool ended = run(*p, {true, true, true});
-    const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ended);
+    const std::optional<std::string> log = runLogged(*p, {true, true, true});
+    ASSERT_TRUE(log);
     EXPECT_EQ(listener.states(), (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 11, 12, 19}));
-    EXPECT_NE(log.find("E: Error parse file: " + localFile()), std::string::npos) << log;
+    EXPECT_NE(log->find("E: Error parse file: " + localFile()), std::string::npos) << *log;
     // Settings, actions and contexts are emptied and saved; the macros stay.
     EXPECT_EQ(storedSensitivity(), -1);
     EXPECT_TRUE(store.getAppContexts().empty());
@@ -296,12 +307,10 @@ TEST_F(ConfigSync, TheUploadAnswerDecides)
         SyncListener reports;
         auto p = procedure();
         p->addListener(&reports);
-        testing::internal::CaptureStdout();
-        const bool ended = run(*p, {}, reports);
-        const std::string log = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ended);
+        const std::optional<std::string> log = runLogged(*p, {}, reports);
+        ASSERT_TRUE(log);
         EXPECT_EQ(reports.states(), (std::vector<int>{1, 2, 8, 9, c.state}));
-        EXPECT_NE(log.find(std::string("E: ") + c.logged), std::string::npos) << log;
+        EXPECT_NE(log->find(std::string("E: ") + c.logged), std::string::npos) << *log;
     }
     EXPECT_EQ(routes.copyContent(), "");
 }
@@ -333,12 +342,10 @@ TEST_F(ConfigSync, AMissingLocalFileLeadsToTheQuestionOfTheLocalCopy)
     routes.storeCopy(cloud);
     ASSERT_FALSE(std::filesystem::exists(localFile()));
     auto p = procedure();
-    testing::internal::CaptureStdout();
-    const bool ended = run(*p, {false, true, true});
-    const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ended);
+    const std::optional<std::string> log = runLogged(*p, {false, true, true});
+    ASSERT_TRUE(log);
     EXPECT_EQ(listener.states(), (std::vector<int>{1, 2, 3, 7, 8, 10, 4, 5, 13}));
-    EXPECT_NE(log.find("E: Error loading file: " + localFile()), std::string::npos) << log;
+    EXPECT_NE(log->find("E: Error loading file: " + localFile()), std::string::npos) << *log;
     EXPECT_EQ(testsupport::readFile(localFile()), cloud);
     EXPECT_EQ(storedSensitivity(), 60);
     EXPECT_EQ(sender.calls, 1);
@@ -384,12 +391,10 @@ TEST_F(ConfigSync, ACopyThatCannotBeAppliedLeavesTheUsersFileAndStoreAsTheyWere)
         auto p = makeProcedure<ConfigSyncProcedure>(requests, store, c.writer != nullptr ? *c.writer : writer);
         p->setPreferencesSender(&sender);
         p->addListener(&reports);
-        testing::internal::CaptureStdout();
-        const bool ended = run(*p, {true}, reports);
-        const std::string log = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ended);
+        const std::optional<std::string> log = runLogged(*p, {true}, reports);
+        ASSERT_TRUE(log);
         EXPECT_EQ(reports.states(), (std::vector<int>{1, 2, 3, 4, 5, 15}));
-        EXPECT_NE(log.find(std::string("E: ") + c.logged), std::string::npos) << log;
+        EXPECT_NE(log->find(std::string("E: ") + c.logged), std::string::npos) << *log;
         EXPECT_EQ(testsupport::readFile(localFile()), local);
         EXPECT_EQ(store.toJsonText(), storeBefore);
         EXPECT_EQ(sender.calls, 0);
@@ -445,12 +450,10 @@ TEST_F(ConfigSync, ADownloadThatIsNotTheCopyFails)
         SyncListener reports;
         auto p = procedure();
         p->addListener(&reports);
-        testing::internal::CaptureStdout();
-        const bool ended = run(*p, {true}, reports);
-        const std::string log = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ended);
+        const std::optional<std::string> log = runLogged(*p, {true}, reports);
+        ASSERT_TRUE(log);
         EXPECT_EQ(reports.states(), (std::vector<int>{1, 2, 3, 4, 5, 15}));
-        EXPECT_NE(log.find(std::string("E: ") + c.logged), std::string::npos) << log;
+        EXPECT_NE(log->find(std::string("E: ") + c.logged), std::string::npos) << *log;
         EXPECT_EQ(fileExists(cached(md5Hex(cloud))), false);
         EXPECT_EQ(storedSensitivity(), 40);
         EXPECT_EQ(sender.calls, 0);
@@ -542,11 +545,10 @@ TEST_F(ConfigSync, WithoutASignedInUserNothingIsSent)
     useLocal(document(40));
     tokens.signedIn = false;
     auto p = procedure();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(run(*p));
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::optional<std::string> log = runLogged(*p);
+    ASSERT_TRUE(log);
     EXPECT_EQ(listener.states(), (std::vector<int>{1, 14}));
-    EXPECT_NE(log.find("E: Error creating request"), std::string::npos) << log;
+    EXPECT_NE(log->find("E: Error creating request"), std::string::npos) << *log;
     EXPECT_EQ(service.requestCount(), 0u);
 }
 

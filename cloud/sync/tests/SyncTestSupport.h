@@ -84,16 +84,9 @@ inline std::string document(int sensitivity, const std::string& macro = "Zoom", 
 // A document that parses but is no preference document this program can use.
 inline const std::string kInvalidDocument = R"({"MajorVersion":0,"MinorVersion":2})";
 
-// A fresh data folder for the process's data-folder functions, a store on it, and the stand-in.
-struct SyncFixture : testing::Test {
-    SyncFixture()
-    {
-        const std::filesystem::path home = dir / "data home";
-        std::filesystem::create_directories(home);
-        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, home.string()};
-        initPathsAndKeyNames(folders);
-        requests.setAccessTokenProvider(&tokens);
-    }
+// A private data folder, a store on it, and the stand-in.
+struct SyncFixture : testing::Test, cloudtest::PrivateDataFolder {
+    SyncFixture() { requests.setAccessTokenProvider(&tokens); }
 
     // The user's preference file.
     static std::string localFile() { return defaultPreferencesPath(); }
@@ -135,11 +128,7 @@ struct SyncFixture : testing::Test {
     // The requests the stand-in received for `method` and `path`.
     std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const
     {
-        std::vector<RecordedRequest> found;
-        for (const auto& r : service.requests())
-            if (r.method == method && r.path == path)
-                found.push_back(r);
-        return found;
+        return cloudtest::requestsTo(service, method, path);
     }
     static ServiceEndpoints endpointsOf(const WebService& service)
     {
@@ -147,8 +136,6 @@ struct SyncFixture : testing::Test {
         return ServiceEndpoints(base, base, base);
     }
 
-    testsupport::TempDir dir;
-    platform::FakeKnownFolders folders;
     platform::FakeKnownFolders storeFolders; // no default program contexts
     PreferencesManager store{PreferencesManager::Services{nullptr, &storeFolders, nullptr, nullptr, {}}};
     WebService service;

@@ -7,6 +7,8 @@
 #include "cloud/http/HttpRequestSettings.h"
 #include "cloud/http/HttpRequestStatusNotifyInterface.h"
 #include "cloud/http/ServiceEndpoints.h"
+#include "common/system/DataFolders.h"
+#include "platform/fakes/FakeKnownFolders.h"
 #include "tools/cloudservice/TlsIdentity.h"
 #include "tools/cloudservice/WebService.h"
 
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,6 +51,32 @@ struct LoopbackServices {
         return settings;
     }
 };
+
+// A private data folder, with a blank in its path, made the process's data folder (so the cache
+// folder, the preference file and the other paths of DataFolders.h lie in it).
+struct PrivateDataFolder {
+    PrivateDataFolder()
+    {
+        const std::filesystem::path home = dir / "data home";
+        std::filesystem::create_directories(home);
+        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, home.string()};
+        initPathsAndKeyNames(folders);
+    }
+
+    testsupport::TempDir dir;
+    platform::FakeKnownFolders folders;
+};
+
+// The requests `service` received for `method` and `path`.
+inline std::vector<RecordedRequest> requestsTo(const WebService& service, const std::string& method,
+                                               const std::string& path)
+{
+    std::vector<RecordedRequest> found;
+    for (const auto& r : service.requests())
+        if (r.method == method && r.path == path)
+            found.push_back(r);
+    return found;
+}
 
 // The states of a procedure's reports in order, each run of one state once (progress reports
 // repeat the current state).

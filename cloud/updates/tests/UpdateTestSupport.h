@@ -27,6 +27,7 @@
 namespace updatetest {
 
 using cloudtest::LoopbackServices;
+using cloudtest::requestsTo;
 using testsupport::eventually;
 
 // What a procedure reported; a final state of these procedures is one of 9 to 14.
@@ -37,15 +38,7 @@ public:
 };
 
 // A fresh data folder for the process's data-folder functions, and the stand-ins.
-struct UpdateFixture : testing::Test {
-    UpdateFixture()
-    {
-        const std::filesystem::path home = dir / "data home";
-        std::filesystem::create_directories(home);
-        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, home.string()};
-        initPathsAndKeyNames(folders);
-    }
-
+struct UpdateFixture : testing::Test, cloudtest::PrivateDataFolder {
     // The cache file a download with this digest text goes to.
     static std::string cached(const std::string& digest) { return cacheDir() + "/" + digest; }
     // Puts `content` into the cache as the file of `digest`; returns its path.
@@ -66,19 +59,6 @@ struct UpdateFixture : testing::Test {
     {
         return cloudservice::serveRelease(service, name, dir.write("served/" + name, content).string());
     }
-    // The requests `service` received for `method` and `path`.
-    static std::vector<cloudservice::RecordedRequest> requestsTo(const cloudservice::WebService& service,
-                                                                 const std::string& method, const std::string& path)
-    {
-        std::vector<cloudservice::RecordedRequest> found;
-        for (const auto& r : service.requests())
-            if (r.method == method && r.path == path)
-                found.push_back(r);
-        return found;
-    }
-
-    testsupport::TempDir dir;
-    platform::FakeKnownFolders folders;
     LoopbackServices services;
     HttpRequestManager production{CloudEnvironment::Production, services.endpoints(), services.settings()};
     HttpRequestManager local{CloudEnvironment::Local, services.endpoints(), services.settings()};
