@@ -9,6 +9,8 @@
 #include "platform/EventLog.h"
 #include "platform/KnownFolders.h"
 #include "ui/CommandLineManager.h"
+#include "ui/DevicesManager.h"
+#include "ui/FirmwareUpdatesFacade.h"
 #include "ui/InstallerActions.h"
 #include "ui/LocalizationManager.h"
 #include "ui/PlatformInfo.h"
@@ -46,6 +48,7 @@ struct ApplicationManager::Owned {
     platform::PosixEventLog eventLog {[](char level, const std::string& line) { logMessage(level, "%s", line.c_str()); }};
     InstallerActions installer;
     NullUiCloudFacade cloud;
+    NullFirmwareUpdatesFacade firmwareUpdates;
 };
 
 ApplicationManager& ApplicationManager::instance()
@@ -71,10 +74,11 @@ ApplicationManager::ApplicationManager(Services services)
     , preferences_(services.preferences != nullptr ? services.preferences : &PreferencesManager::instance())
     , settings_(services.settings != nullptr ? services.settings : &ApplicationSettings::instance())
     , cloud_(services.cloud != nullptr ? services.cloud : &owned_->cloud)
+    , firmwareUpdates_(services.firmwareUpdates != nullptr ? services.firmwareUpdates : &owned_->firmwareUpdates)
 {
-    // The devices manager receives the executive's device lists once it is part of the program;
-    // until then the IPC manager drops them.
-    ipcManager_ = std::make_shared<IPCManager>(std::weak_ptr<ConnectedDevicesReceiver>(), preferences_, services.ipc);
+    devicesManager_ = std::make_shared<DevicesManager>(*this);
+    ipcManager_ = std::make_shared<IPCManager>(std::weak_ptr<ConnectedDevicesReceiver>(devicesManager_), preferences_,
+                                               services.ipc);
     commandLineManager_ = std::make_shared<CommandLineManager>(CommandLineManager::Services {
         preferences_,
         services.eventLog != nullptr ? services.eventLog : &owned_->eventLog,
@@ -152,7 +156,9 @@ bool ApplicationManager::init()
     // 4. IPC: the reader connects to the executive and keeps retrying.
     if (ipcManager_)
         ipcManager_->start();
-    // 5. Devices: the devices manager starts here once it is part of the program.
+    // 5. Devices: the catalogue, the executive's list, the firmware checks.
+    if (devicesManager_)
+        devicesManager_->start();
     // 6. Language.
     if (localizationManager_)
         localizationManager_->applyStartLanguage();
@@ -187,6 +193,7 @@ void ApplicationManager::cleanup()
 {
     if (ipcManager_)
         ipcManager_->stop();
-    // The devices manager's timer stops here once it is part of the program.
+    if (devicesManager_)
+        devicesManager_->stop();
     socketsStarted_ = false;
 }

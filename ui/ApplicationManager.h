@@ -23,6 +23,7 @@ class AuthenticationManager;
 class CommandLineManager;
 class ConfigSyncManager;
 class DevicesManager;
+class FirmwareUpdatesFacade;
 class InstallerActions;
 class IPCManager;
 class LocalizationManager;
@@ -50,6 +51,7 @@ public:
         LogManager* log = nullptr;                       // LogManager::instance()
         IPCClientServices ipc;                           // the IPC client's socket, sleeper, path
         UiCloudFacade* cloud = nullptr;                  // no cloud services when null
+        FirmwareUpdatesFacade* firmwareUpdates = nullptr; // no firmware checks when null
         platform::EventLog* eventLog = nullptr;          // the log's 'E' and 'W' lines when null
         InstallerActions* installer = nullptr;           // the system's tools (a journal here) when null
         QString translationsFolder;                      // LocalizationManager::kCatalogueFolder when empty
@@ -61,10 +63,10 @@ public:
     // The services of the process's manager; only before the first instance() (a test program).
     static void setInstanceServices(Services services);
 
-    // In order: start time; the preferences store; the IPC manager (whose device lists go to the
-    // devices manager and whose preference text comes from the store), the command-line manager
-    // and the localization manager; the settings; the data folders and key names; the settings
-    // file, then the log folder and file logging as the settings say.
+    // In order: start time; the preferences store; the devices manager, the IPC manager (whose
+    // device lists go to the devices manager and whose preference text comes from the store), the
+    // command-line manager and the localization manager; the settings; the data folders and key
+    // names; the settings file, then the log folder and file logging as the settings say.
     explicit ApplicationManager(Services services);
     ApplicationManager();
     // Stops the IPC reader, then releases the managers in reverse order of their creation.
@@ -73,7 +75,6 @@ public:
     ApplicationManager& operator=(const ApplicationManager&) = delete;
 
     PreferencesManager* preferencesManager() const { return preferences_; }
-    // Null until the devices manager is part of the program.
     std::shared_ptr<DevicesManager> devicesManager() const { return devicesManager_; }
     std::shared_ptr<IPCManager> ipcManager() const { return ipcManager_; }
     std::shared_ptr<CommandLineManager> commandLineManager() const { return commandLineManager_; }
@@ -85,6 +86,11 @@ public:
     NotificationManager* notificationManager() const { return nullptr; }
     ConfigSyncManager* configSyncManager() const { return nullptr; }
     std::shared_ptr<AuthenticationManager> authenticationManager() const { return authenticationManager_; }
+    // What the devices ask of the updates manager (firmware checks and results) until it is part
+    // of the program.
+    FirmwareUpdatesFacade& firmwareUpdates() const { return *firmwareUpdates_; }
+    // The clock of start time, uptime and the devices' firmware-check times.
+    platform::Clock& clock() const { return *clock_; }
 
     // Whole seconds since construction.
     std::int64_t uptime() const;
@@ -103,7 +109,7 @@ public:
     // sign-in renewal and the notification polling (an immediate check only with an interval
     // above 0; the worker starts in any case).
     void onUiReady(QObject* controller);
-    // Once, after the event loop: stops the IPC reader (and the devices' timer), so that nothing
+    // Once, after the event loop: stops the IPC reader and the devices' timer, so that nothing
     // calls into the program while the engine and the application object are destroyed.
     void cleanup();
 
@@ -124,6 +130,7 @@ private:
     std::shared_ptr<LocalizationManager> localizationManager_;
     ApplicationSettings* settings_;
     UiCloudFacade* cloud_;
+    FirmwareUpdatesFacade* firmwareUpdates_;
     std::shared_ptr<AuthenticationManager> authenticationManager_;
     bool socketsStarted_ = false;
 };

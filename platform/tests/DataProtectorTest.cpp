@@ -33,7 +33,9 @@ TEST(PosixDataProtector, ProtectsForTheKeyFileAndMakesItOnFirstUse)
         ASSERT_TRUE(protector.protect(secret, kEntropy, blob));
         EXPECT_EQ(blob.size(), secret.size() + PosixDataProtector::kOverhead);
         EXPECT_EQ(blob[0], '\x01');
-        EXPECT_EQ(blob.find(secret.empty() ? "-" : secret), std::string::npos) << "the secret is not in the clear";
+        if (!secret.empty()) {
+            EXPECT_EQ(blob.find(secret), std::string::npos) << "the secret is not in the clear";
+        }
 
         std::string back = "unchanged";
         ASSERT_TRUE(PosixDataProtector(keyFile).unprotect(blob, kEntropy, back)) << "a new object reads the same key";

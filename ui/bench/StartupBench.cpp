@@ -2,62 +2,35 @@
 // manager's construction (folders, settings, managers), parsing a command line, and init (the
 // user's document loaded, the IPC client started, the start language applied). Target on the
 // development machine: under 100 ms for the three together.
-#include "common/preferences/PreferencesManager.h"
 #include "common/preferences/bench/LargePreferencesDocument.h"
 #include "common/system/ApplicationSettings.h"
-#include "common/system/DataFolders.h"
-#include "platform/AtomicFileWriter.h"
-#include "platform/fakes/FakeKnownFolders.h"
 #include "platform/fakes/FakeLocalSocketLayer.h"
 #include "platform/fakes/FakeSleeper.h"
 #include "ui/ApplicationManager.h"
 #include "ui/CommandLineManager.h"
 
-#include <QCoreApplication>
+#include "UiBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
 // A private user folder holding the large document as the user's preference file.
-struct Fixture {
+struct Fixture : uibench::UserFolder {
     Fixture()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velmora-bench-XXXXXX";
-        root = mkdtemp(pattern.data());
-        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, root + "/local"};
-        std::filesystem::create_directories(root + "/local");
-        initPathsAndKeyNames(folders);
         PreferencesManager store(storeServices());
         store.applyRoot(prefsbench::largeDocument());
         store.saveDefault();
     }
-    ~Fixture() { std::filesystem::remove_all(root); }
-
-    PreferencesManager::Services storeServices()
-    {
-        PreferencesManager::Services s;
-        s.folders = &folders; // no default program contexts
-        s.fileWriter = &writer;
-        return s;
-    }
-
-    std::string root;
-    platform::FakeKnownFolders folders;
-    platform::PosixAtomicFileWriter writer;
 };
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "ui_startup_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv); // the language's catalogue is installed into it
+    uibench::application("ui_startup_bench"); // the language's catalogue is installed into it
     static Fixture f;
     return f;
 }

@@ -2,6 +2,7 @@
 // ready, and cleanup.
 
 #include "common/ipc/IPCManager.h"
+#include "ui/DevicesManager.h"
 #include "ui/LocalizationManager.h"
 
 #include "UiTestRegistry.h"
@@ -70,7 +71,8 @@ void ApplicationManagerTest::constructionSetsUpTheProgramsFolders()
     QVERIFY(manager.localizationManager());
     QCOMPARE(manager.preferencesManager(), services.store.get());
     QCOMPARE(manager.applicationSettings(), &fresh);
-    QVERIFY(!manager.devicesManager());
+    QVERIFY(manager.devicesManager());
+    QVERIFY(manager.devicesManager()->configurationDevices().empty()); // built by init
     QVERIFY(!manager.authenticationManager());
     QCOMPARE(manager.commandLineManager()->deviceModel(), 19);
 
@@ -165,6 +167,9 @@ void ApplicationManagerTest::initStartsTheServicesInOrder()
     // The start language (English from the settings) is applied and stored.
     QCOMPARE(manager.localizationManager()->currentLanguage(), 0);
     QVERIFY(testsupport::readFile(services.userFolder / ApplicationSettings::kFileName).find("Language=en") != std::string::npos);
+    // The devices: the catalogue, and the firmware results come to the devices manager.
+    QCOMPARE(manager.devicesManager()->configurationDevices().size(), std::size_t(15));
+    QCOMPARE(services.firmwareUpdates.observers().size(), std::size_t(1));
     manager.cleanup();
 }
 

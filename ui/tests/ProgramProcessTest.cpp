@@ -148,14 +148,21 @@ void ProgramProcessTest::startsTheExecutiveBesideItOnceAndTalksToIt()
     QCOMPARE(pids.size(), std::size_t(1));
     const std::string pid = pids[0];
     // Started without arguments, in the program's folder; it got its lock and the program asked
-    // for the devices before it sent the preferences.
+    // for the devices before it sent the preferences (its devices manager may ask once more as it
+    // starts).
     std::vector<std::string> events;
     for (const std::string& line : installation.record())
         events.push_back(line.substr(line.find(' ') + 1));
     const std::vector<std::string> expected = {"start", "cwd " + installation.programFolder.string(), "locked",
-                                               "listening", "type 1", events.back()};
-    QCOMPARE(events, expected);
-    QVERIFY(events.back().rfind("type 3 ", 0) == 0);
+                                               "listening", "type 1"};
+    QVERIFY(events.size() > expected.size());
+    QCOMPARE(std::vector<std::string>(events.begin(), events.begin() + expected.size()), expected);
+    int preferences = 0;
+    for (auto it = events.begin() + expected.size(); it != events.end(); ++it) {
+        preferences += it->rfind("type 3 ", 0) == 0 ? 1 : 0;
+        QVERIFY2(*it == "type 1" || it->rfind("type 3 ", 0) == 0, it->c_str());
+    }
+    QCOMPARE(preferences, 1);
 
     // The end of the session ends the program as closing its window does.
     ui.terminate();
@@ -178,9 +185,10 @@ void ProgramProcessTest::withTheExecutiveRunningNoneStartsAndASecondProgramEndsA
     installation.start(second, installation.ui, {"-devModel", "4"});
     QVERIFY(endsNormally(second, 0));
     QVERIFY(second.readAllStandardOutput().contains("E: Application already running!"));
-    // It neither started an executive nor talked to the one running.
+    // It neither started an executive nor talked to the one running (each connection sends the
+    // preferences).
     QCOMPARE(installation.count("start"), 1);
-    QCOMPARE(installation.count("type 1"), 1);
+    QCOMPARE(installation.count("type 3"), 1);
 
     first.terminate();
     QVERIFY(endsNormally(first, 0));

@@ -2,7 +2,8 @@
 // The configuration program's services for tests, all in one private folder: the user's data
 // folder "<tmp>/local/VelmoraLabsSoftware", a trusted shared folder "<tmp>/common/VelmoraLabsSoftware",
 // a preferences store and settings that write real files there, a clock that stands still, an
-// IPC client on a scripted socket layer, and recording cloud, event-log and installer fakes.
+// IPC client on a scripted socket layer, and recording cloud, firmware-update, event-log and
+// installer fakes.
 
 #include "common/preferences/PreferencesManager.h"
 #include "common/system/ApplicationSettings.h"
@@ -17,6 +18,7 @@
 #include "ui/ApplicationManager.h"
 #include "ui/CommandLineManager.h"
 
+#include "FakeFirmwareUpdatesFacade.h"
 #include "FakeInstallerActions.h"
 #include "FakeUiCloudFacade.h"
 #include "TempDir.h"
@@ -50,6 +52,7 @@ struct Services {
     platform::FakeEventLog eventLog;
     FakeInstallerActions installer;
     FakeUiCloudFacade cloud;
+    FakeFirmwareUpdatesFacade firmwareUpdates;
     std::unique_ptr<PreferencesManager> store;
     std::unique_ptr<ApplicationSettings> settings;
 
@@ -99,6 +102,7 @@ struct Services {
         s.folders = &folders;
         s.ipc = IPCClientServices {&sockets, &sleeper, [this] { return (dir / "vlmlisten").string(); }};
         s.cloud = &cloud;
+        s.firmwareUpdates = &firmwareUpdates;
         s.eventLog = &eventLog;
         s.installer = &installer;
         s.translationsFolder = QStringLiteral(":/test/Translations");

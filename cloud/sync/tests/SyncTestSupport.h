@@ -17,6 +17,7 @@
 
 #include "CloudTestSupport.h"
 #include "ProcedureReports.h"
+#include "TempDataFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,8 @@ inline std::string document(int sensitivity, const std::string& macro = "Zoom", 
 inline const std::string kInvalidDocument = R"({"MajorVersion":0,"MinorVersion":2})";
 
 // A private data folder, a store on it, and the stand-in.
-struct SyncFixture : testing::Test, cloudtest::PrivateDataFolder {
-    SyncFixture() { requests.setAccessTokenProvider(&tokens); }
+struct SyncFixture : testing::Test, cloudtest::TempDataFolders {
+    SyncFixture() : TempDataFolders("data home") { requests.setAccessTokenProvider(&tokens); }
 
     // The user's preference file.
     static std::string localFile() { return defaultPreferencesPath(); }

@@ -7,8 +7,6 @@
 #include "cloud/http/HttpRequestSettings.h"
 #include "cloud/http/HttpRequestStatusNotifyInterface.h"
 #include "cloud/http/ServiceEndpoints.h"
-#include "common/system/DataFolders.h"
-#include "platform/fakes/FakeKnownFolders.h"
 #include "tools/cloudservice/TlsIdentity.h"
 #include "tools/cloudservice/WebService.h"
 
@@ -16,7 +14,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,21 +47,6 @@ struct LoopbackServices {
         settings.extraCertificatesFile = identity.certificateFile;
         return settings;
     }
-};
-
-// A private data folder, with a blank in its path, made the process's data folder (so the cache
-// folder, the preference file and the other paths of DataFolders.h lie in it).
-struct PrivateDataFolder {
-    PrivateDataFolder()
-    {
-        const std::filesystem::path home = dir / "data home";
-        std::filesystem::create_directories(home);
-        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, home.string()};
-        initPathsAndKeyNames(folders);
-    }
-
-    testsupport::TempDir dir;
-    platform::FakeKnownFolders folders;
 };
 
 // The requests `service` received for `method` and `path`.

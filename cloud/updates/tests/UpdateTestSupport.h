@@ -11,6 +11,7 @@
 
 #include "CloudTestSupport.h"
 #include "ProcedureReports.h"
+#include "TempDataFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,9 @@ public:
 };
 
 // A fresh data folder for the process's data-folder functions, and the stand-ins.
-struct UpdateFixture : testing::Test, cloudtest::PrivateDataFolder {
+struct UpdateFixture : testing::Test, cloudtest::TempDataFolders {
+    UpdateFixture() : TempDataFolders("data home") {}
+
     // The cache file a download with this digest text goes to.
     static std::string cached(const std::string& digest) { return cacheDir() + "/" + digest; }
     // Puts `content` into the cache as the file of `digest`; returns its path.

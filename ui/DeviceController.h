@@ -1,0 +1,209 @@
+#pragma once
+// The QML-facing object of one configurable model. Bound to the model's catalogue descriptor, it
+// passes setting changes to it (which stores them and informs the executive), keeps one button
+// controller per button of the model for the program it shows, follows the connected devices of
+// its model (the first one listed is its current device), sends DPI and firmware-mode commands to
+// the executive and starts manual firmware checks.
+//
+// Created from QML it stays unbound: every property reads its empty value and setters and
+// commands do nothing. It lives on the interface thread; every connection to a descriptor is
+// queued, since descriptors signal from the IPC reader thread and from whatever thread changed
+// the preferences.
+
+#include "ui/DeviceButtonController.h"
+
+#include <QObject>
+#include <QQmlListProperty>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+class ApplicationManager;
+class DeviceDescriptor;
+class QProcess;
+
+class DeviceController : public QObject {
+    Q_OBJECT
+
+public:
+    // The values of the device models.
+    enum DeviceModelType {
+        None = 0,
+        FerrandoLeft = 1,
+        FerrandoRight = 2,
+        DrevanoVesker = 3,
+        DrevanoTarnel3 = 4,
+        DrevanoKelvo3 = 5,
+        DrevanoLyrane = 6,
+        DrevanoKelvo = 7,
+        DrevanoSolvane = 8,
+        DrevanoZippel = 9,
+        SkelvanoKelvo = 10,
+        QUARNELLeft = 11,
+        QUARNELRight = 12,
+        HalvernKeyboard = 13,
+        Receiver = 14,
+        ReceiverUSBC = 15,
+        TobrennaKeyboardMidLayout = 16,
+        TobrennaKeyboardFullLayout = 17,
+        OstrelTouchpadMouse = 18,
+        Count = 19,
+    };
+    Q_ENUM(DeviceModelType)
+
+    // The cursor drift modes.
+    enum CursorDriftUI {
+        CursorDrift_Off = 0,
+        CursorDrift_Slow = 1,
+        CursorDrift_Fast = 2,
+        CursorDrift_Immediate = 3,
+    };
+    Q_ENUM(CursorDriftUI)
+
+    // The device families.
+    enum DeviceTypeUI {
+        DeviceTypeUI_All = 0,
+        DeviceTypeUI_Ferrando = 1,
+        DeviceTypeUI_Drevano = 2,
+        DeviceTypeUI_TouchPad = 3,
+        DeviceTypeUI_QUARNEL = 4,
+        DeviceTypeUI_Keyboard = 5,
+        DeviceTypeUI_Dongle = 6,
+        DeviceTypeUI_Count = 7,
+    };
+    Q_ENUM(DeviceTypeUI)
+
+    // The catalogue descriptor's family and model (a handed family's model 0 reads as its
+    // right-handed model).
+    Q_PROPERTY(int productType READ productType NOTIFY productTypeChanged)
+    Q_PROPERTY(int modelType READ modelType NOTIFY modelTypeChanged)
+    // The model's settings; a written value arrives once the store's notification reloaded them.
+    Q_PROPERTY(int scrollSpeed READ scrollSpeed WRITE setScrollSpeed NOTIFY prefsChanged)
+    Q_PROPERTY(int sensitivity READ sensitivity WRITE setSensitivity NOTIFY prefsChanged)
+    Q_PROPERTY(int acceleration READ acceleration WRITE setAcceleration NOTIFY prefsChanged)
+    Q_PROPERTY(bool invertScroll READ invertScroll WRITE setInvertScroll NOTIFY prefsChanged)
+    Q_PROPERTY(CursorDriftUI cursorDrift READ cursorDrift WRITE setCursorDrift NOTIFY prefsChanged)
+    // One element per button number up to the highest the model has; null for the numbers it lacks.
+    Q_PROPERTY(QQmlListProperty<DeviceButtonController> listButtons READ listButtons NOTIFY listButtonsUpdated)
+    Q_PROPERTY(int countRealDevicesConnected READ countRealDevicesConnected NOTIFY realProductDescriptorsUpdated)
+    // The current device's data; the empty value without one.
+    Q_PROPERTY(int batteryLevel READ batteryLevel NOTIFY generalInfoUpdated)
+    Q_PROPERTY(int dpiLevel READ dpiLevel WRITE setDpiLevel NOTIFY generalInfoUpdated)
+    Q_PROPERTY(QString firmwareVersion READ firmwareVersion NOTIFY generalInfoUpdated)
+    Q_PROPERTY(bool firmwareUpdateAvailable READ firmwareUpdateAvailable NOTIFY generalInfoUpdated)
+    Q_PROPERTY(bool canBeFirmwareFlashed READ canBeFirmwareFlashed NOTIFY generalInfoUpdated)
+    Q_PROPERTY(QString firmwareUpdateVersion READ firmwareUpdateVersion NOTIFY generalInfoUpdated)
+    Q_PROPERTY(bool firmwareUpgradeInProgress READ firmwareUpgradeInProgress NOTIFY firmwareUpgradeProgressUpdate)
+    Q_PROPERTY(bool isKeyboard READ isKeyboard NOTIFY productTypeChanged)
+    Q_PROPERTY(bool isTouchpad READ isTouchpad NOTIFY productTypeChanged)
+    Q_PROPERTY(bool isFnLocked READ isFnLocked WRITE setIsFnLocked NOTIFY fnLockedChanged)
+    Q_PROPERTY(bool isCharging READ isCharging NOTIFY generalInfoUpdated)
+
+    // Unbound. The application manager (the process's one when null, looked up only once bound)
+    // gives the store, the IPC manager, the settings and the updates, and must outlive the
+    // controller.
+    explicit DeviceController(QObject* parent = nullptr);
+    explicit DeviceController(ApplicationManager* app, QObject* parent = nullptr);
+    // Clears the buttons without a signal and releases the descriptors.
+    ~DeviceController() override;
+
+    // --- For the views ------------------------------------------------------------------------
+    // Bound to a catalogue descriptor of a concrete family.
+    Q_INVOKABLE bool isValid() const;
+    // Shows the buttons' actions for the program of that name ("" for every program).
+    Q_INVOKABLE void setCurrentProgramContext(const QString& programContext);
+    // Whether some button keeps the primary click after editing `editedButton` to the action type
+    // `editedButtonType`, in the actions of the program named `appContext`.
+    Q_INVOKABLE bool primaryClickExists(const QString& appContext, int editedButton, int editedButtonType) const;
+    // The firmware flashing starts here (not in this build: nothing happens).
+    Q_INVOKABLE void startFirmwareUpgrade(int updateType, const QString& pathToFileToUseForUpdate, bool automaticDFU);
+    // Asks the executive to put the current device into firmware-update mode.
+    Q_INVOKABLE void putDeviceInDFUMode();
+    // Asks the cloud for a firmware update of the current device.
+    Q_INVOKABLE void checkForFirmwareUpdate();
+
+    // --- For the application controller and the button controllers -------------------------------
+    // Binds to a catalogue descriptor (null unbinds) and rebuilds the buttons.
+    void setDeviceDescriptor(std::shared_ptr<DeviceDescriptor> descriptor);
+    // The devices manager's connected list: keeps the devices of this model; the first is current.
+    void updateRealDevices(const std::vector<std::shared_ptr<DeviceDescriptor>>& devices);
+    // The product bar's sort key: the model's position, minus 100 per connected device of it.
+    int sortOrder() const;
+    // A Ferrando or Velmora mouse, whose models come in a left- and a right-handed form.
+    bool isHandedMouse() const;
+
+    // --- Properties -------------------------------------------------------------------------------
+    int productType() const;
+    int modelType() const;
+    int scrollSpeed() const;
+    void setScrollSpeed(int value);
+    int sensitivity() const;
+    void setSensitivity(int value);
+    int acceleration() const;
+    void setAcceleration(int value);
+    bool invertScroll() const;
+    void setInvertScroll(bool value);
+    CursorDriftUI cursorDrift() const;
+    void setCursorDrift(CursorDriftUI value);
+    QQmlListProperty<DeviceButtonController> listButtons();
+    int countRealDevicesConnected() const;
+    int batteryLevel() const;
+    int dpiLevel() const;
+    // Sends the level to the current device; the property follows once the executive reports it.
+    void setDpiLevel(int level);
+    QString firmwareVersion() const;
+    bool firmwareUpdateAvailable() const;
+    bool canBeFirmwareFlashed() const;
+    QString firmwareUpdateVersion() const;
+    bool firmwareUpgradeInProgress() const;
+    bool isKeyboard() const;
+    bool isTouchpad() const;
+    bool isFnLocked() const { return true; }
+    void setIsFnLocked(bool) {}
+    bool isCharging() const;
+
+signals:
+    void productTypeChanged();
+    void modelTypeChanged();
+    void fnLockedChanged();
+    void generalInfoUpdated();
+    void firmwareUpgradeProgressUpdate();
+    void listButtonsUpdated();
+    void realProductDescriptorsUpdated();
+    void prefsChanged();
+    void newFirmwareUpdateMessage(QString message);
+    void newFirmwareUpdateMessageTranslated(int messageIndex, QString arg = QString());
+    void firmwareUpdateAskUser(int typeOfAsk);
+    void startFlashingProcess(QString exePath, QStringList params);
+    void firmwareUpgradeTriggered();
+
+private slots:
+    // The flashing tool's output (the flashing itself comes later; until then nothing runs).
+    void readFlashingOutput();
+    void readFlashingErrors();
+
+private:
+    ApplicationManager& app() const;
+    // The program path of the shown program's context.
+    std::string programPath(const QString& contextName) const;
+    // Makes the button controllers anew from the catalogue descriptor, then emits
+    // listButtonsUpdated; the replaced ones are deleted once that is out.
+    void rebuildButtons();
+    // Schedules every button controller for deletion and empties the map; no signal.
+    void clearButtons();
+    void unbindCurrent();
+
+    static qsizetype buttonCount(QQmlListProperty<DeviceButtonController>* list);
+    static DeviceButtonController* buttonAt(QQmlListProperty<DeviceButtonController>* list, qsizetype index);
+    static void clearButtonList(QQmlListProperty<DeviceButtonController>* list);
+
+    ApplicationManager* const app_;
+    std::shared_ptr<DeviceDescriptor> catalogue_;
+    std::shared_ptr<DeviceDescriptor> current_;
+    std::vector<std::shared_ptr<DeviceDescriptor>> realDevices_;
+    QString programContext_;
+    std::map<int, DeviceButtonController*> buttons_;
+    QProcess* flashingProcess_;
+};

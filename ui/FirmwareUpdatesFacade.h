@@ -1,0 +1,41 @@
+#pragma once
+// What the configuration program's devices ask of the updates manager: firmware checks, the
+// observer list, and the firmware that the current firmware procedure found and downloaded. The
+// application manager hands out one; without cloud services every call is skipped.
+
+#include "cloud/updates/DeviceFirmware.h"
+#include "cloud/updates/UpdateManagerNotifyInterface.h"
+
+#include <string>
+#include <vector>
+
+class FirmwareUpdatesFacade {
+public:
+    virtual ~FirmwareUpdatesFacade() = default;
+
+    // Queues a firmware check of `devices` for the program's version ("3.3.0"), platform ("Win")
+    // and build ("116"); `manual` tells whether the user asked for it. May be refused silently
+    // (a check is already queued or has just changed state).
+    virtual void checkForFirmwareUpdates(const std::string& version, const std::string& platform,
+                                         const std::string& build, bool manual,
+                                         const std::vector<DeviceFirmwareQuery>& devices) = 0;
+    // Adds an observer once (null is ignored); it is told of every report from then on.
+    virtual void subscribe(UpdateManagerNotifyInterface* observer) = 0;
+    // Removes an observer; once this returns it is not called any more.
+    virtual void unsubscribe(UpdateManagerNotifyInterface* observer) = 0;
+    // The downloaded firmware of the current firmware procedure; empty when there is none. An
+    // observer asking from inside its report passes false: the reporting thread holds the locks.
+    virtual std::vector<DeviceFirmwareInfo> getFirmwareUpdates(bool lock) = 0;
+};
+
+// No cloud service in this build: no check starts and no firmware is ever found.
+class NullFirmwareUpdatesFacade final : public FirmwareUpdatesFacade {
+public:
+    void checkForFirmwareUpdates(const std::string&, const std::string&, const std::string&, bool,
+                                 const std::vector<DeviceFirmwareQuery>&) override
+    {
+    }
+    void subscribe(UpdateManagerNotifyInterface*) override {}
+    void unsubscribe(UpdateManagerNotifyInterface*) override {}
+    std::vector<DeviceFirmwareInfo> getFirmwareUpdates(bool) override { return {}; }
+};

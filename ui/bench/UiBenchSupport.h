@@ -1,0 +1,56 @@
+#pragma once
+// What the configuration program's benchmarks share: a private user data folder below $TMPDIR
+// with the services a preferences store needs there, and the program's application object.
+
+#include "common/preferences/PreferencesManager.h"
+#include "common/system/DataFolders.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/fakes/FakeKnownFolders.h"
+
+#include <QCoreApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace uibench {
+
+// "<tmp>/velmora-bench-XXXXXX/local" as the local application data folder, the program's data
+// folders set up there; removed with everything in it at the end.
+struct UserFolder {
+    UserFolder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velmora-bench-XXXXXX";
+        root = mkdtemp(pattern.data());
+        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, root + "/local"};
+        std::filesystem::create_directories(root + "/local");
+        initPathsAndKeyNames(folders);
+    }
+    ~UserFolder() { std::filesystem::remove_all(root); }
+    UserFolder(const UserFolder&) = delete;
+    UserFolder& operator=(const UserFolder&) = delete;
+
+    PreferencesManager::Services storeServices()
+    {
+        PreferencesManager::Services s;
+        s.folders = &folders; // no default program contexts
+        s.fileWriter = &writer;
+        return s;
+    }
+
+    std::string root;
+    platform::FakeKnownFolders folders;
+    platform::PosixAtomicFileWriter writer;
+};
+
+// The benchmark program's application object, made on first use.
+inline QCoreApplication& application(const char* programName)
+{
+    static int argc = 1;
+    static std::string name = programName;
+    static char* argv[] = {name.data(), nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+} // namespace uibench

@@ -1,0 +1,86 @@
+#pragma once
+// The device model's tests: an application manager on the test services, its IPC client
+// connected to the scripted peer, and helpers for the frames the program sends and for the
+// executive's device reports.
+
+#include "common/ipc/IPCManager.h"
+#include "ui/DevicesManager.h"
+
+#include "UiTestSupport.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace uitest {
+
+// A device as the executive lists it; the numbers are set by the caller.
+inline ConnectedDeviceInfo reported(const std::string& uuid, int type, int model, int driverCode = 0,
+                                    int firmware = 0, bool wired = true)
+{
+    ConnectedDeviceInfo info(type, model, wired, uuid, "dummy", "dummy");
+    info.driverDeviceId = driverCode;
+    info.firmwareVersion = firmware;
+    return info;
+}
+
+inline std::string hex(const std::vector<std::uint8_t>& bytes)
+{
+    std::string out;
+    char buf[4];
+    for (const std::uint8_t b : bytes) {
+        std::snprintf(buf, sizeof buf, out.empty() ? "%02X" : " %02X", b);
+        out += buf;
+    }
+    return out;
+}
+
+// Deletes what deleteLater scheduled so far.
+inline void deleteScheduledObjects()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct DeviceFixture {
+    Services services;
+    ApplicationManager app {services.managerServices()};
+
+    ~DeviceFixture()
+    {
+        app.cleanup();
+        deleteScheduledObjects();
+    }
+
+    // Starts the IPC client and waits for its first two frames (type 1, then the preferences).
+    bool connectIpc()
+    {
+        app.ipcManager()->start();
+        return services.sockets.waitUntil([](const auto& r) { return r.sends.size() == 2; });
+    }
+    // The frames sent after the connection's first two, in hexadecimal.
+    std::vector<std::string> framesSent() const
+    {
+        std::vector<std::string> out;
+        const auto sends = services.sockets.record().sends;
+        for (std::size_t i = 2; i < sends.size(); ++i)
+            out.push_back(hex(sends[i].second));
+        return out;
+    }
+    // Loads a fixture of tests/data into the store and tells its subscribers.
+    void loadPreferences(const std::string& fixtureName)
+    {
+        services.store->loadFiles({fixture(fixtureName).string()});
+    }
+    DevicesManager& devices() { return *app.devicesManager(); }
+    // The catalogue descriptor of a model (start the devices manager first).
+    std::shared_ptr<DeviceDescriptor> catalogueOf(int model)
+    {
+        for (const auto& d : devices().configurationDevices())
+            if (d->deviceModel() == model)
+                return d;
+        return nullptr;
+    }
+};
+
+} // namespace uitest
