@@ -161,14 +161,15 @@ struct StandIn {
         identityHttps.setGrant({accountClaims(), refreshClaims()});
     }
 
-    // The stand-ins stop (waiting for the requests they are answering) before the identity
-    // servers that answer them go: a token request the sign-in sent as a test ended may still be
-    // under way.
+    // The identity servers answer on the stand-ins' threads: those stop before the servers go.
     ~StandIn()
     {
-        services.https.stop();
+        requests.shutdown();
         services.http.stop();
+        services.https.stop();
     }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
 
     cloudservice::IdentityServer& identity()
     {
