@@ -3,6 +3,7 @@
 #include "platform/RuntimeFolder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +18,49 @@ std::string journalPath(const char* variable, const char* fileName)
     if (const std::optional<std::string> folder = runtimeFolder())
         return *folder + '/' + fileName;
     return {};
+}
+
+namespace {
+
+bool needsQuotes(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    for (const unsigned char c : text) {
+        if (c <= ' ' || c == '"' || c == '\\' || c == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void appendJournalArgument(std::string& line, std::string_view text)
+{
+    line += ' ';
+    if (!needsQuotes(text)) {
+        line += text;
+        return;
+    }
+    line += '"';
+    for (const unsigned char c : text) {
+        switch (c) {
+        case '"': line += "\\\""; break;
+        case '\\': line += "\\\\"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        case '\t': line += "\\t"; break;
+        default:
+            if (c < ' ' || c == 0x7f) {
+                char escaped[5];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                line += escaped;
+            } else {
+                line += static_cast<char>(c);
+            }
+        }
+    }
+    line += '"';
 }
 
 JournalFile::JournalFile(std::string path, std::string what, LogHook log)

@@ -16,6 +16,11 @@ namespace platform {
 // else `fileName` in the runtime folder; "" when there is neither.
 std::string journalPath(const char* variable, const char* fileName);
 
+// Appends a blank and `text` to a journal line, so that the line stays one line and shows where the
+// argument begins and ends: in double quotes, with \" \\ \n \r \t and \xNN escapes, when it is
+// empty or holds a blank, a quote, a backslash or a control character; as it is otherwise.
+void appendJournalArgument(std::string& line, std::string_view text);
+
 class JournalFile {
 public:
     // Receives the warning ('W') about a journal that cannot be opened or written.

@@ -1,4 +1,5 @@
 #include "platform/SystemToolRunner.h"
+#include "platform/JournalFile.h"
 #include "platform/RuntimeFolder.h"
 
 #include <cerrno>
@@ -32,52 +33,12 @@ const ToolEntry& entryOf(SystemTool tool)
     return index < std::size(kTools) ? kTools[index] : kTools[0];
 }
 
-bool needsQuotes(std::string_view text)
-{
-    if (text.empty())
-        return true;
-    for (const unsigned char c : text) {
-        if (c <= ' ' || c == '"' || c == '\\' || c == 0x7f)
-            return true;
-    }
-    return false;
-}
-
-// One argument as the journal shows it: one line whatever it holds.
-void appendArgument(std::string& line, std::string_view text)
-{
-    line += ' ';
-    if (!needsQuotes(text)) {
-        line += text;
-        return;
-    }
-    line += '"';
-    for (const unsigned char c : text) {
-        switch (c) {
-        case '"': line += "\\\""; break;
-        case '\\': line += "\\\\"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        case '\t': line += "\\t"; break;
-        default:
-            if (c < ' ' || c == 0x7f) {
-                char escaped[5];
-                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-                line += escaped;
-            } else {
-                line += static_cast<char>(c);
-            }
-        }
-    }
-    line += '"';
-}
-
 std::string requestLine(const char* kind, SystemTool tool, const std::vector<std::string>& arguments)
 {
     std::string line = kind;
-    appendArgument(line, toolPath(tool));
+    appendJournalArgument(line, toolPath(tool));
     for (const std::string& argument : arguments)
-        appendArgument(line, argument);
+        appendJournalArgument(line, argument);
     return line;
 }
 
@@ -146,7 +107,7 @@ bool PosixSystemToolRunner::startElevated(SystemTool tool, const std::vector<std
                                           const std::string& workingFolder, bool hidden)
 {
     std::string line = requestLine("elevated", tool, arguments) + " in";
-    appendArgument(line, workingFolder);
+    appendJournalArgument(line, workingFolder);
     if (hidden)
         line += " hidden";
     return journal(line) == 0;

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLog.h"
 #include "platform/KnownFolders.h"
+#include "platform/ProgramIconSource.h"
 #include "ui/CommandLineManager.h"
 #include "ui/DevicesManager.h"
 #include "ui/FirmwareUpdatesFacade.h"
@@ -49,6 +50,7 @@ struct ApplicationManager::Owned {
     InstallerActions installer;
     NullUiCloudFacade cloud;
     NullFirmwareUpdatesFacade firmwareUpdates;
+    platform::PosixProgramIconSource programIcons;
 };
 
 ApplicationManager& ApplicationManager::instance()
@@ -75,6 +77,7 @@ ApplicationManager::ApplicationManager(Services services)
     , settings_(services.settings != nullptr ? services.settings : &ApplicationSettings::instance())
     , cloud_(services.cloud != nullptr ? services.cloud : &owned_->cloud)
     , firmwareUpdates_(services.firmwareUpdates != nullptr ? services.firmwareUpdates : &owned_->firmwareUpdates)
+    , programIcons_(services.programIcons != nullptr ? services.programIcons : &owned_->programIcons)
 {
     devicesManager_ = std::make_shared<DevicesManager>(*this);
     ipcManager_ = std::make_shared<IPCManager>(std::weak_ptr<ConnectedDevicesReceiver>(devicesManager_), preferences_,
@@ -185,7 +188,7 @@ void ApplicationManager::onUiReady(QObject* controller)
     const int interval = settings_->checkForNotificationsInterval();
     if (interval > 0)
         cloud_->checkNotificationsNow();
-    cloud_->setNotificationCheckInterval(interval);
+    cloud_->setNotificationCheckInterval(interval, false);
     cloud_->startNotifications();
 }
 

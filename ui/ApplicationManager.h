@@ -38,6 +38,7 @@ namespace platform {
 class Clock;
 class EventLog;
 class KnownFolders;
+class ProgramIconSource;
 } // namespace platform
 
 class ApplicationManager {
@@ -55,6 +56,7 @@ public:
         platform::EventLog* eventLog = nullptr;          // the log's 'E' and 'W' lines when null
         InstallerActions* installer = nullptr;           // the system's tools (a journal here) when null
         QString translationsFolder;                      // LocalizationManager::kCatalogueFolder when empty
+        platform::ProgramIconSource* programIcons = nullptr; // the system's program icons when null
     };
 
     // The process's manager, built on first use (safe against concurrent first use) with the
@@ -91,6 +93,10 @@ public:
     FirmwareUpdatesFacade& firmwareUpdates() const { return *firmwareUpdates_; }
     // The clock of start time, uptime and the devices' firmware-check times.
     platform::Clock& clock() const { return *clock_; }
+    // The cloud services' steps (the settings view changes the notification interval through it).
+    UiCloudFacade& cloud() const { return *cloud_; }
+    // The icons of the program profiles' programs.
+    platform::ProgramIconSource& programIcons() const { return *programIcons_; }
 
     // Whole seconds since construction.
     std::int64_t uptime() const;
@@ -131,6 +137,7 @@ private:
     ApplicationSettings* settings_;
     UiCloudFacade* cloud_;
     FirmwareUpdatesFacade* firmwareUpdates_;
+    platform::ProgramIconSource* programIcons_;
     std::shared_ptr<AuthenticationManager> authenticationManager_;
     bool socketsStarted_ = false;
 };

@@ -4,6 +4,8 @@
 #include "common/ipc/IPCManager.h"
 #include "common/preferences/PreferencesManager.h"
 #include "common/system/LogManager.h"
+#include "platform/FlashPortFinder.h"
+#include "platform/Sleeper.h"
 #include "ui/ApplicationManager.h"
 #include "ui/DeviceDescriptor.h"
 #include "ui/DevicesManager.h"
@@ -32,14 +34,13 @@ DeviceController::DeviceController(QObject* parent)
 }
 
 DeviceController::DeviceController(ApplicationManager* app, QObject* parent)
-    : QObject(parent)
-    , app_(app)
-    , flashingProcess_(new QProcess(this))
+    : DeviceController(app, FlashingServices {}, parent)
 {
 }
 
 DeviceController::~DeviceController()
 {
+    stopFlashing();
     // The button controllers go with this object, as its children.
     buttons_.clear();
     unbindCurrent();
@@ -60,7 +61,8 @@ void DeviceController::setDeviceDescriptor(std::shared_ptr<DeviceDescriptor> des
 {
     if (catalogue_) {
         catalogue_->disconnect(this);
-        flashingProcess_->disconnect(this);
+        disconnect(flashingProcess_, &QProcess::readyReadStandardOutput, this, &DeviceController::readFlashingOutput);
+        disconnect(flashingProcess_, &QProcess::readyReadStandardError, this, &DeviceController::readFlashingErrors);
         catalogue_.reset();
     }
     clearButtons();
@@ -237,8 +239,6 @@ bool DeviceController::primaryClickExists(const QString& appContext, int editedB
     });
 }
 
-void DeviceController::startFirmwareUpgrade(int, const QString&, bool) {}
-
 void DeviceController::putDeviceInDFUMode()
 {
     if (!current_ || !current_->isRealDevice())
@@ -261,16 +261,6 @@ void DeviceController::checkForFirmwareUpdate()
     if (version.empty())
         return;
     DevicesManager::startFirmwareCheck(app(), true, {{productId, std::move(version), false}});
-}
-
-void DeviceController::readFlashingOutput()
-{
-    flashingProcess_->readAllStandardOutput();
-}
-
-void DeviceController::readFlashingErrors()
-{
-    flashingProcess_->readAllStandardError();
 }
 
 // --- Properties -------------------------------------------------------------------------------------
@@ -394,11 +384,6 @@ bool DeviceController::canBeFirmwareFlashed() const
 QString DeviceController::firmwareUpdateVersion() const
 {
     return current_ ? current_->firmwareUpdateVersion() : QString();
-}
-
-bool DeviceController::firmwareUpgradeInProgress() const
-{
-    return flashingProcess_->state() != QProcess::NotRunning;
 }
 
 bool DeviceController::isKeyboard() const

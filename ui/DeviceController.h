@@ -3,7 +3,14 @@
 // passes setting changes to it (which stores them and informs the executive), keeps one button
 // controller per button of the model for the program it shows, follows the connected devices of
 // its model (the first one listed is its current device), sends DPI and firmware-mode commands to
-// the executive and starts manual firmware checks.
+// the executive, starts manual firmware checks and flashes the current device's firmware.
+//
+// Flashing: startFirmwareUpgrade checks the situation and starts a worker thread that finds the
+// device in its update mode, has the interface thread run the product's firmware tool (a child
+// process, never a shell) and reports each step as a numbered message (FirmwareUpdateMessage) for
+// the firmware window. The worker never touches the process: the interface thread starts it on
+// the worker's request and hands back the run's outcome. Every wait of the worker goes through
+// the injected sleeper and ends early when the flashing is stopped.
 //
 // Created from QML it stays unbound: every property reads its empty value and setters and
 // commands do nothing. It lives on the interface thread; every connection to a descriptor is
@@ -13,16 +20,28 @@
 #include "ui/DeviceButtonController.h"
 
 #include <QObject>
+#include <QProcess>
 #include <QQmlListProperty>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 class ApplicationManager;
 class DeviceDescriptor;
-class QProcess;
+
+namespace platform {
+class FlashPortFinder;
+class Sleeper;
+} // namespace platform
 
 class DeviceController : public QObject {
     Q_OBJECT
@@ -75,6 +94,43 @@ public:
     };
     Q_ENUM(DeviceTypeUI)
 
+    // The messages of a firmware upgrade (newFirmwareUpdateMessageTranslated), numbered as the
+    // firmware window's message list.
+    enum FirmwareUpdateMessage {
+        FlashModeHelp = 0,            // never sent
+        NoFirmwareFile = 1,           // no downloaded update, or no file given
+        DeviceNotWired = 2,           // no current device, or not over the wire
+        NotExactlyOneDevice = 3,      // not exactly one device connected
+        WaitingForDevice = 4,         // each search attempt
+        ProxySecurityFailed = 5,      // preparing the port search failed at one of its steps
+        ServiceConnectionFailed = 6,
+        LocatorFailed = 7,
+        SecurityFailed = 8,
+        InitializationFailed = 9,
+        DeviceFound = 10,             // argument: the port or device name
+        FlashingStarts = 11,
+        NoDeviceFound = 12,           // followed by the question AskManualFlashMode
+        InvalidUpgradeFile = 13,      // the product has no firmware tool
+        FlashCompleted = 14,          // every run of the tool ended with status 0
+        ToolStarted = 15,
+        FlashFailed = 16,             // the tool is missing, could not start, crashed or failed
+    };
+    Q_ENUM(FirmwareUpdateMessage)
+
+    // The questions of firmwareUpdateAskUser.
+    enum FirmwareUpdateQuestion {
+        AskManualFlashMode = 1, // no device found: retry with the user's manual steps?
+    };
+    Q_ENUM(FirmwareUpdateQuestion)
+
+    // What flashing is built on; null or empty ones are the controller's own (a sysfs port
+    // finder, a real sleeper, the running program's folder).
+    struct FlashingServices {
+        platform::FlashPortFinder* portFinder = nullptr;
+        platform::Sleeper* sleeper = nullptr;
+        std::string programFolder; // with its trailing "/"; the tools' paths are relative to it
+    };
+
     // The catalogue descriptor's family and model (a handed family's model 0 reads as its
     // right-handed model).
     Q_PROPERTY(int productType READ productType NOTIFY productTypeChanged)
@@ -106,7 +162,10 @@ public:
     // controller.
     explicit DeviceController(QObject* parent = nullptr);
     explicit DeviceController(ApplicationManager* app, QObject* parent = nullptr);
-    // Clears the buttons without a signal and releases the descriptors.
+    // The same, flashing on the given services, which must outlive the controller.
+    DeviceController(ApplicationManager* app, FlashingServices flashing, QObject* parent = nullptr);
+    // Stops a flashing (its search at once; a running tool is killed), clears the buttons without
+    // a signal and releases the descriptors.
     ~DeviceController() override;
 
     // --- For the views ------------------------------------------------------------------------
@@ -117,7 +176,11 @@ public:
     // Whether some button keeps the primary click after editing `editedButton` to the action type
     // `editedButtonType`, in the actions of the program named `appContext`.
     Q_INVOKABLE bool primaryClickExists(const QString& appContext, int editedButton, int editedButtonType) const;
-    // The firmware flashing starts here (not in this build: nothing happens).
+    // Flashes the current device: updateType 0 with its downloaded update, 1 with the given file.
+    // With automaticDFU the executive is first asked to put the device into its update mode;
+    // without, the user does it by hand while the worker shows the model's instructions. Refused
+    // (a warning in the log) while the firmware tool is starting or running; a device search in
+    // progress is stopped and begun anew.
     Q_INVOKABLE void startFirmwareUpgrade(int updateType, const QString& pathToFileToUseForUpdate, bool automaticDFU);
     // Asks the executive to put the current device into firmware-update mode.
     Q_INVOKABLE void putDeviceInDFUMode();
@@ -127,12 +190,22 @@ public:
     // --- For the application controller and the button controllers -------------------------------
     // Binds to a catalogue descriptor (null unbinds) and rebuilds the buttons.
     void setDeviceDescriptor(std::shared_ptr<DeviceDescriptor> descriptor);
+    // The catalogue descriptor bound; null when unbound.
+    std::shared_ptr<DeviceDescriptor> deviceDescriptor() const { return catalogue_; }
     // The devices manager's connected list: keeps the devices of this model; the first is current.
     void updateRealDevices(const std::vector<std::shared_ptr<DeviceDescriptor>>& devices);
     // The product bar's sort key: the model's position, minus 100 per connected device of it.
     int sortOrder() const;
     // A Ferrando or Velmora mouse, whose models come in a left- and a right-handed form.
     bool isHandedMouse() const;
+
+    // --- Flashing helpers ----------------------------------------------------------------------------
+    // What the user is told to do to put a device of the model into its update mode by hand; ""
+    // for models without instructions.
+    static QString flashInstructionText(int modelType);
+    // A chunk of the tool's standard output as the window's log shows it: lower case, without
+    // colour escapes; nothing for an empty chunk or a copyright notice.
+    static std::optional<QString> flashingOutputText(const QByteArray& chunk);
 
     // --- Properties -------------------------------------------------------------------------------
     int productType() const;
@@ -180,9 +253,12 @@ signals:
     void firmwareUpgradeTriggered();
 
 private slots:
-    // The flashing tool's output (the flashing itself comes later; until then nothing runs).
+    // The flashing tool's output, shown as newFirmwareUpdateMessage; its errors are not shown.
     void readFlashingOutput();
     void readFlashingErrors();
+    // startFlashingProcess's receiver: starts the run the worker asked for (a request that is no
+    // longer wanted is dropped).
+    void startFlashingTool(const QString& exePath, const QStringList& params);
 
 private:
     ApplicationManager& app() const;
@@ -199,6 +275,34 @@ private:
     static DeviceButtonController* buttonAt(QQmlListProperty<DeviceButtonController>* list, qsizetype index);
     static void clearButtonList(QQmlListProperty<DeviceButtonController>* list);
 
+    // --- Flashing ------------------------------------------------------------------------------
+    enum class RunOutcome { Succeeded, Failed, Stopped };
+    struct FlashRun {
+        std::uint64_t id = 0;
+        QString program;
+        QStringList arguments;
+    };
+
+    // The worker's body.
+    void flashFirmware(QString file, int tool, bool automaticDFU);
+    // The device's port found by the search; "" when none was found or the search was stopped.
+    QString findFlashPort(bool automaticDFU);
+    // Has the interface thread run the tool and waits for the run's outcome.
+    RunOutcome runFlashingTool(const QString& program, const QStringList& arguments);
+    // Waits for `duration` unless the flashing is stopped meanwhile; false when it is stopped.
+    bool flashingPause(std::chrono::milliseconds duration);
+    // Clears the flashing-active flag, ends the worker's current wait and joins it; a run it asked
+    // for and that has not started is dropped.
+    void stopFlashingWorker();
+    // At destruction: the worker as above, then a starting or running tool is killed.
+    void stopFlashing();
+    // The interface thread's record of the process.
+    void onFlashingStateChanged(QProcess::ProcessState state);
+    void completeFlashingRun(bool succeeded);
+    bool flashingToolBusy() const;
+    platform::FlashPortFinder& portFinder();
+    platform::Sleeper& flashSleeper();
+
     ApplicationManager* const app_;
     std::shared_ptr<DeviceDescriptor> catalogue_;
     std::shared_ptr<DeviceDescriptor> current_;
@@ -206,4 +310,21 @@ private:
     QString programContext_;
     std::map<int, DeviceButtonController*> buttons_;
     QProcess* flashingProcess_;
+    std::atomic<bool> flashingActive_ {false};
+    std::thread flashingWorker_;
+
+    FlashingServices flashing_;
+    std::unique_ptr<platform::FlashPortFinder> ownPortFinder_;
+    std::unique_ptr<platform::Sleeper> ownSleeper_;
+    QString flashInstruction_; // of the running worker's model, set before it starts
+    // The process's state as the interface thread last saw it, for any thread to read.
+    std::atomic<int> flashingProcessState_ {QProcess::NotRunning};
+
+    mutable std::mutex flashingMutex_; // guards what follows
+    bool workerSleeping_ = false;      // the worker is in (or entering) a wait that stop may end
+    std::optional<FlashRun> requestedRun_; // asked for by the worker, not yet started
+    std::uint64_t lastRunId_ = 0;
+    std::uint64_t runningRunId_ = 0;   // the run the process carries out
+    std::uint64_t completedRunId_ = 0; // the last run that ended, and how
+    bool completedRunSucceeded_ = false;
 };

@@ -1,6 +1,13 @@
 #include "ui/QmlTypes.h"
 
+#include "cloud/auth/AuthAccount.h"
+#include "ui/AlertsController.h"
+#include "ui/ApplicationController.h"
+#include "ui/AuthController.h"
+#include "ui/ConfigSyncController.h"
 #include "ui/LocalizationController.h"
+#include "ui/MacroController.h"
+#include "ui/NotificationsController.h"
 #include "ui/PlatformInfo.h"
 
 #include <QJSEngine>
@@ -15,5 +22,12 @@ void registerQmlTypes()
                                                QJSEngine::setObjectOwnership(info, QJSEngine::CppOwnership);
                                                return info;
                                            });
+    qmlRegisterType<ApplicationController>("VelmoraUI", 1, 0, "ApplicationController");
     qmlRegisterType<LocalizationController>("VelmoraUI", 1, 0, "LocalizationController");
+    qmlRegisterType<AuthController>("VelmoraUI", 1, 0, "AuthController");
+    qmlRegisterType<AuthAccount>("VelmoraUI", 1, 0, "AuthAccount");
+    qmlRegisterType<NotificationsController>("VelmoraUI", 1, 0, "NotificationsController");
+    qmlRegisterType<ConfigSyncController>("VelmoraUI", 1, 0, "ConfigSyncController");
+    qmlRegisterType<MacroController>("VelmoraUI", 1, 0, "MacroController");
+    qmlRegisterType<AlertsController>("VelmoraUI", 1, 0, "AlertsController");
 }

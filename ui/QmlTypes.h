@@ -1,6 +1,8 @@
 #pragma once
 // Makes the program's C++ types known to QML, once, before the root view is loaded:
 //   module PlatformInfo 1.0: the singleton PlatformInfo (the program-wide object)
-//   module VelmoraUI 1.0:    LocalizationController
+//   module VelmoraUI 1.0:    ApplicationController, LocalizationController, AuthController,
+//                            AuthAccount, NotificationsController, ConfigSyncController,
+//                            MacroController, AlertsController
 
 void registerQmlTypes();

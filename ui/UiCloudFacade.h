@@ -31,7 +31,10 @@ public:
     virtual void setNotificationPlatformsFilter(int mask) = 0;
     virtual void setNotificationTypesFilter(const std::vector<int>& types) = 0;
     virtual void checkNotificationsNow() = 0;
-    virtual void setNotificationCheckInterval(int seconds) = 0;
+    // The interval of the notification checks (0: none); `wake` wakes the waiting worker, so a
+    // changed interval takes effect at once (the settings view's change) rather than after the
+    // current wait (start-up).
+    virtual void setNotificationCheckInterval(int seconds, bool wake) = 0;
     virtual void startNotifications() = 0;
 };
 
@@ -47,6 +50,6 @@ public:
     void setNotificationPlatformsFilter(int) override {}
     void setNotificationTypesFilter(const std::vector<int>&) override {}
     void checkNotificationsNow() override {}
-    void setNotificationCheckInterval(int) override {}
+    void setNotificationCheckInterval(int, bool) override {}
     void startNotifications() override {}
 };

@@ -91,6 +91,29 @@ std::string Device::devicePath() const
     return {};
 }
 
+bool Device::readNextReport(DeviceReport&)
+{
+    return false;
+}
+
+SettingPreference Device::setting() const
+{
+    std::lock_guard lock(deviceMutex_);
+    return setting_;
+}
+
+void Device::setSetting(const SettingPreference& setting)
+{
+    std::lock_guard lock(deviceMutex_);
+    setting_ = setting;
+}
+
+ScrollSettings Device::scrollSettings() const
+{
+    std::lock_guard lock(deviceMutex_);
+    return ScrollSettings {setting_.getScrollSpeed(), setting_.getInvertScroll()};
+}
+
 namespace {
 
 void addOnce(std::vector<Device*>& list, Device* device)

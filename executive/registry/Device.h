@@ -7,8 +7,12 @@
 // Fields that several threads read are atomic. The link lists change under the owner's link
 // lock and are read as pinned lists (DeviceList): the registry takes a leaving device out of
 // every other device's lists before it can be deleted, and never deletes a device while a list
-// taken earlier still holds it.
+// taken earlier still holds it. The device lock guards the profile the device carries (its
+// setting here, its actions in the device layer); it is recursive, and comes after the registry
+// lock and before the active-device lock.
 
+#include "common/preferences/SettingPreference.h"
+#include "executive/actions/ActionDevice.h"
 #include "executive/registry/DeviceReport.h"
 
 #include <atomic>
@@ -46,10 +50,10 @@ private:
     std::vector<Device*> devices_;
 };
 
-class Device {
+class Device : public ActionDevice {
 public:
     Device() = default;
-    virtual ~Device() = default;
+    ~Device() override = default;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
@@ -67,7 +71,11 @@ public:
     virtual void applyContext(PreferencesManager& store, const std::string& windowTitle,
                               const std::string& programPath) = 0;
     // Ends a read that waits for a record, so the reader thread sees the stop flag at once.
+    // Called under the registry lock: it must not take it, nor wait for a thread that does.
     virtual void cancelPendingRead() {}
+    // Reads the next record and parses it into `report`; false when nothing was parsed. Throws
+    // the channel's errors (std::filesystem::filesystem_error). Nothing is read here.
+    virtual bool readNextReport(DeviceReport& report);
     // The name the tray menu shows, by family and model.
     virtual std::string displayName() const;
     // A command of the configuration program for the device's side channel; dropped here.
@@ -90,6 +98,29 @@ public:
     std::atomic<std::int32_t> dpiLevel {0};
     std::atomic<bool> stopFlag {false};    // set by the registry when the device is removed
     std::atomic<bool> runningFlag {false}; // set while the device's reader thread runs
+    // Bluetooth: the collection is the primary one of its kind; set while the device is built.
+    std::atomic<bool> primaryCollection {false};
+    // Devices served by a receiver: the collection number of the channel's instance id (-1: none).
+    std::atomic<std::int32_t> collectionNumber {-1};
+    // The Bluetooth address (12 characters) or a receiver-served channel's serial (8); set while
+    // the device is built, read-only afterwards.
+    std::string serial;
+
+    // --- Profile ---------------------------------------------------------------------------------
+
+    // The device lock (recursive), for callers that read or change several parts of the profile
+    // as one.
+    std::unique_lock<std::recursive_mutex> lockDevice() const { return std::unique_lock(deviceMutex_); }
+    // The device's current setting (Sensitivity 50, ScrollSpeed 10, Acceleration 50, nothing
+    // inverted, no cursor drift until a profile sets it), under the device lock.
+    SettingPreference setting() const;
+    void setSetting(const SettingPreference& setting);
+
+    // --- What an action reads of its device (ActionDevice) ----------------------------------------
+
+    DeviceType deviceType() const override { return static_cast<DeviceType>(type.load()); }
+    bool isBluetooth() const override { return bluetooth.load(); }
+    ScrollSettings scrollSettings() const override;
 
     // --- Links (not owning) -----------------------------------------------------------------------
 
@@ -114,6 +145,9 @@ private:
     friend class VLExecutive;
 
     DeviceList pinned(const std::vector<Device*>& devices) const;
+
+    mutable std::recursive_mutex deviceMutex_;
+    SettingPreference setting_; // guarded by deviceMutex_
 
     mutable std::mutex linksMutex_;
     std::vector<Device*> linked_;

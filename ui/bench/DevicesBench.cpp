@@ -29,12 +29,7 @@ struct Fixture : uibench::UserFolder {
         store->applyRoot(prefsbench::largeDocument());
         settings = std::make_unique<ApplicationSettings>(writer);
 
-        ApplicationManager::Services services;
-        services.preferences = store.get();
-        services.settings = settings.get();
-        services.folders = &folders;
-        services.ipc = IPCClientServices {&sockets, &sleeper, [] { return std::string("/bench/vlmlisten"); }};
-        app = std::make_unique<ApplicationManager>(services);
+        app = std::make_unique<ApplicationManager>(managerServices(*store, *settings, sockets, sleeper));
         app->devicesManager()->start();
     }
     ~Fixture() { app.reset(); }

@@ -47,12 +47,7 @@ void BM_ConstructParseInit(benchmark::State& state)
 
         PreferencesManager store(f.storeServices());
         ApplicationSettings settings(f.writer);
-        ApplicationManager::Services services;
-        services.preferences = &store;
-        services.settings = &settings;
-        services.folders = &f.folders;
-        services.ipc = IPCClientServices {sockets.get(), sleeper.get(), [] { return std::string("/bench/vlmlisten"); }};
-        auto manager = std::make_unique<ApplicationManager>(services);
+        auto manager = std::make_unique<ApplicationManager>(f.managerServices(store, settings, *sockets, *sleeper));
         manager->commandLineManager()->parse(5, arguments);
         benchmark::DoNotOptimize(manager->init());
 

@@ -6,6 +6,7 @@
 #include "common/system/DataFolders.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/fakes/FakeKnownFolders.h"
+#include "ui/ApplicationManager.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
@@ -36,6 +37,19 @@ struct UserFolder {
         s.folders = &folders; // no default program contexts
         s.fileWriter = &writer;
         return s;
+    }
+
+    // An application manager's services on this folder: the store and settings given, and an IPC
+    // client on a socket layer that no executive answers.
+    ApplicationManager::Services managerServices(PreferencesManager& store, ApplicationSettings& settings,
+                                                 platform::LocalSocketLayer& sockets, platform::Sleeper& sleeper)
+    {
+        ApplicationManager::Services services;
+        services.preferences = &store;
+        services.settings = &settings;
+        services.folders = &folders;
+        services.ipc = IPCClientServices {&sockets, &sleeper, [] { return std::string("/bench/vlmlisten"); }};
+        return services;
     }
 
     std::string root;

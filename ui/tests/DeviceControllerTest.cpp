@@ -506,12 +506,7 @@ void DeviceControllerTest::theAboutPagesUpdateReachesTheController()
     ControllerFixture f;
     auto c = f.controllerOf(7);
     f.connect(*c, {reported("1001", 2, 7, 40, 0x0109)});
-    DeviceFirmwareInfo offer;
-    offer.pid = 0x3021;
-    offer.version = "1.10";
-    offer.localPath = "/cache/FIRMWARE";
-    f.services.firmwareUpdates.firmware = {offer};
-    f.services.firmwareUpdates.reportFirmwareState(6);
+    f.offerFirmware3021();
     QTRY_VERIFY(c->firmwareUpdateAvailable());
     QCOMPARE(c->firmwareUpdateVersion(), QStringLiteral("1.10"));
 

@@ -73,6 +73,17 @@ struct DeviceFixture {
         services.store->loadFiles({fixture(fixtureName).string()});
     }
     DevicesManager& devices() { return *app.devicesManager(); }
+    // The cloud offers firmware 1.10 in "/cache/FIRMWARE" for product 3021, as the firmware
+    // procedure reports a finished check; the devices take it on the interface thread.
+    void offerFirmware3021()
+    {
+        DeviceFirmwareInfo offer;
+        offer.pid = 0x3021;
+        offer.version = "1.10";
+        offer.localPath = "/cache/FIRMWARE";
+        services.firmwareUpdates.firmware = {offer};
+        services.firmwareUpdates.reportFirmwareState(6);
+    }
     // The catalogue descriptor of a model (start the devices manager first).
     std::shared_ptr<DeviceDescriptor> catalogueOf(int model)
     {

@@ -1,6 +1,7 @@
 #pragma once
 // Cloud facade for tests: records every step as one line, e.g. "initialiseCache",
-// "setUpdatePermissions 1 0", "checkForSoftwareUpdates 3.3.0 Win 116 0", "setNotificationTypesFilter 1,2,3".
+// "setUpdatePermissions 1 0", "checkForSoftwareUpdates 3.3.0 Win 116 0", "setNotificationTypesFilter 1,2,3",
+// "setNotificationCheckInterval 600 wake" (" wake" only when asked to wake the worker).
 // With `echo`, each line is also printed as "cloud: <line>" (for a test program whose output a
 // test reads).
 
@@ -37,7 +38,10 @@ public:
         note("setNotificationTypesFilter " + list);
     }
     void checkNotificationsNow() override { note("checkNotificationsNow"); }
-    void setNotificationCheckInterval(int seconds) override { note("setNotificationCheckInterval " + std::to_string(seconds)); }
+    void setNotificationCheckInterval(int seconds, bool wake) override
+    {
+        note("setNotificationCheckInterval " + std::to_string(seconds) + (wake ? " wake" : ""));
+    }
     void startNotifications() override { note("startNotifications"); }
 
 private:

@@ -2,8 +2,8 @@
 // The configuration program's services for tests, all in one private folder: the user's data
 // folder "<tmp>/local/VelmoraLabsSoftware", a trusted shared folder "<tmp>/common/VelmoraLabsSoftware",
 // a preferences store and settings that write real files there, a clock that stands still, an
-// IPC client on a scripted socket layer, and recording cloud, firmware-update, event-log and
-// installer fakes.
+// IPC client on a scripted socket layer, and recording cloud, firmware-update, event-log,
+// installer and program-icon fakes.
 
 #include "common/preferences/PreferencesManager.h"
 #include "common/system/ApplicationSettings.h"
@@ -13,6 +13,7 @@
 #include "platform/fakes/FakeEventLog.h"
 #include "platform/fakes/FakeKnownFolders.h"
 #include "platform/fakes/FakeLocalSocketLayer.h"
+#include "platform/fakes/FakeProgramIconSource.h"
 #include "platform/fakes/FakeShortcutResolver.h"
 #include "platform/fakes/FakeSleeper.h"
 #include "ui/ApplicationManager.h"
@@ -53,6 +54,7 @@ struct Services {
     FakeInstallerActions installer;
     FakeUiCloudFacade cloud;
     FakeFirmwareUpdatesFacade firmwareUpdates;
+    platform::FakeProgramIconSource programIcons;
     std::unique_ptr<PreferencesManager> store;
     std::unique_ptr<ApplicationSettings> settings;
 
@@ -106,6 +108,7 @@ struct Services {
         s.eventLog = &eventLog;
         s.installer = &installer;
         s.translationsFolder = QStringLiteral(":/test/Translations");
+        s.programIcons = &programIcons;
         return s;
     }
 

@@ -1,0 +1,340 @@
+#include "executive/device/WindowsDevice.h"
+
+#include "drivers/channel/ByteOrder.h"
+#include "drivers/channel/ControlCodes.h"
+#include "executive/actions/ActionScheduler.h"
+#include "executive/device/ChannelError.h"
+#include "executive/device/DeviceCommands.h"
+#include "executive/device/DevicePath.h"
+#include "executive/device/WindowsDeviceProxy.h"
+#include "executive/registry/VLExecutive.h"
+#include "platform/Win32Error.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace VelmoraGeneric {
+namespace {
+
+constexpr char kKeyboardCollectionDigit = '4';
+constexpr char kMouseCollectionDigit = '3';
+
+// An instance id that is cut short: the device cannot be built.
+[[noreturn]] void throwMalformed(const std::string& path)
+{
+    throw std::out_of_range("The instance id of " + path + " is cut short");
+}
+
+std::string registryKey(const Device& device)
+{
+    return device.devicePath() + "_" + std::to_string(device.driverModelCode.load());
+}
+
+} // namespace
+
+WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode, WindowsDevice* parent,
+                             DeviceServices& services)
+    : services_(services), path_(path)
+{
+    // The first device of the process starts the action runner.
+    services_.scheduler.startRunner();
+    markHeard();
+    driverModelCode = callerCode;
+    if (parent != nullptr) {
+        setParent(parent);
+        addPartner(parent);
+    }
+
+    if (parent == nullptr) {
+        services_.openWait.sleepFor(kOpenWait);
+        std::uint32_t error = 0;
+        handle_ = services_.channel.open(path, error);
+        if (!handle_)
+            throwChannelError("Cannot open device file!", path, error);
+        const PathClass driver = classifyPath(path_);
+        hidBluetooth = driver.hidBluetooth;
+        secondary = driver.secondary;
+        bluetooth = driver.bluetooth;
+        wired = !driver.bluetooth;
+    }
+
+    std::uint32_t code = callerCode;
+    if (code != 0) {
+        ownStatusSeen = true;
+        othersStatusSeen = true;
+        wired = false;
+    } else {
+        code = queryDeviceId();
+    }
+    driverModelCode = code;
+    callerCode = code;
+
+    proxy_ = createDeviceProxy(*this, code);
+    if (!proxy_) {
+        char message[256];
+        std::snprintf(message, sizeof message, "Unknown device id: %u", static_cast<unsigned>(code));
+        throw std::runtime_error(message);
+    }
+
+    if (bluetooth) {
+        BluetoothInstance instance;
+        const InstanceParse parse = parseBluetoothInstance(path_, instance);
+        if (parse == InstanceParse::Malformed)
+            throwMalformed(path_);
+        if (parse == InstanceParse::Parsed) {
+            secondary = instance.secondary;
+            serial = instance.serial;
+            primaryCollection = instance.collectionDigit ==
+                                (proxy_->isKeyboard() ? kKeyboardCollectionDigit : kMouseCollectionDigit);
+            linkCollections(instance.keyText(code));
+        }
+    } else {
+        ReceiverInstance instance;
+        const InstanceParse parse = parseReceiverInstance(path_, instance);
+        if (parse == InstanceParse::Malformed)
+            throwMalformed(path_);
+        if (parse == InstanceParse::Parsed) {
+            serial = instance.serial;
+            collectionNumber = instance.collection;
+            linkReceiver(instance.keyText);
+        }
+    }
+
+    if (!proxy_->isKeyboard() && services_.startCursorDrift)
+        services_.startCursorDrift();
+}
+
+WindowsDevice::~WindowsDevice()
+{
+    close();
+    proxy_.reset();
+}
+
+// --- Links ------------------------------------------------------------------------------------
+
+void WindowsDevice::linkCollections(const std::string& keyText)
+{
+    if (services_.registry == nullptr)
+        return;
+    // The secondary collection that is the primary one of its kind passes its records to the
+    // main collections, and every request for a main collection goes to it first.
+    for (Device* other : services_.registry->devicesMatchingKey({keyText}, driverModelCode)) {
+        if (other == this)
+            continue;
+        if (secondary && primaryCollection) {
+            if (!other->secondary) {
+                addLinked(other);
+                other->addPartner(this);
+            }
+        } else if (other->secondary && other->primaryCollection) {
+            other->addLinked(this);
+            addPartner(other);
+        }
+    }
+}
+
+void WindowsDevice::linkReceiver(const std::string& keyText)
+{
+    if (services_.registry == nullptr)
+        return;
+    for (Device* other : services_.registry->devicesMatchingKey({keyText}, driverModelCode)) {
+        if (other == this)
+            continue;
+        if (!hasParent() && other->hasParent()) {
+            // A receiver that comes back takes over its registered children.
+            addLinked(other);
+            other->setParent(this);
+            other->addPartner(this);
+        } else if (hasParent() && !other->hasParent()) {
+            // A new child joins its receiver.
+            setParent(other);
+            addPartner(other);
+            other->addLinked(this);
+        }
+    }
+}
+
+void WindowsDevice::removeLinkedChildren()
+{
+    if (services_.registry == nullptr)
+        return;
+    for (Device* linked : linkedDevices())
+        services_.registry->removeDevice(registryKey(*linked));
+}
+
+std::chrono::steady_clock::time_point WindowsDevice::lastHeard() const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastHeard_.load()));
+}
+
+void WindowsDevice::markHeard()
+{
+    lastHeard_ = services_.clock.steadyNow().time_since_epoch().count();
+}
+
+bool WindowsDevice::reapChildren()
+{
+    if (!hasParent()) {
+        for (Device* linked : linkedDevices()) {
+            auto* child = dynamic_cast<WindowsDevice*>(linked);
+            if (child == nullptr || child->reapChildren())
+                continue;
+            if (services_.registry != nullptr)
+                services_.registry->removeDevice(registryKey(*child));
+            removeLinked(child);
+        }
+        return true;
+    }
+    return !(ownStatusSeen && services_.clock.steadyNow() - lastHeard() > kSilenceLimit);
+}
+
+// --- The channel ----------------------------------------------------------------------------------
+
+void WindowsDevice::ioControl(std::uint32_t code, std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
+                              std::uint64_t* bytesReturned)
+{
+    const bool query = !output.empty();
+    if (!query) {
+        for (Device* partner : partners()) {
+            auto* device = dynamic_cast<WindowsDevice*>(partner);
+            if (device != nullptr && !device->stopFlag)
+                device->ioControl(code, input, {}, nullptr);
+        }
+    }
+    if (handle_) {
+        issue(code, input, output, bytesReturned);
+        return;
+    }
+    if (!query)
+        return; // a receiver child sends nothing itself: its receiver carried the request
+    for (Device* parent : parent()) {
+        auto* receiver = dynamic_cast<WindowsDevice*>(parent);
+        if (receiver != nullptr && !receiver->stopFlag) {
+            receiver->ioControl(code, input, output, bytesReturned);
+            return;
+        }
+    }
+    throwChannelError("Device handle is missing for for device!", path_, platform::ERROR_INVALID_HANDLE);
+}
+
+void WindowsDevice::issue(std::uint32_t code, std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
+                          std::uint64_t* bytesReturned)
+{
+    std::uint32_t error = 0;
+    const std::unique_ptr<platform::ChannelRequest> request =
+        handle_->startIoControl(code, input, static_cast<std::uint32_t>(output.size()), error);
+    if (!request)
+        throwChannelError("Failed to send an IO command to a device.", path_, error);
+    request->wait(std::chrono::milliseconds(-1));
+    const platform::ChannelResult result = request->result();
+    if (result.error != platform::ERROR_SUCCESS)
+        throwChannelError(output.empty() ? "Failed to send an IO command to a device."
+                                         : "Failed to get the response of an IO command to a device.",
+                          path_, result.error);
+    std::copy_n(result.output.begin(), std::min(result.output.size(), output.size()), output.begin());
+    if (bytesReturned != nullptr)
+        *bytesReturned = result.bytes;
+}
+
+std::uint32_t WindowsDevice::queryDeviceId()
+{
+    std::uint8_t answer[4] = {0, 0, 0, 0};
+    ioControl(IOCTL_GET_DEVICE_ID, {}, answer);
+    return byteorder::loadU32(answer);
+}
+
+std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record)
+{
+    if (!handle_ || closed_)
+        throwChannelError("Device handle is missing for for device!", path_, platform::ERROR_INVALID_HANDLE);
+    const auto stopping = [&] { return stopFlag.load() || closed_.load(); };
+    std::shared_ptr<platform::ChannelRequest> read;
+    {
+        // Started and published as one, so a cancel or close on another thread finds it.
+        std::lock_guard lock(readMutex_);
+        if (stopFlag)
+            return 0;
+        std::uint32_t error = 0;
+        read = handle_->startRead(DEVICE_EVENT::kSize, error);
+        if (!read)
+            throwChannelError("Failed to read from device device!", path_, error);
+        pendingRead_ = read;
+    }
+    struct Unpublish {
+        WindowsDevice& device;
+        ~Unpublish()
+        {
+            std::lock_guard lock(device.readMutex_);
+            device.pendingRead_.reset();
+        }
+    } unpublish{*this};
+
+    while (!read->wait(kReadWaitStep)) {
+        if (stopping()) {
+            read->cancel();
+            read->wait(kCancelGuard);
+            return 0;
+        }
+    }
+    const platform::ChannelResult result = read->result();
+    if (result.error == platform::ERROR_OPERATION_ABORTED && stopping())
+        return 0;
+    if (result.error != platform::ERROR_SUCCESS)
+        throwChannelError("Failed to read overlapped data from device device!", path_, result.error);
+    std::copy_n(result.output.begin(), std::min(result.output.size(), record.size()), record.begin());
+    return static_cast<std::int32_t>(result.bytes);
+}
+
+void WindowsDevice::cancelPendingRead()
+{
+    std::lock_guard lock(readMutex_);
+    if (pendingRead_)
+        pendingRead_->cancel();
+}
+
+bool WindowsDevice::readAndDispatch()
+{
+    eventRecord.fill(0);
+    return readReport(eventRecord) > 0;
+}
+
+bool WindowsDevice::readNextReport(DeviceReport& report)
+{
+    return proxy_ ? proxy_->readAndParse(report, false) : false;
+}
+
+void WindowsDevice::close()
+{
+    closed_ = true;
+    std::shared_ptr<platform::ChannelRequest> read;
+    {
+        std::lock_guard lock(readMutex_);
+        read = pendingRead_;
+    }
+    // The read completes before its channel goes.
+    if (read) {
+        read->cancel();
+        read->wait(kCancelGuard);
+    }
+    if (handle_)
+        handle_->close();
+    services_.scheduler.cancelActionsForDevice(*this);
+}
+
+// --- Profile and reports (the report and profile roads) -----------------------------------------
+
+void WindowsDevice::processReport(const DeviceReport&)
+{
+}
+
+void WindowsDevice::applyContext(PreferencesManager&, const std::string&, const std::string&)
+{
+}
+
+void WindowsDevice::sendDeviceCommand(std::vector<std::uint8_t> command)
+{
+    sendDeviceCommandTo(services_, driverModelCode, bluetooth, command);
+}
+
+} // namespace VelmoraGeneric

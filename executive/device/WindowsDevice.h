@@ -1,0 +1,152 @@
+#pragma once
+// One channel to a device: the raw device a filter driver made for it, opened through the
+// driver channel, or, for a device reached through a receiver, no channel of its own (its
+// receiver reads for it and carries its requests). The device learns its driver model code, gets
+// the proxy of its kind (mouse, keyboard, receiver), and links itself with the channels that
+// belong to the same physical device: the collections of a Bluetooth device, a receiver and the
+// devices it serves.
+//
+// Control requests go to the device's partners first (a main Bluetooth collection's to its
+// secondary collection, a receiver child's to its receiver), then to its own channel. Each
+// request completes on its own and never shares a completion with the pending read. A query
+// (a request with output, such as the model code) is answered by one channel only: the device's
+// own, or a receiver child's receiver.
+//
+// Threads: the reader thread reads; any thread may send control requests and configurations;
+// close() may come from any thread (the registry calls it under its lock): it cancels the pending
+// read, waits for it to complete and only then closes the channel.
+
+#include "drivers/channel/DeviceEvent.h"
+#include "executive/actions/WheelAction.h"
+#include "executive/actions/WindowsAction.h"
+#include "executive/device/DeviceServices.h"
+#include "executive/registry/Device.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace VelmoraGeneric {
+
+class WindowsDeviceProxy;
+
+class WindowsDevice : public Device {
+public:
+    // The pause before a channel is opened (the driver finishes setting up its raw device).
+    static constexpr std::chrono::milliseconds kOpenWait{500};
+    // A waiting read looks at the stop flag this often.
+    static constexpr std::chrono::milliseconds kReadWaitStep{200};
+    // Longest wait for a cancelled read to complete before its channel is closed anyway.
+    static constexpr std::chrono::milliseconds kCancelGuard{1000};
+    // A receiver child that has not been heard of for longer is silent (reapChildren).
+    static constexpr std::chrono::seconds kSilenceLimit{30};
+
+    // Opens and identifies the device of the channel at `path` (or, with `parent`, the device
+    // that receiver serves). `driverModelCode` comes in as the caller's code (0: ask the driver)
+    // and goes out as the code used. Throws std::filesystem::filesystem_error when the channel
+    // fails, std::runtime_error for a model code without a proxy ("Unknown device id: %u") and
+    // std::out_of_range for a path whose instance id is cut short.
+    WindowsDevice(const std::string& path, std::uint32_t& driverModelCode, WindowsDevice* parent,
+                  DeviceServices& services);
+    ~WindowsDevice() override;
+
+    // --- Device --------------------------------------------------------------------------------
+
+    // Cancels the pending read and waits for it, closes the channel, drops pending actions.
+    void close() override;
+    // Removes the registry entries of the linked devices (path "_" model code).
+    void removeLinkedChildren() override;
+    // Report processing comes with the report road; until then a report makes no action.
+    void processReport(const DeviceReport& report) override;
+    // Profile application comes with the profile road; until then the device keeps the
+    // configuration it was opened with.
+    void applyContext(PreferencesManager& store, const std::string& windowTitle, const std::string& programPath) override;
+    void cancelPendingRead() override;
+    // The proxy's readAndParse(report, read); false without a proxy.
+    bool readNextReport(DeviceReport& report) override;
+    // A command for the device's HID interface (or its receiver's); failures are ignored.
+    void sendDeviceCommand(std::vector<std::uint8_t> command) override;
+    std::string devicePath() const override { return path_; }
+
+    // Receivers: drops the linked children that fell silent (see kSilenceLimit); a child: false
+    // once it has fallen silent. Nothing calls it: every receiver child counts as heard of only
+    // at its construction (it never reads its own channel), so it would be dropped 30 s after
+    // it appeared.
+    bool reapChildren();
+
+    // --- The channel ----------------------------------------------------------------------------
+
+    // Sends one control request: to every partner that is not stopped first (commands only),
+    // then to the device's own channel (a receiver child has none and sends nothing itself; its
+    // queries go to its receiver). `output` receives the answer; `bytesReturned` its length.
+    // Throws a channel error on failure.
+    void ioControl(std::uint32_t code, std::span<const std::uint8_t> input, std::span<std::uint8_t> output = {},
+                   std::uint64_t* bytesReturned = nullptr);
+    // Reads one record into `record`: the bytes read, or 0 when the device was stopped or closed
+    // while the read waited (the read is then cancelled and its completion awaited). Throws a
+    // channel error on failure.
+    std::int32_t readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record);
+    // IOCTL_GET_DEVICE_ID: the driver model code (missing bytes of a short answer are 0).
+    std::uint32_t queryDeviceId();
+    // Reads one record into eventRecord; true when bytes were read. (Status records, receiver
+    // children and the active device are handled here with the report road.)
+    bool readAndDispatch();
+
+    WindowsDeviceProxy* proxy() const { return proxy_.get(); }
+    DeviceServices& services() const { return services_; }
+    bool isClosed() const { return closed_.load(); }
+
+    // --- The profile the device carries (guarded by the device lock) ------------------------
+
+    // The prototype action of each slot (slot i = button bit i = action code i); null: empty.
+    std::array<std::unique_ptr<WindowsAction>, kActionSlotCount> actionSlots;
+    // The action of the wheel; null: the wheel stays the device's own.
+    std::unique_ptr<WindowsWheelAction> wheelAction;
+    // Per slot: when it was pressed (milliseconds), 0 while not pressed.
+    std::array<std::uint64_t, kActionSlotCount> pressTimes{};
+
+    // --- Report state (reader thread) ---------------------------------------------------------
+
+    // The last record read or forwarded.
+    std::array<std::uint8_t, DEVICE_EVENT::kSize> eventRecord{};
+    // Bit i: slot i is held.
+    std::uint32_t pressedBits = 0;
+    // Drift bits of the previous report.
+    std::uint32_t lastDriftBits = 0;
+    // The last injected pointer move succeeded (flag 2 of the mouse configuration).
+    std::atomic<bool> pointerInjection{true};
+    // A status record of another model code arrived (the device is a receiver).
+    std::atomic<bool> othersStatusSeen{false};
+    // A status record of the device's own model code arrived.
+    std::atomic<bool> ownStatusSeen{false};
+
+    // Construction time, then the time of the last own status record.
+    std::chrono::steady_clock::time_point lastHeard() const;
+    void markHeard();
+
+private:
+    // Sends one request on the device's own channel and waits for it.
+    void issue(std::uint32_t code, std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
+               std::uint64_t* bytesReturned);
+    void linkCollections(const std::string& keyText);
+    void linkReceiver(const std::string& keyText);
+
+    DeviceServices& services_;
+    const std::string path_;
+    std::unique_ptr<platform::ChannelHandle> handle_; // none for a receiver child
+    std::atomic<bool> closed_{false};
+    std::unique_ptr<WindowsDeviceProxy> proxy_;
+    std::atomic<std::chrono::steady_clock::rep> lastHeard_{0};
+
+    // The read in flight, for cancelPendingRead and close on other threads.
+    std::mutex readMutex_;
+    std::shared_ptr<platform::ChannelRequest> pendingRead_;
+};
+
+} // namespace VelmoraGeneric

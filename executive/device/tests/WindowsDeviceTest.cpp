@@ -1,0 +1,448 @@
+// The device of a driver channel on fake raw devices, under a real registry: opening and
+// identity, the proxy table, failures, the links between collections and with receivers, the
+// order of control requests, reading and closing.
+
+#include "DeviceTestSupport.h"
+
+#include "drivers/channel/DeviceEvent.h"
+#include "executive/actions/MouseButtonActions.h"
+#include "executive/device/DeviceConfigurations.h"
+#include "executive/device/WindowsDeviceProxy.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+using namespace VelmoraGeneric;
+using devicetest::bluetoothPath;
+using devicetest::channelPath;
+using devicetest::DeviceRig;
+using platform::FakeDriverChannel;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A keyboard over Bluetooth: its special-key collection (secondary, the primary one of the
+// keyboards, "4"), its main collection on the HID Bluetooth driver, and a second main one.
+const std::string kKeys = bluetoothPath("vlmmou_btmk", "b1b2b3b4b5b6", 58, 's', "40001");
+const std::string kMain = bluetoothPath("vlmmoubt_h", "b1b2b3b4b5b6", 58, 'm', "10001");
+const std::string kMain2 = bluetoothPath("vlmmou_btm", "b1b2b3b4b5b6", 58, 'm', "20001");
+const std::string kMouse = bluetoothPath("vlmmou_btm", "a1b2c3d4e5f6", 40, 'm', "30001");
+const std::string kReceiver = channelPath("vlmmou_usb", "vlw_1a2b3c4d_34_1_5");
+const std::string kReceiver2 = channelPath("vlmmou_usb", "vlw_1a2b3c4d_34_2_6");
+const std::string kChild = kReceiver + "_7f3a";
+
+std::set<Device*> setOf(const DeviceList& list)
+{
+    return {list.begin(), list.end()};
+}
+
+std::string keyOf(const Device& device)
+{
+    return device.devicePath() + "_" + std::to_string(device.driverModelCode.load());
+}
+
+std::vector<std::uint8_t> openedRecord()
+{
+    const auto bytes = encodeConfiguration(mouseBaseConfiguration(SettingPreference{}, true));
+    return {bytes.begin(), bytes.end()};
+}
+
+std::size_t countOf(const FakeDriverChannel::Device& raw, FakeDriverChannel::Call::Kind kind, std::uint32_t code = 0)
+{
+    const auto calls = raw.calls();
+    return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [&](const FakeDriverChannel::Call& call) {
+        return call.kind == kind && (kind != FakeDriverChannel::Call::Kind::Control || call.code == code);
+    }));
+}
+
+std::vector<std::uint8_t> record(std::uint8_t kind, std::uint32_t bits, std::int8_t wheel, std::int32_t x,
+                                 std::int32_t y, std::uint32_t tilt)
+{
+    DEVICE_EVENT event{};
+    event.kind = kind;
+    event.bits = bits;
+    event.wheel = wheel;
+    event.x = x;
+    event.y = y;
+    event.tilt = tilt;
+    for (std::size_t i = 0; i < event.report.size(); ++i)
+        event.report[i] = static_cast<std::uint8_t>(0xA0 + i);
+    std::vector<std::uint8_t> bytes(DEVICE_EVENT::kSize);
+    event.encode(std::span<std::uint8_t, DEVICE_EVENT::kSize>(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+TEST(WindowsDevice, OpeningIdentifiesTheDeviceFromItsDriverAndPath)
+{
+    const struct {
+        std::string path;
+        std::uint32_t code;
+        std::int32_t type, model;
+        bool bluetooth, secondary, hidBluetooth, wired, primary;
+        const char* serial;
+        std::int32_t collection;
+        std::vector<std::string> requests;
+        bool drift;
+    } cases[] = {
+        // A mouse is sent its first configuration at once; its collection "3" is the mice's primary.
+        {kMouse, 40, 2, 7, true, false, false, false, true, "a1b2c3d4e5f6", -1, {"dev id", "dev mode 1", "dev config"}, true},
+        // A keyboard is sent nothing yet and starts no cursor drift.
+        {kKeys, 58, 5, 16, true, true, false, false, true, "b1b2b3b4b5b6", -1, {"dev id"}, false},
+        {kMain, 58, 5, 16, true, false, true, false, false, "b1b2b3b4b5b6", -1, {"dev id"}, false},
+        // A Bluetooth path without an instance id: no serial, no collection.
+        {channelPath("VLMMOU_BTM", "HID_COLLECTION_3"), 19, 4, 0, true, false, false, false, false, "", -1,
+         {"dev id", "dev mode 1", "dev config"}, true},
+        {kReceiver, 34, 6, 14, false, false, false, true, false, "1a2b3c4d", 1, {"dev id"}, true},
+        {channelPath("vlmmou_usb", "vlw_5e6f7a8b_60_2_0"), 60, 3, 18, false, false, false, true, false, "5e6f7a8b", 2,
+         {"dev id", "dev mode 1", "dev config"}, true},
+    };
+    for (const auto& c : cases) {
+        DeviceRig rig;
+        auto& raw = rig.plug(c.path, c.code, "dev");
+        std::uint32_t code = 0;
+        WindowsDevice* device = createWindowsDevice(c.path, code, nullptr, rig.services);
+        ASSERT_NE(device, nullptr) << c.path;
+        const std::unique_ptr<WindowsDevice> owned(device);
+        EXPECT_EQ(code, c.code) << c.path;
+        EXPECT_EQ(device->driverModelCode, c.code) << c.path;
+        EXPECT_EQ(device->type, c.type) << c.path;
+        EXPECT_EQ(device->model, c.model) << c.path;
+        EXPECT_EQ(device->bluetooth, c.bluetooth) << c.path;
+        EXPECT_EQ(device->secondary, c.secondary) << c.path;
+        EXPECT_EQ(device->hidBluetooth, c.hidBluetooth) << c.path;
+        EXPECT_EQ(device->wired, c.wired) << c.path;
+        EXPECT_EQ(device->primaryCollection, c.primary) << c.path;
+        EXPECT_EQ(device->serial, c.serial) << c.path;
+        EXPECT_EQ(device->collectionNumber, c.collection) << c.path;
+        EXPECT_EQ(device->devicePath(), c.path);
+        EXPECT_EQ(rig.recorder.requests(), c.requests) << c.path;
+        if (c.requests.size() == 3) {
+            EXPECT_EQ(raw.inputsOf(IOCTL_SET_CONFIGURATION).at(0), openedRecord()) << "every action code 24";
+        }
+        EXPECT_EQ(rig.cursorDriftStarts, c.drift ? 1 : 0) << c.path;
+        // The pause before opening goes through the sleeper.
+        EXPECT_EQ(rig.openWait.durations(), std::vector<std::chrono::milliseconds>{WindowsDevice::kOpenWait});
+        EXPECT_EQ(raw.openHandles(), 1);
+    }
+}
+
+TEST(WindowsDevice, TheProxyTableGivesKindFamilyAndModelAndNothingForOtherCodes)
+{
+    std::map<std::uint32_t, std::vector<std::string>> table;
+    for (const devicetest::FixtureLine& line : devicetest::readFixture("proxies.txt"))
+        table[static_cast<std::uint32_t>(std::stoul(line.left))] = devicetest::words(line.right);
+    ASSERT_FALSE(table.empty());
+
+    DeviceRig rig;
+    for (std::uint32_t code = 0; code <= 70; ++code) {
+        const std::string path = channelPath("vlmmou_usb", "code_" + std::to_string(code));
+        auto& raw = rig.plug(path, code);
+        std::uint32_t given = 0;
+        const auto row = table.find(code);
+        if (row == table.end()) {
+            try {
+                WindowsDevice device(path, given, nullptr, rig.services);
+                ADD_FAILURE() << "code " << code << " made a device";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), "Unknown device id: " + std::to_string(code));
+            }
+            EXPECT_EQ(raw.openHandles(), 0) << "code " << code;
+            continue;
+        }
+        WindowsDevice device(path, given, nullptr, rig.services);
+        const std::vector<std::string>& expected = row->second;
+        const std::string kind = dynamic_cast<GenericVelmoraMouse*>(device.proxy())  ? "mouse"
+                                 : dynamic_cast<KeyboardDevice*>(device.proxy()) ? "keyboard"
+                                 : dynamic_cast<WirelessDongle*>(device.proxy()) ? "receiver"
+                                                                                 : "?";
+        EXPECT_EQ(kind, expected[0]) << "code " << code;
+        EXPECT_EQ(device.proxy()->isKeyboard(), kind == "keyboard") << "code " << code;
+        EXPECT_EQ(device.type, std::stoi(expected[1])) << "code " << code;
+        EXPECT_EQ(device.model, std::stoi(expected[2])) << "code " << code;
+    }
+}
+
+TEST(WindowsDevice, AChannelThatFailsOrCannotBeIdentifiedMakesNoDevice)
+{
+    const std::string truncated = "\\\\?\\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_btm#btser_a1b2c3d4e5f6_40";
+    const std::string noNumber = channelPath("vlmmou_usb", "vlw_1a2b3c4d_34_x_5");
+    const struct {
+        const char* what;
+        std::string path;
+        std::uint32_t code;
+        std::function<void(FakeDriverChannel&, FakeDriverChannel::Device&)> script;
+    } cases[] = {
+        {"open refused", kMouse, 40, [](FakeDriverChannel& c, FakeDriverChannel::Device&) { c.failNextOpen(kMouse, platform::ERROR_ACCESS_DENIED); }},
+        {"model code query fails", kMouse, 40, [](FakeDriverChannel&, FakeDriverChannel::Device& d) { d.failNext(IOCTL_GET_DEVICE_ID, platform::ERROR_GEN_FAILURE); }},
+        {"first configuration fails", kMouse, 40, [](FakeDriverChannel&, FakeDriverChannel::Device& d) { d.failNext(IOCTL_SET_CONFIGURATION, platform::ERROR_GEN_FAILURE); }},
+        {"no proxy for the code", kMouse, 30, [](FakeDriverChannel&, FakeDriverChannel::Device&) {}},
+        {"Bluetooth instance id cut short", truncated, 40, [](FakeDriverChannel&, FakeDriverChannel::Device&) {}},
+        {"receiver instance id without a number", noNumber, 34, [](FakeDriverChannel&, FakeDriverChannel::Device&) {}},
+    };
+    for (const auto& c : cases) {
+        DeviceRig rig;
+        auto& raw = rig.plug(c.path, c.code);
+        c.script(rig.channel, raw);
+        EXPECT_EQ(rig.executive.addDevice(c.path, 0, nullptr), nullptr) << c.what;
+        EXPECT_EQ(rig.executive.deviceCount(), 0u) << c.what;
+        EXPECT_EQ(raw.openHandles(), 0) << c.what;
+    }
+
+    // The errors name what failed.
+    DeviceRig rig;
+    rig.plug(kMouse, 30);
+    rig.channel.failNextOpen(kMouse, platform::ERROR_ACCESS_DENIED);
+    std::uint32_t code = 0;
+    try {
+        WindowsDevice device(kMouse, code, nullptr, rig.services);
+        ADD_FAILURE();
+    } catch (const std::filesystem::filesystem_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot open device file!"), std::string::npos) << e.what();
+        EXPECT_EQ(e.code().value(), static_cast<int>(platform::ERROR_ACCESS_DENIED));
+        EXPECT_EQ(e.path1(), kMouse);
+    }
+}
+
+TEST(WindowsDevice, BluetoothCollectionsLinkInEitherArrivalOrderOnce)
+{
+    // The secondary primary collection passes its records to the main collections, which send
+    // their requests through it first.
+    const std::vector<std::vector<std::string>> orders = {{kKeys, kMain, kMain2}, {kMain, kKeys, kMain2}, {kMain, kMain2, kKeys}};
+    for (const auto& order : orders) {
+        DeviceRig rig;
+        std::map<std::string, WindowsDevice*> devices;
+        for (const std::string& path : order)
+            ASSERT_NE(devices[path] = rig.add(path, 58), nullptr);
+        // The same channel found again by a scan is not added twice.
+        EXPECT_EQ(rig.executive.addDevice(kKeys, 0, nullptr), nullptr);
+        // Another address does not link.
+        WindowsDevice* other = rig.add(bluetoothPath("vlmmoubt_h", "c1c2c3c4c5c6", 58, 'm', "10001"), 58);
+        ASSERT_NE(other, nullptr);
+
+        WindowsDevice* keys = devices[kKeys];
+        EXPECT_EQ(setOf(keys->linkedDevices()), (std::set<Device*>{devices[kMain], devices[kMain2]}));
+        EXPECT_TRUE(keys->partners().empty());
+        for (const std::string& main : {kMain, kMain2}) {
+            EXPECT_EQ(setOf(devices[main]->partners()), std::set<Device*>{keys});
+            EXPECT_TRUE(devices[main]->linkedDevices().empty());
+        }
+        EXPECT_TRUE(other->partners().empty());
+        EXPECT_TRUE(other->linkedDevices().empty());
+
+        // Removing the secondary collection takes the main ones along.
+        EXPECT_TRUE(rig.executive.removeDevice(keyOf(*keys)));
+        EXPECT_EQ(rig.executive.registeredKeys(), std::vector<std::string>{keyOf(*other)});
+    }
+}
+
+TEST(WindowsDevice, AReceiverChildJoinsItsReceiverAndAReturningReceiverTakesItOver)
+{
+    DeviceRig rig;
+    WindowsDevice* receiver = rig.add(kReceiver, 34);
+    ASSERT_NE(receiver, nullptr);
+    // The child is reached through the receiver: nothing of its own is opened.
+    auto* child = static_cast<WindowsDevice*>(rig.executive.addDevice(kChild, 40, receiver));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(rig.channel.addDevice(kChild).opens(), 0);
+    EXPECT_EQ(rig.openWait.durations().size(), 1u) << "no pause for a child";
+    EXPECT_EQ(child->type, 2);
+    EXPECT_EQ(child->model, 7);
+    EXPECT_FALSE(child->wired) << "given its code, a child has reported through its receiver";
+    EXPECT_TRUE(child->ownStatusSeen);
+    EXPECT_EQ(child->serial, "1a2b3c4d");
+    EXPECT_EQ(setOf(child->parent()), std::set<Device*>{receiver});
+    EXPECT_EQ(setOf(child->partners()), std::set<Device*>{receiver});
+    EXPECT_EQ(setOf(receiver->linkedDevices()), std::set<Device*>{child});
+
+    // A second entry of the receiver arrives after the child and takes it over.
+    WindowsDevice* second = rig.add(kReceiver2, 34);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(setOf(child->parent()), std::set<Device*>{second});
+    EXPECT_EQ(setOf(child->partners()), (std::set<Device*>{receiver, second}));
+    EXPECT_EQ(setOf(second->linkedDevices()), std::set<Device*>{child});
+    EXPECT_TRUE(second->partners().empty());
+
+    // A receiver takes its children along when it goes.
+    EXPECT_TRUE(rig.executive.removeDevice(keyOf(*second)));
+    EXPECT_EQ(rig.executive.registeredKeys(), std::vector<std::string>{keyOf(*receiver)});
+}
+
+TEST(WindowsDevice, RequestsGoToPartnersFirstSkipStoppedOnesAndAChildsReachOnlyItsReceiver)
+{
+    // Built outside the registry (no readers), linked as the registry would link them.
+    DeviceRig rig;
+    rig.services.registry = nullptr;
+    rig.plug(kKeys, 58, "keys");
+    rig.plug(kMain, 58, "main");
+    std::uint32_t code = 0;
+    WindowsDevice keys(kKeys, code, nullptr, rig.services);
+    code = 0;
+    WindowsDevice main(kMain, code, nullptr, rig.services);
+    keys.addLinked(&main);
+    main.addPartner(&keys);
+
+    rig.recorder.clear();
+    main.proxy()->sendConfiguration();
+    EXPECT_EQ(rig.recorder.requests(), (std::vector<std::string>{"keys mode 1", "main mode 1", "keys config", "main config"}));
+
+    keys.stopFlag = true;
+    rig.recorder.clear();
+    main.proxy()->sendConfiguration();
+    EXPECT_EQ(rig.recorder.requests(), (std::vector<std::string>{"main mode 1", "main config"}));
+
+    // A receiver child: its first configuration and later ones reach the receiver's channel
+    // only, with the child's own record.
+    auto& rawReceiver = rig.plug(kReceiver, 34, "receiver");
+    code = 0;
+    WindowsDevice receiver(kReceiver, code, nullptr, rig.services);
+    rig.recorder.clear();
+    code = 40;
+    WindowsDevice child(kChild, code, &receiver, rig.services);
+    EXPECT_EQ(rig.recorder.requests(), (std::vector<std::string>{"receiver mode 1", "receiver config"}));
+    EXPECT_EQ(rawReceiver.inputsOf(IOCTL_SET_CONFIGURATION).back(), openedRecord());
+    rig.recorder.clear();
+    child.actionSlots[0] = std::make_unique<LeftClick>(false);
+    child.proxy()->sendConfiguration();
+    EXPECT_EQ(rig.recorder.requests(), (std::vector<std::string>{"receiver mode 1", "receiver config"}));
+    EXPECT_EQ(rawReceiver.inputsOf(IOCTL_SET_CONFIGURATION).back().at(5), 2) << "the child's slot 0: system button 0";
+    // Its queries are answered by the receiver.
+    rig.recorder.clear();
+    EXPECT_EQ(child.queryDeviceId(), 34u);
+    EXPECT_EQ(rig.recorder.requests(), std::vector<std::string>{"receiver id"});
+}
+
+TEST(WindowsDevice, TheModelCodeQueryIsAnsweredByTheDevicesOwnChannelAndLeavesAPartnersReadAlone)
+{
+    DeviceRig rig;
+    WindowsDevice* keys = rig.add(kKeys, 58, "keys");
+    WindowsDevice* main = rig.add(kMain, 58, "main");
+    ASSERT_TRUE(keys && main);
+    auto& rawKeys = rig.channel.addDevice(kKeys);
+    ASSERT_TRUE(rawKeys.waitForReads(1)); // the secondary collection's reader waits for a record
+
+    rig.recorder.clear();
+    EXPECT_EQ(main->queryDeviceId(), 58u);
+    EXPECT_EQ(rig.recorder.requests(), std::vector<std::string>{"main id"});
+    EXPECT_EQ(rawKeys.readsInFlight(), 1u);
+    EXPECT_EQ(countOf(rawKeys, FakeDriverChannel::Call::Kind::Control, IOCTL_GET_DEVICE_ID), 1u) << "its own, at opening";
+    EXPECT_EQ(rig.executive.deviceCount(), 2u);
+}
+
+TEST(WindowsDevice, RemovalAndShutdownCancelThePendingReadAndAwaitItBeforeClosing)
+{
+    for (const bool shutdown : {false, true}) {
+        DeviceRig rig;
+        WindowsDevice* mouse = rig.add(kMouse, 40);
+        ASSERT_NE(mouse, nullptr);
+        auto& raw = rig.channel.addDevice(kMouse);
+        ASSERT_TRUE(raw.waitForReads(1));
+
+        if (shutdown)
+            rig.executive.shutdown();
+        else
+            EXPECT_TRUE(rig.executive.removeDevice(keyOf(*mouse)));
+        ASSERT_TRUE(registrytest::eventually([&] { return !mouse->runningFlag; }));
+        // The read was cancelled while its channel was open (closing first would have ended it
+        // without a cancel), then the channel was closed once.
+        EXPECT_EQ(countOf(raw, FakeDriverChannel::Call::Kind::Cancel), 1u) << (shutdown ? "shutdown" : "removal");
+        EXPECT_EQ(raw.readsInFlight(), 0u);
+        EXPECT_EQ(raw.closes(), 1);
+        EXPECT_TRUE(mouse->isClosed());
+    }
+}
+
+TEST(WindowsDevice, AFailingReadEndsTheReaderAndRemovesTheDevice)
+{
+    DeviceRig rig;
+    WindowsDevice* mouse = rig.add(kMouse, 40);
+    ASSERT_NE(mouse, nullptr);
+    auto& raw = rig.channel.addDevice(kMouse);
+    ASSERT_TRUE(raw.waitForReads(1));
+    raw.unplug();
+    ASSERT_TRUE(registrytest::eventually([&] { return rig.executive.deviceCount() == 0; }));
+    EXPECT_EQ(raw.openHandles(), 0);
+}
+
+TEST(WindowsDevice, ReadsParseTheRecordsOfTheDevicesKind)
+{
+    DeviceRig rig;
+    const struct {
+        std::string path;
+        std::uint32_t code;
+        std::uint8_t kind;
+        bool parsed;
+        bool result;
+    } cases[] = {
+        {kMouse, 40, DEVICE_EVENT::kKindPointer, true, true},
+        {kMouse, 40, DEVICE_EVENT::kKindVendorStatus, false, true},
+        {kMouse, 40, DEVICE_EVENT::kKindSpecialKeys, false, true},
+        {kMain, 58, DEVICE_EVENT::kKindSpecialKeys, true, true},
+        {kMain, 58, DEVICE_EVENT::kKindPointer, false, true},
+        {kReceiver, 34, DEVICE_EVENT::kKindPointer, false, false},
+    };
+    for (const auto& c : cases) {
+        auto& raw = rig.plug(c.path, c.code);
+        std::uint32_t code = 0;
+        WindowsDevice device(c.path, code, nullptr, rig.services);
+        const std::vector<std::uint8_t> bytes = record(c.kind, 0x80000005, -3, -7, 9, 0x42);
+        raw.postRecord(bytes);
+        DeviceReport report;
+        report.dx = 1234;
+        EXPECT_EQ(device.readNextReport(report), c.result) << c.path << " kind " << int(c.kind);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), device.eventRecord.begin())) << "the record is kept";
+        if (!c.result)
+            continue;
+        DeviceReport expected;
+        if (c.parsed) {
+            expected.dx = -7;
+            expected.dy = 9;
+            expected.wheelSteps = -3;
+            expected.driftBits = 0x42;
+            expected.buttons = 0x80000005;
+            for (std::size_t i = 0; i < expected.vendorBytes.size(); ++i)
+                expected.vendorBytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+        }
+        EXPECT_EQ(report.dx, expected.dx);
+        EXPECT_EQ(report.dy, expected.dy);
+        EXPECT_EQ(report.wheelSteps, expected.wheelSteps);
+        EXPECT_EQ(report.driftBits, expected.driftBits);
+        EXPECT_EQ(report.buttons, expected.buttons);
+        EXPECT_EQ(report.vendorBytes, expected.vendorBytes);
+    }
+}
+
+TEST(WindowsDevice, ClosingDropsTheDevicesPendingActions)
+{
+    DeviceRig rig;
+    std::uint32_t code = 0;
+    rig.plug(kMouse, 40);
+    WindowsDevice device(kMouse, code, nullptr, rig.services);
+    auto repeating = std::make_unique<LeftClick>(false);
+    repeating->setRepeat(-1, 0, 100);
+    EXPECT_TRUE(rig.scheduler.runActionForDevice(device, std::move(repeating)));
+    EXPECT_EQ(rig.scheduler.pendingCount(), 1u);
+    device.close();
+    EXPECT_EQ(rig.scheduler.pendingCount(), 0u);
+}
+
+TEST(WindowsDevice, ReapingDropsReceiverChildrenSilentForThirtySeconds)
+{
+    // Nothing calls it (a child is heard of only when built); its rule as it stands.
+    DeviceRig rig;
+    WindowsDevice* receiver = rig.add(kReceiver, 34);
+    auto* child = static_cast<WindowsDevice*>(rig.executive.addDevice(kChild, 40, receiver));
+    ASSERT_TRUE(receiver && child);
+    rig.clock.advance(30s);
+    EXPECT_TRUE(child->reapChildren());
+    EXPECT_TRUE(receiver->reapChildren());
+    EXPECT_EQ(rig.executive.deviceCount(), 2u);
+    rig.clock.advance(1s);
+    EXPECT_FALSE(child->reapChildren());
+    EXPECT_TRUE(receiver->reapChildren());
+    EXPECT_EQ(rig.executive.registeredKeys(), std::vector<std::string>{keyOf(*receiver)});
+    EXPECT_TRUE(receiver->linkedDevices().empty());
+}
