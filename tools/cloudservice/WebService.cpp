@@ -84,6 +84,10 @@ WebService::WebService(Options options) : https_(options.https)
 
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server_->set_keep_alive_timeout(1);
+    // A client under a loaded machine (a TLS handshake in a sanitizer build) may take longer than
+    // the library's 5 s to send its request; a test's stand-in waits for it.
+    server_->set_read_timeout(60, 0);
+    server_->set_write_timeout(60, 0);
     // Requests the server has read the content of (or that have none).
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         std::vector<RecordedPart> parts;
