@@ -133,6 +133,9 @@ public:
     int sortOrder() const;
     // A Ferrando or Velmora mouse, whose models come in a left- and a right-handed form.
     bool isHandedMouse() const;
+    // The application manager the controller was made with (the process's one when none was
+    // given): the button controllers reach the store and the IPC manager through it.
+    ApplicationManager& applicationManager() const { return app(); }
 
     // --- Properties -------------------------------------------------------------------------------
     int productType() const;
