@@ -8,8 +8,6 @@
 #include "common/ipc/IPCFrameReassembler.h"
 #include "common/ipc/IPCManager.h"
 #include "common/ipc/IPCMessage.h"
-#include "common/preferences/bench/LargePreferencesDocument.h"
-#include "common/system/ApplicationSettings.h"
 #include "platform/LocalSocketLayer.h"
 #include "platform/fakes/FakeSleeper.h"
 #include "ui/ApplicationManager.h"
@@ -83,21 +81,13 @@ private:
 
 // The large document in a store that saves into a private folder, the devices manager's catalogue,
 // and the IPC client connected to an executive that reads what it is sent.
-struct Fixture : uibench::UserFolder {
+struct Fixture : uibench::LargeDocumentStore {
     Fixture()
         : executive(root + "/vlmlisten")
     {
-        store = std::make_unique<PreferencesManager>(storeServices());
-        store->applyRoot(prefsbench::largeDocument());
-        settings = std::make_unique<ApplicationSettings>(writer);
-
-        ApplicationManager::Services services;
-        services.preferences = store.get();
-        services.settings = settings.get();
-        services.folders = &folders;
         const std::string socketPath = root + "/vlmlisten";
-        services.ipc = IPCClientServices {&sockets, &sleeper, [socketPath] { return socketPath; }};
-        app = std::make_unique<ApplicationManager>(services);
+        app = std::make_unique<ApplicationManager>(
+            managerServices(IPCClientServices {&sockets, &sleeper, [socketPath] { return socketPath; }}));
         app->devicesManager()->start();
         app->ipcManager()->start();
         // The first preferences come with the connection.
@@ -121,8 +111,6 @@ struct Fixture : uibench::UserFolder {
     platform::PosixLocalSocketLayer sockets;
     platform::FakeSleeper sleeper;
     DrainingExecutive executive;
-    std::unique_ptr<PreferencesManager> store;
-    std::unique_ptr<ApplicationSettings> settings;
     std::unique_ptr<ApplicationManager> app;
     bool connected = false;
 };
