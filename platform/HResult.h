@@ -2,6 +2,8 @@
 // Status codes in the form the Windows shell and COM calls return them. The stand-ins
 // report their failures with these numbers so callers keep the same checks.
 
+#include "platform/Win32Error.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -18,9 +20,5 @@ constexpr HRESULT hresultFromWin32(std::uint32_t error)
 {
     return error == 0 ? S_OK : static_cast<HRESULT>((error & 0x0000FFFFu) | 0x80070000u);
 }
-
-constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
-constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
-constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
 
 } // namespace platform

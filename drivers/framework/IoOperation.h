@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     // Cancels the operation: a request parked in a queue completes with STATUS_CANCELLED at once;
     // a request a driver holds is marked, and completes as that driver decides.
     void cancel();
+    // Runs `callback` once the operation has completed: at once on this thread when it already
+    // has, else on the thread that completes it, which may be inside a driver's callback holding
+    // its spin lock (so the callback must not block or issue I/O). One callback per operation;
+    // it is dropped once it has run.
+    void whenDone(std::function<void(const IoOperation&)> callback);
 
     // Framework side.
     void finish(NTSTATUS status, std::size_t information, std::vector<std::uint8_t> output);
@@ -40,6 +46,7 @@ private:
     NTSTATUS status_ = STATUS_PENDING;
     std::size_t information_ = 0;
     std::vector<std::uint8_t> output_;
+    std::function<void(const IoOperation&)> whenDone_;
 };
 
 } // namespace wdf

@@ -1,5 +1,6 @@
 #include "drivers/framework/DeviceNode.h"
 #include "drivers/framework/FakeTimerService.h"
+#include "drivers/framework/IoOperation.h"
 #include "drivers/framework/SecurityDescriptor.h"
 #include "drivers/framework/SimulatedHidCollection.h"
 #include "drivers/framework/Timer.h"
@@ -9,6 +10,7 @@
 
 #include <future>
 #include <string>
+#include <vector>
 
 using wdf::AccessToken;
 using wdf::SecurityDescriptor;
@@ -130,4 +132,26 @@ TEST(DeviceNode, RemovalStopsTheRequestsADriverHolds)
     node.remove();
     ASSERT_TRUE(read->done());
     EXPECT_EQ(read->status(), STATUS_REQUEST_ABORTED);
+}
+
+TEST(IoOperation, TellsItsCompletionOnceToWhoeverAsks)
+{
+    wdf::FakeTimerService timers;
+    wdf::System system(timers);
+    std::vector<std::string> told;
+    const auto note = [&told](const wdf::IoOperation& operation) {
+        told.push_back(std::to_string(operation.status()) + "/" + std::to_string(operation.information()));
+    };
+
+    // Asked before it completes: told by the completion, once.
+    wdf::IoOperation pending(system);
+    pending.whenDone(note);
+    EXPECT_TRUE(told.empty());
+    pending.finish(STATUS_SUCCESS, 57, {});
+    ASSERT_EQ(told, std::vector<std::string>{"0/57"});
+
+    // Asked after it completed: told at once.
+    pending.whenDone(note);
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), "0/57");
 }

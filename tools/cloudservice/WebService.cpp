@@ -231,6 +231,7 @@ RecordedRequest WebService::record(const httplib::Request& request)
     RecordedRequest entry;
     entry.method = request.method;
     entry.path = request.path;
+    entry.target = request.target;
     if (const auto mark = request.target.find('?'); mark != std::string::npos)
         entry.query = request.target.substr(mark + 1);
     for (const auto& [name, value] : request.headers)

@@ -69,7 +69,8 @@ struct RecordedPart {
 
 struct RecordedRequest {
     std::string method;
-    std::string path;  // without the query
+    std::string path;  // without the query, percent-encodings decoded
+    std::string target; // the request target as sent: path and query, still percent-encoded
     std::string query; // the text after "?", as sent; "" without one
     HeaderList headers; // as received, ordered by name (the server's own entries left out)
     std::string body;

@@ -1,0 +1,204 @@
+#include "drivers/host/WiredDevice.h"
+
+#include "drivers/channel/ByteOrder.h"
+#include "drivers/channel/ChannelIds.h"
+#include "drivers/channel/ControlCodes.h"
+#include "drivers/channel/NtStatus.h"
+#include "drivers/framework/DeviceBus.h"
+#include "drivers/host/HostText.h"
+#include "drivers/host/PeerAccess.h"
+
+#include <algorithm>
+
+namespace driverhost {
+namespace {
+
+constexpr const char16_t* kDeviceId = u"{716F58A6-F57C-48d2-86B7-D27A268A8D62}\\VLMMOU_USB";
+constexpr std::size_t kRecordCapacity = 32;
+
+std::vector<std::uint8_t> u32Output(std::uint32_t value)
+{
+    std::vector<std::uint8_t> bytes(4);
+    byteorder::storeU32(bytes.data(), value);
+    return bytes;
+}
+
+} // namespace
+
+class WiredDevice::Session final : public platform::BusSession {
+public:
+    explicit Session(WiredDevice& device) : device_(device) {}
+    ~Session() override { device_.closeSession(this); }
+
+    void start(platform::BusRequest request, platform::BusCompletionHandler complete) override
+    {
+        switch (request.kind) {
+        case platform::BusRequest::Kind::Control:
+            complete(device_.control(request));
+            return;
+        case platform::BusRequest::Kind::Write:
+            complete({STATUS_INVALID_DEVICE_REQUEST, 0, {}});
+            return;
+        case platform::BusRequest::Kind::Read:
+            break;
+        }
+        if (request.outputLength < DEVICE_EVENT::kSize) {
+            complete({STATUS_BUFFER_TOO_SMALL, 0, {}});
+            return;
+        }
+        std::vector<std::pair<Read, std::vector<std::uint8_t>>> done;
+        {
+            std::lock_guard lock(device_.mutex_);
+            device_.reads_.push_back({this, request.id, std::move(complete)});
+            device_.drain(done);
+        }
+        for (auto& [read, record] : done)
+            read.complete({STATUS_SUCCESS, static_cast<std::uint32_t>(record.size()), std::move(record)});
+    }
+
+    void cancel(std::uint32_t id) override
+    {
+        platform::BusCompletionHandler complete;
+        {
+            std::lock_guard lock(device_.mutex_);
+            const auto it = std::find_if(device_.reads_.begin(), device_.reads_.end(),
+                                         [&](const Read& read) { return read.session == this && read.id == id; });
+            if (it == device_.reads_.end())
+                return;
+            complete = std::move(it->complete);
+            device_.reads_.erase(it);
+        }
+        complete({STATUS_CANCELLED, 0, {}});
+    }
+
+private:
+    WiredDevice& device_;
+};
+
+WiredDevice::WiredDevice(std::uint32_t modelCode, uid_t sessionUser) : modelCode_(modelCode), sessionUser_(sessionUser)
+{
+    state_.configuration = DEVICE_CONFIGURATION::driverDefault();
+}
+
+std::u16string WiredDevice::instanceId(const std::string& serial, std::uint32_t model, std::uint32_t collection,
+                                       std::uint32_t number)
+{
+    const std::string modelText = (model < 10 ? "0" : "") + std::to_string(model);
+    return widen("VLW_" + serial + "_" + modelText + "_" + std::to_string(collection) + "_" + std::to_string(number));
+}
+
+std::string WiredDevice::interfacePath(const std::u16string& instanceId)
+{
+    wdf::ChildDescriptor descriptor;
+    descriptor.deviceId = kDeviceId;
+    descriptor.instanceId = instanceId;
+    return narrow(wdf::DeviceBus::interfacePath(descriptor, {GUID_DEVINTERFACE_MOUSE_FILTER_CHANNEL, {}, {}}));
+}
+
+std::unique_ptr<platform::BusSession> WiredDevice::open(uid_t peerUser, std::uint32_t, std::int32_t& status)
+{
+    if (!simulatedDeviceSecurity().grants(accessTokenFor(peerUser, sessionUser_), wdf::GENERIC_READ | wdf::GENERIC_WRITE)) {
+        status = STATUS_ACCESS_DENIED;
+        return nullptr;
+    }
+    status = STATUS_SUCCESS;
+    return std::make_unique<Session>(*this);
+}
+
+platform::BusCompletion WiredDevice::control(const platform::BusRequest& request)
+{
+    const std::vector<std::uint8_t>& input = request.input;
+    std::lock_guard lock(mutex_);
+    switch (request.code) {
+    case IOCTL_SET_CONFIGURATION: {
+        if (input.size() < DEVICE_CONFIGURATION::kSize)
+            return {STATUS_BUFFER_TOO_SMALL, 0, {}};
+        const std::uint32_t size = byteorder::loadU32(input.data());
+        if (size > input.size())
+            return {STATUS_INVALID_PARAMETER, 0, {}};
+        if (size != DEVICE_CONFIGURATION::kSize)
+            return {STATUS_UNSUCCESSFUL, 0, {}};
+        state_.configuration = DEVICE_CONFIGURATION::decode(
+            std::span<const std::uint8_t, DEVICE_CONFIGURATION::kSize>(input.data(), DEVICE_CONFIGURATION::kSize));
+        return {STATUS_SUCCESS, 0, {}};
+    }
+    case IOCTL_RESERVED:
+        return {STATUS_NOT_IMPLEMENTED, 0, {}};
+    case IOCTL_GET_DEVICE_ID:
+    case IOCTL_GET_INTERFACE_VERSION:
+        if (request.outputLength < sizeof(std::uint32_t))
+            return {STATUS_BUFFER_TOO_SMALL, 0, {}};
+        state_.clientActive = true;
+        return {STATUS_SUCCESS, 4,
+                u32Output(request.code == IOCTL_GET_DEVICE_ID ? modelCode_ : DRIVER_CHANNEL_INTERFACE_VERSION)};
+    case IOCTL_SET_MODE:
+        if (input.size() < sizeof(std::uint32_t))
+            return {STATUS_BUFFER_TOO_SMALL, 0, {}};
+        state_.mode = byteorder::loadU32(input.data());
+        return {STATUS_SUCCESS, 0, {}};
+    default:
+        return {STATUS_INVALID_DEVICE_REQUEST, 0, {}};
+    }
+}
+
+bool WiredDevice::post(const DEVICE_EVENT& record)
+{
+    std::vector<std::pair<Read, std::vector<std::uint8_t>>> done;
+    {
+        std::lock_guard lock(mutex_);
+        if (!state_.clientActive)
+            return false;
+        if (records_.size() == kRecordCapacity)
+            records_.pop_front();
+        records_.push_back(record);
+        drain(done);
+    }
+    for (auto& [read, bytes] : done)
+        read.complete({STATUS_SUCCESS, static_cast<std::uint32_t>(bytes.size()), std::move(bytes)});
+    return true;
+}
+
+void WiredDevice::drain(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
+{
+    while (!reads_.empty() && !records_.empty()) {
+        std::vector<std::uint8_t> bytes(DEVICE_EVENT::kSize);
+        records_.front().encode(std::span<std::uint8_t, DEVICE_EVENT::kSize>(bytes.data(), bytes.size()));
+        records_.pop_front();
+        done.emplace_back(std::move(reads_.front()), std::move(bytes));
+        reads_.pop_front();
+    }
+}
+
+void WiredDevice::closeSession(const Session* session)
+{
+    std::vector<Read> cancelled;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = reads_.begin(); it != reads_.end();) {
+            if (it->session == session) {
+                cancelled.push_back(std::move(*it));
+                it = reads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // Any handle closing ends the client's session, as on the filter drivers' raw children.
+        state_.clientActive = false;
+        state_.configuration = DEVICE_CONFIGURATION::driverDefault();
+        state_.mode = 0;
+        records_.clear();
+    }
+    for (Read& read : cancelled)
+        read.complete({STATUS_CANCELLED, 0, {}});
+}
+
+WiredDevice::State WiredDevice::state() const
+{
+    std::lock_guard lock(mutex_);
+    State state = state_;
+    state.readsWaiting = reads_.size();
+    state.recordsWaiting = records_.size();
+    return state;
+}
+
+} // namespace driverhost
