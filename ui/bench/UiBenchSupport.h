@@ -1,8 +1,11 @@
 #pragma once
 // What the configuration program's benchmarks share: a private user data folder below $TMPDIR
-// with the services a preferences store needs there, and the program's application object.
+// with the services a preferences store needs there, the large preference document in such a
+// store, and the program's application object.
 
 #include "common/preferences/PreferencesManager.h"
+#include "common/preferences/bench/LargePreferencesDocument.h"
+#include "common/system/ApplicationSettings.h"
 #include "common/system/DataFolders.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/fakes/FakeKnownFolders.h"
@@ -11,6 +14,7 @@
 #include <QCoreApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace uibench {
@@ -55,6 +59,31 @@ struct UserFolder {
     std::string root;
     platform::FakeKnownFolders folders;
     platform::PosixAtomicFileWriter writer;
+};
+
+// The large document (20 programs, every button of 15 models bound in each, 50 macros) in a
+// store that saves into the user folder, and the settings beside it.
+struct LargeDocumentStore : UserFolder {
+    LargeDocumentStore()
+        : store(std::make_unique<PreferencesManager>(storeServices()))
+        , settings(std::make_unique<ApplicationSettings>(writer))
+    {
+        store->applyRoot(prefsbench::largeDocument());
+    }
+
+    // An application manager's services on this store, its IPC client on `ipc`.
+    ApplicationManager::Services managerServices(IPCClientServices ipc)
+    {
+        ApplicationManager::Services services;
+        services.preferences = store.get();
+        services.settings = settings.get();
+        services.folders = &folders;
+        services.ipc = std::move(ipc);
+        return services;
+    }
+
+    std::unique_ptr<PreferencesManager> store;
+    std::unique_ptr<ApplicationSettings> settings;
 };
 
 // The benchmark program's application object, made on first use.
