@@ -147,8 +147,12 @@ QImage paint(const Picture& p, const QString& family)
             // The seam between the two main buttons.
             painter.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), body.center().y()));
         }
-        drawLabel(painter, inset(body, 0.08), family, p.label, p.kind == QLatin1String("layout") ? QColor(0x95, 0x9e, 0xab) : textOn(p.colour),
-                  body.height() * 0.22);
+        if (p.kind == QLatin1String("layout")) {
+            const QRectF lower(body.left(), body.center().y(), body.width(), body.height() / 2);
+            drawLabel(painter, inset(lower, 0.12), family, p.label, QColor(0x95, 0x9e, 0xab), lower.height() * 0.4);
+        } else {
+            drawLabel(painter, inset(body, 0.08), family, p.label, textOn(p.colour), body.height() * 0.22);
+        }
     } else if (p.kind == QLatin1String("bar")) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(p.colour);
