@@ -1,21 +1,40 @@
 #include "ui/QmlTypes.h"
 
-#include "cloud/auth/AuthAccount.h"
-#include "ui/AlertsController.h"
+#include "ui/PlatformInfo.h"
+
+// VelmoraUI types, grouped as they are registered below.
 #include "ui/ApplicationController.h"
-#include "ui/AuthController.h"
-#include "ui/ConfigSyncController.h"
 #include "ui/DeviceButtonController.h"
 #include "ui/DeviceController.h"
 #include "ui/LocalizationController.h"
-#include "ui/MacroController.h"
-#include "ui/MaskedMouseArea.h"
+// Account, notifications, sync and updates.
+#include "cloud/auth/AuthAccount.h"
+#include "ui/AuthController.h"
+#include "ui/ConfigSyncController.h"
 #include "ui/NotificationsController.h"
-#include "ui/PlatformInfo.h"
+// Macros.
+#include "ui/MacroController.h"
+// Alerts and items.
+#include "ui/AlertsController.h"
+#include "ui/MaskedMouseArea.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QUrl>
+
+namespace {
+
+constexpr const char* kUi = "VelmoraUI";
+
+// A creatable VelmoraUI 1.0 type under its class name (which also makes its pointer type known to
+// the meta-type system, for QML and queued signals).
+template <typename T>
+void registerUiType(const char* name)
+{
+    qmlRegisterType<T>(kUi, 1, 0, name);
+}
+
+} // namespace
 
 void registerQmlTypes()
 {
@@ -32,21 +51,29 @@ void registerQmlTypes()
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Ui/Localization/Strings.qml")), "VelmoraApp", 1, 0,
                              "Strings");
 
-    // VelmoraUI 1.0, one row per type in this order; the rows of types still to come are kept at
-    // their places.
-    qmlRegisterType<ApplicationController>("VelmoraUI", 1, 0, "ApplicationController");
-    qmlRegisterType<DeviceController>("VelmoraUI", 1, 0, "DeviceController");
-    qmlRegisterType<LocalizationController>("VelmoraUI", 1, 0, "LocalizationController");
-    qmlRegisterType<DeviceButtonController>("VelmoraUI", 1, 0, "DeviceButtonController");
-    // SoftwareUpdateController
-    qmlRegisterType<AuthController>("VelmoraUI", 1, 0, "AuthController");
-    qmlRegisterType<AuthAccount>("VelmoraUI", 1, 0, "AuthAccount");
-    qmlRegisterType<NotificationsController>("VelmoraUI", 1, 0, "NotificationsController");
-    // NotifController
-    qmlRegisterType<ConfigSyncController>("VelmoraUI", 1, 0, "ConfigSyncController");
-    qmlRegisterType<MacroController>("VelmoraUI", 1, 0, "MacroController");
-    // MacroGroupController
-    // MacroGroupActionController
-    qmlRegisterType<AlertsController>("VelmoraUI", 1, 0, "AlertsController");
-    qmlRegisterType<MaskedMouseArea>("VelmoraUI", 1, 0, "MaskedMouseArea");
+    // VelmoraUI 1.0, one row per type in this order. A type whose class is still to come keeps
+    // its place as a comment until it lands.
+
+    // The application and its devices.
+    registerUiType<ApplicationController>("ApplicationController");
+    registerUiType<DeviceController>("DeviceController");
+    registerUiType<LocalizationController>("LocalizationController");
+    registerUiType<DeviceButtonController>("DeviceButtonController");
+
+    // Account, notifications, sync and updates.
+    // registerUiType<SoftwareUpdateController>("SoftwareUpdateController");
+    registerUiType<AuthController>("AuthController");
+    registerUiType<AuthAccount>("AuthAccount");
+    registerUiType<NotificationsController>("NotificationsController");
+    // registerUiType<NotifController>("NotifController");
+    registerUiType<ConfigSyncController>("ConfigSyncController");
+
+    // Macros.
+    registerUiType<MacroController>("MacroController");
+    // registerUiType<MacroGroupController>("MacroGroupController");
+    // registerUiType<MacroGroupActionController>("MacroGroupActionController");
+
+    // Alerts and items.
+    registerUiType<AlertsController>("AlertsController");
+    registerUiType<MaskedMouseArea>("MaskedMouseArea");
 }

@@ -4,12 +4,14 @@ import PlatformInfo 1.0
 import VelmoraUI 1.0
 
 // What a view importing the program's modules can do: create the types the views write as
-// elements, and reach the one program-wide PlatformInfo object.
+// elements (each further one joins the table when its class lands), and reach the one
+// program-wide PlatformInfo object.
 TestCase {
     name: "QmlModules"
 
     Component { id: applicationControllerElement; ApplicationController {} }
     Component { id: localizationControllerElement; LocalizationController {} }
+    Component { id: configSyncControllerElement; ConfigSyncController {} }
     Component { id: maskedMouseAreaElement; MaskedMouseArea {} }
     Component {
         id: platformInfoReader
@@ -23,6 +25,7 @@ TestCase {
         return [
             { tag: "ApplicationController", element: applicationControllerElement },
             { tag: "LocalizationController", element: localizationControllerElement },
+            { tag: "ConfigSyncController", element: configSyncControllerElement },
             { tag: "MaskedMouseArea", element: maskedMouseAreaElement },
         ]
     }
