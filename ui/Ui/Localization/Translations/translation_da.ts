@@ -2033,7 +2033,7 @@ Modifier keys</extracomment>
     <message>
         <location filename="../Strings.qml" line="1051"/>
         <source></source>
-        <translation type="unfinished"></translation>
+        <translation></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1052"/>
