@@ -93,6 +93,17 @@ Item {
             compare(other.parent.children[1].text, "> Monochrome")
         }
 
+        function test_fontConstants() {
+            compare(VelmoraThemesManager.defaultNormalFontFamily, "Poppins")
+            compare(VelmoraThemesManager.defaultMediumFontFamily, "Poppins-Bold")
+            // The application font is set in points; its pixel size is then unset (-1), and the
+            // views get the size in pixels at 96 dpi instead.
+            const font = Qt.application.font
+            compare(VelmoraThemesManager.defaultFontSize,
+                    font.pixelSize > 0 ? font.pixelSize : Math.round(font.pointSize * 96 / 72))
+            verify(VelmoraThemesManager.defaultFontSize > 0)
+        }
+
         function test_modelTables() {
             const m = VelmoraThemesManager
             compare(m.productImageFor(13), "")
