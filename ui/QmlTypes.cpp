@@ -7,6 +7,8 @@
 #include "ui/ConfigSyncController.h"
 #include "ui/LocalizationController.h"
 #include "ui/MacroController.h"
+#include "ui/MacroGroupActionController.h"
+#include "ui/MacroGroupController.h"
 #include "ui/NotificationsController.h"
 #include "ui/PlatformInfo.h"
 
@@ -29,5 +31,7 @@ void registerQmlTypes()
     qmlRegisterType<NotificationsController>("VelmoraUI", 1, 0, "NotificationsController");
     qmlRegisterType<ConfigSyncController>("VelmoraUI", 1, 0, "ConfigSyncController");
     qmlRegisterType<MacroController>("VelmoraUI", 1, 0, "MacroController");
+    qmlRegisterType<MacroGroupController>("VelmoraUI", 1, 0, "MacroGroupController");
+    qmlRegisterType<MacroGroupActionController>("VelmoraUI", 1, 0, "MacroGroupActionController");
     qmlRegisterType<AlertsController>("VelmoraUI", 1, 0, "AlertsController");
 }
