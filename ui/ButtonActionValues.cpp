@@ -19,17 +19,7 @@ constexpr int type(ActionType t)
     return static_cast<int>(t);
 }
 
-// A row that writes a type.
-constexpr MainActionRow row(int value, ActionType t, ActionRule rule, ModifierFlag modifier = M::None)
-{
-    return {value, type(t), rule, modifier};
-}
-
-// A row that writes no record.
-constexpr MainActionRow marker(int value, ActionRule rule)
-{
-    return {value, -1, rule, M::None};
-}
+using namespace mainactionrows;
 
 // The repetition of every built-in default (the "sync with click" preset).
 constexpr int kDefaultRepeatType = B::SyncWithClick;

@@ -14,17 +14,7 @@ using T = ActionType;
 using R = ActionRule;
 using M = ModifierFlag;
 
-// A row that writes a type.
-constexpr MainActionRow row(int value, ActionType t, ActionRule rule, ModifierFlag modifier = M::None)
-{
-    return {value, static_cast<int>(t), rule, modifier};
-}
-
-// A row that writes no record.
-constexpr MainActionRow marker(int value, ActionRule rule)
-{
-    return {value, -1, rule, M::None};
-}
+using namespace mainactionrows;
 
 // The repetition clearAction leaves: only such a step is ever a custom action of a mouse macro.
 constexpr int kClearedRepeatType = 2;

@@ -7,6 +7,8 @@
 // The button editing and the macro action editing each declare one table per device kind; the
 // tables are built once and only read afterwards, from any thread.
 
+#include "common/catalogue/ActionCatalogue.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -58,6 +60,23 @@ struct MainActionRow {
     ActionRule rule = ActionRule::None;
     ModifierFlag modifier = ModifierFlag::None; // of a ModifierClick row
 };
+
+// How the tables spell their rows.
+namespace mainactionrows {
+
+// A row that writes a type.
+constexpr MainActionRow row(int value, ActionType t, ActionRule rule, ModifierFlag modifier = ModifierFlag::None)
+{
+    return {value, static_cast<int>(t), rule, modifier};
+}
+
+// A row that writes no record.
+constexpr MainActionRow marker(int value, ActionRule rule)
+{
+    return {value, -1, rule, ModifierFlag::None};
+}
+
+} // namespace mainactionrows
 
 class MainActionTable {
 public:

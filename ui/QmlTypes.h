@@ -3,6 +3,7 @@
 //   module PlatformInfo 1.0: the singleton PlatformInfo (the program-wide object)
 //   module VelmoraUI 1.0:    ApplicationController, LocalizationController, AuthController,
 //                            AuthAccount, NotificationsController, ConfigSyncController,
-//                            MacroController, AlertsController
+//                            MacroController, MacroGroupController,
+//                            MacroGroupActionController, AlertsController
 
 void registerQmlTypes();

@@ -7,7 +7,12 @@
 #include "MacroTestSupport.h"
 #include "UiTestRegistry.h"
 
+#include "ui/QmlTypes.h"
+
 #include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
 #include <atomic>
@@ -52,6 +57,7 @@ private slots:
     void anInvalidStepInCompositionIsDropped();
     void deletingSteps();
     void aViewHandlerKeepsItsStepThroughTheDelete();
+    void aMacroEditedFromQml();
     void movingSteps();
     void extendedEmitsOnlyOnChange();
     void unboundControllers();
@@ -332,6 +338,59 @@ void MacroControllersTest::aViewHandlerKeepsItsStepThroughTheDelete()
     QVERIFY(!result.isError());
     QCOMPARE(result.toInt(), int(A::MacroAction_PressKey));
     QCOMPARE(storedTypes(f, *a), (std::vector<int> {1, 12}));
+}
+
+// What the macro windows do: read the lists and the enumerations through the registered types,
+// compose a step, apply it and add a group; the bindings follow the rebuilds.
+void MacroControllersTest::aMacroEditedFromQml()
+{
+    MacroFixture f;
+    registerQmlTypes();
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("zoom", f.macro("Zoom"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\n"
+                      "import VelmoraUI 1.0\n"
+                      "QtObject {\n"
+                      "  property var group: zoom.listMacroGroupControllers[2]\n"
+                      "  property int groups: zoom.listMacroGroupControllers.length\n"
+                      "  property int steps: group.listMacroGroupActionControllers.length\n"
+                      "  property var firstOfA: zoom.listMacroGroupControllers[0].listMacroGroupActionControllers[0]\n"
+                      "  property bool pressKey: firstOfA.editActionType === MacroGroupActionController.MacroAction_PressKey\n"
+                      "  property int waitOfPaste: zoom.listMacroGroupControllers[0].listMacroGroupActionControllers[2].indexWaitTimeType\n"
+                      "  function composing() { return group.editMacroAction !== null }\n"
+                      "  function compose() {\n"
+                      "    group.generateNewMacroActionInEdit()\n"
+                      "    group.editMacroAction.editActionType = MacroGroupActionController.MacroAction_Paste\n"
+                      "  }\n"
+                      "  function apply() { group.applyEditSettings() }\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    QVERIFY2(view != nullptr, qPrintable(component.errorString()));
+    QCOMPARE(view->property("groups").toInt(), 4);
+    QCOMPARE(view->property("steps").toInt(), 0);
+    QVERIFY(view->property("pressKey").toBool());
+    QCOMPARE(view->property("waitOfPaste").toInt(), 18);
+
+    const auto composing = [&view] {
+        QVariant result;
+        QMetaObject::invokeMethod(view.get(), "composing", Q_RETURN_ARG(QVariant, result));
+        return result.toBool();
+    };
+    QMetaObject::invokeMethod(view.get(), "compose");
+    QVERIFY(composing());
+    QMetaObject::invokeMethod(view.get(), "apply");
+    QVERIFY(!composing());
+    QCOMPARE(view->property("steps").toInt(), 1);
+    QCOMPARE(storedTypes(f, *f.group("Zoom", 2)), std::vector<int> {12});
+
+    f.macro("Zoom")->addNewMacroGroup();
+    QCOMPARE(view->property("groups").toInt(), 5);
+    QCOMPARE(view->property("steps").toInt(), 1);
+    QCOMPARE(f.framesOfType(3), 2);
+    engine.collectGarbage();
+    QCOMPARE(QQmlEngine::objectOwnership(f.step("Zoom", 2, 0)), QQmlEngine::CppOwnership);
 }
 
 void MacroControllersTest::movingSteps()
