@@ -4,8 +4,6 @@
 //   the macro and group controllers' rebuild on prefsUpdated               under 1 ms
 // and for comparison the whole notification as the application controller handles it (its
 // profile lists, then the macro controllers rebound on the next turn of the event loop).
-#include "platform/fakes/FakeLocalSocketLayer.h"
-#include "platform/fakes/FakeSleeper.h"
 #include "ui/ApplicationController.h"
 #include "ui/ApplicationManager.h"
 #include "ui/MacroController.h"
@@ -41,21 +39,8 @@ json macroDocument()
 }
 
 // The document in a store, and an application controller with its macro controllers following it.
-struct Fixture : uibench::UserFolder {
-    Fixture()
-    {
-        store = std::make_unique<PreferencesManager>(storeServices());
-        store->applyRoot(macroDocument());
-        settings = std::make_unique<ApplicationSettings>(writer);
-        app = std::make_unique<ApplicationManager>(managerServices(*store, *settings, sockets, sleeper));
-        controller = std::make_unique<ApplicationController>(app.get());
-        QCoreApplication::sendPostedEvents();
-    }
-    ~Fixture()
-    {
-        controller.reset();
-        app.reset();
-    }
+struct Fixture : uibench::ControllerRig {
+    Fixture() { start(macroDocument()); }
 
     // Every macro, group and step has its controller.
     bool looksRight()
@@ -74,13 +59,6 @@ struct Fixture : uibench::UserFolder {
     {
         return controller->getMacroController("Macro 0")->groupControllers()[0]->actionControllers()[0].get();
     }
-
-    platform::FakeLocalSocketLayer sockets;
-    platform::FakeSleeper sleeper;
-    std::unique_ptr<PreferencesManager> store;
-    std::unique_ptr<ApplicationSettings> settings;
-    std::unique_ptr<ApplicationManager> app;
-    std::unique_ptr<ApplicationController> controller;
 };
 
 Fixture& fixture()
@@ -107,10 +85,8 @@ void BM_WholeStoreNotification(benchmark::State& state)
 {
     Fixture& f = fixture();
     const MacroGroupActionController* kept = f.firstStep();
-    for (auto _ : state) {
-        f.store->notifySubscribers();
-        QCoreApplication::sendPostedEvents();
-    }
+    for (auto _ : state)
+        f.notify();
     if (f.firstStep() != kept)
         state.SkipWithError("a step controller was made again");
 }
