@@ -8,10 +8,10 @@
 #include "ui/KeyCodeConversion.h"
 #include "ui/MacroActionValues.h"
 
+#include "ActionListTestSupport.h"
 #include "MacroTestSupport.h"
 #include "UiTestRegistry.h"
 
-#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QtTest>
 #include <string>
@@ -19,6 +19,7 @@
 
 using namespace uitest;
 using A = MacroGroupActionController;
+using namespace actionlists;
 
 namespace {
 
@@ -140,46 +141,12 @@ const List kLists[] = {
     {"touchpad", macroactions::DeviceKind::Touchpad, "Swipe", &kTouchpadRows, 64, 69, {10, 23, 37, 49, 63}},
 };
 
-const ListRow* rowOf(const List& list, int value)
-{
-    for (const ListRow& r : *list.rows)
-        if (r.value == value)
-            return &r;
-    return nullptr;
-}
-
 // A step with a type and everything a rule may keep or clear (Ctrl, a key, a program, a wait).
 ActionPreference loaded(int type)
 {
     ActionPreference r(0, 0, false, false, "", type, 42, 0x41, true, false, false, false, "/usr/bin/true", "", "",
                        /*repeat*/ 1, /*startDelay*/ 0, /*delayRepeat*/ 500, "--fast");
     return r;
-}
-
-ActionPreference cleared(const ActionPreference& start, int type)
-{
-    ActionPreference r = start;
-    r.clearAction();
-    r.setActionType(type);
-    return r;
-}
-
-template <typename Enum>
-std::vector<std::pair<std::string, int>> keysOf()
-{
-    const QMetaEnum e = QMetaEnum::fromType<Enum>();
-    std::vector<std::pair<std::string, int>> keys;
-    for (int i = 0; i < e.keyCount(); ++i)
-        keys.emplace_back(e.key(i), e.value(i));
-    return keys;
-}
-
-std::vector<std::pair<std::string, int>> keysOf(const std::vector<ListRow>& rows)
-{
-    std::vector<std::pair<std::string, int>> keys;
-    for (const ListRow& r : rows)
-        keys.emplace_back(r.name, r.value);
-    return keys;
 }
 
 // The step's record is set to `start` and its marker to `marker` (the kind's none or custom value).
