@@ -7,7 +7,6 @@
 #include "ui/SharedViewController.h"
 
 #include <QJSEngine>
-#include <algorithm>
 #include <utility>
 
 MacroController::MacroController(QObject* parent)
@@ -55,7 +54,7 @@ void MacroController::setMacro(std::shared_ptr<MacroPreference> macro, bool noti
 {
     if (macro != macro_) {
         macro_ = std::move(macro);
-        release(groups_);
+        release(std::exchange(groups_, {}));
     }
     rebuildGroupControllers();
     if (notify)
@@ -77,7 +76,7 @@ void MacroController::onPrefsUpdated()
     emit macroChanged();
 }
 
-void MacroController::release(std::vector<std::shared_ptr<MacroGroupController>>& controllers)
+void MacroController::release(std::vector<std::shared_ptr<MacroGroupController>> controllers)
 {
     for (const std::shared_ptr<MacroGroupController>& controller : controllers)
         controller->disconnectFromPreferencesUpdates();
@@ -90,25 +89,14 @@ void MacroController::rebuildGroupControllers()
     if (macro_)
         groups = inStore([this] { return macro_->getGroups(); });
 
-    std::vector<std::shared_ptr<MacroGroupController>> previous = std::move(groups_);
-    std::vector<std::shared_ptr<MacroGroupController>> rebuilt;
-    rebuilt.reserve(groups.size());
-    for (std::shared_ptr<MacroGroupPreference>& group : groups) {
-        const auto kept = std::find_if(previous.begin(), previous.end(), [&group](const auto& controller) {
-            return controller->macroGroup() == group;
-        });
-        if (kept != previous.end()) {
-            rebuilt.push_back(std::move(*kept));
-            previous.erase(kept);
-            continue;
-        }
-        auto controller = makeSharedViewController<MacroGroupController>();
-        controller->setMacroGroup(std::move(group), this, false);
-        controller->connectToPreferencesUpdates(applicationController_);
-        rebuilt.push_back(std::move(controller));
-    }
-    groups_ = std::move(rebuilt);
-    release(previous);
+    release(rematchControllers(
+        groups_, std::move(groups), [](const MacroGroupController& controller) { return controller.macroGroup(); },
+        [this](std::shared_ptr<MacroGroupPreference> group) {
+            auto controller = makeSharedViewController<MacroGroupController>();
+            controller->setMacroGroup(std::move(group), this, false);
+            controller->connectToPreferencesUpdates(applicationController_);
+            return controller;
+        }));
 }
 
 // --- Editing ------------------------------------------------------------------------------------------------

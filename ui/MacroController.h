@@ -84,7 +84,7 @@ private:
     // The group controllers matched to the macro's groups by object; new ones for new groups.
     void rebuildGroupControllers();
     // Lets go of group controllers: they stop following the store and go later.
-    static void release(std::vector<std::shared_ptr<MacroGroupController>>& controllers);
+    static void release(std::vector<std::shared_ptr<MacroGroupController>> controllers);
     // The preferences to the executive.
     void sendPreferences() const;
 

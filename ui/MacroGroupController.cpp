@@ -97,24 +97,14 @@ void MacroGroupController::rebuildActionControllers()
             steps = group_->getActions();
     }
 
-    std::vector<std::shared_ptr<MacroGroupActionController>> previous = std::move(actions_);
-    std::vector<std::shared_ptr<MacroGroupActionController>> rebuilt;
-    rebuilt.reserve(steps.size());
-    for (std::shared_ptr<ActionPreference>& step : steps) {
-        const auto kept = std::find_if(previous.begin(), previous.end(), [&step](const auto& controller) {
-            return controller->macroAction() == step;
+    // The step controllers left over go with the returned list.
+    rematchControllers(
+        actions_, std::move(steps), [](const MacroGroupActionController& controller) { return controller.macroAction(); },
+        [this](std::shared_ptr<ActionPreference> step) {
+            auto controller = makeSharedViewController<MacroGroupActionController>();
+            controller->setMacroAction(std::move(step), this);
+            return controller;
         });
-        if (kept != previous.end()) {
-            rebuilt.push_back(std::move(*kept));
-            previous.erase(kept);
-            continue;
-        }
-        auto controller = makeSharedViewController<MacroGroupActionController>();
-        controller->setMacroAction(std::move(step), this);
-        rebuilt.push_back(std::move(controller));
-    }
-    actions_ = std::move(rebuilt);
-    // What is left in `previous` goes with it.
 }
 
 // --- Editing ------------------------------------------------------------------------------------------------

@@ -7,8 +7,10 @@
 // may never run again.
 
 #include <QObject>
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 struct SharedViewControllerDeleter {
     void operator()(QObject* controller) const
@@ -35,4 +37,31 @@ void releaseWithParent(QObject* parent, List& controllers)
         if (controller)
             controller->setParent(parent);
     controllers.clear();
+}
+
+// A list of controllers matched again to its records by object, never by value: the controller of
+// a record still there is kept (the views' object stays valid), in the records' order, and `make`
+// (record) makes one for a new record. `controllers` becomes the new list; the controllers left
+// over are returned for the caller to let go.
+template <typename Controller, typename Record, typename BoundRecord, typename Make>
+std::vector<std::shared_ptr<Controller>> rematchControllers(std::vector<std::shared_ptr<Controller>>& controllers,
+                                                            std::vector<std::shared_ptr<Record>> records,
+                                                            BoundRecord boundRecord, Make make)
+{
+    std::vector<std::shared_ptr<Controller>> previous = std::move(controllers);
+    std::vector<std::shared_ptr<Controller>> rebuilt;
+    rebuilt.reserve(records.size());
+    for (std::shared_ptr<Record>& record : records) {
+        const auto kept = std::find_if(previous.begin(), previous.end(), [&](const std::shared_ptr<Controller>& c) {
+            return boundRecord(*c) == record;
+        });
+        if (kept != previous.end()) {
+            rebuilt.push_back(std::move(*kept));
+            previous.erase(kept);
+        } else {
+            rebuilt.push_back(make(std::move(record)));
+        }
+    }
+    controllers = std::move(rebuilt);
+    return previous;
 }
