@@ -5,6 +5,7 @@
 
 #include "ui/DeviceButtonController.h"
 #include "ui/DeviceController.h"
+#include "ui/MacroGroupActionController.h"
 #include "ui/LocalizationManager.h"
 
 #include "UiTestRegistry.h"
@@ -410,6 +411,30 @@ void ViewResourcesTest::labelListsAtEnumerators_data()
     QTest::newRow("keyboard, custom actions included") << "keyboardButtonsPrimaryActionsWithCustomActionsLabels"
                                                         << meta("MainActionEnumKbd", button) << keyboard + keyboardCustom;
     QTest::newRow("touchpad") << "touchpadButtonsPrimaryActionsLabels" << meta("MainActionEnumTouch", button) << touchpad;
+    // A macro step's lists: the device's list without "Disabled" and "Run Macro" (nor, on a
+    // keyboard, "Default" and "Context Menu"), its custom actions naming "Open App".
+    const QMetaObject& step = MacroGroupActionController::staticMetaObject;
+    const QStringList macroCustom = {"Scroll Up", "Scroll Down", "Press Key", "Open App"};
+    QStringList macroMouse = mouse.mid(1, mouse.size() - 3);
+    macroMouse << "Custom action...";
+    QStringList macroKeyboard = keyboard.mid(2, keyboard.size() - 4);
+    macroKeyboard.removeOne("Context Menu");
+    macroKeyboard << "Custom action...";
+    QStringList macroTouchpad = touchpad.mid(1, touchpad.size() - 3);
+    macroTouchpad << "Custom action...";
+    QTest::newRow("macro mouse") << "macroButtonsPrimaryActionsLabels" << meta("MainMacroActionEnum", step) << macroMouse;
+    QTest::newRow("macro mouse, custom actions included") << "macroButtonsPrimaryActionsLabelsWithCustomLabels"
+                                                           << meta("MainMacroActionEnum", step) << macroMouse + macroCustom;
+    QTest::newRow("macro keyboard") << "macroKeyboardButtonsPrimaryActionsLabels" << meta("MainMacroActionEnumKbd", step)
+                                    << macroKeyboard;
+    QTest::newRow("macro keyboard, custom actions included")
+        << "macroKeyboardButtonsPrimaryActionsWithCustomActionsLabels" << meta("MainMacroActionEnumKbd", step)
+        << macroKeyboard + keyboardCustom;
+    QTest::newRow("macro touchpad") << "macroTouchpadButtonsPrimaryActionsLabels" << meta("MainMacroActionEnumTouch", step)
+                                    << macroTouchpad;
+    QTest::newRow("macro touchpad, custom actions included")
+        << "macroTouchpadButtonsPrimaryActionsLabelsWithCustomActions" << meta("MainMacroActionEnumTouch", step)
+        << macroTouchpad + macroCustom;
     QTest::newRow("scroll wheel") << "scrollWheelButtonActions" << meta("ScrollWheelAction", button)
                                   << QStringList {"Disabled", "Scroll", "Volume"};
     QTest::newRow("modifiers") << "keyModifiersLabels" << meta("ModifierType", button)
