@@ -61,7 +61,8 @@ struct RecordingCloud final : VelmoraGeneric::ExecutiveCloud {
             call += " " + std::to_string(id);
         note(call);
     }
-    void stopNotifications() override { note("stop notifications"); }
+    // Shutdown's stops, which come whether or not the services were started.
+    void stopNotifications() override { noteStop("notifications"); }
     void checkForSoftwareUpdates(const std::string& version, const std::string& platform,
                                  const std::string& build) override
     {
@@ -69,15 +70,21 @@ struct RecordingCloud final : VelmoraGeneric::ExecutiveCloud {
     }
     std::optional<int> softwareUpdateState() override { return std::nullopt; }
     void abortSoftwareUpdate() override { note("abort update"); }
-    void stopHttpClient() override { note("stop http"); }
+    void stopHttpClient() override { noteStop("http"); }
 
     void note(std::string call)
     {
         std::lock_guard lock(mutex);
         calls.push_back(std::move(call));
     }
+    void noteStop(std::string what)
+    {
+        std::lock_guard lock(mutex);
+        stops.push_back(std::move(what));
+    }
     std::mutex mutex;
     std::vector<std::string> calls;
+    std::vector<std::string> stops;
     NotificationInterface* subscriber = nullptr;
 };
 
