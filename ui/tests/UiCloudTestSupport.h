@@ -20,6 +20,7 @@
 #include "tools/cloudservice/WebService.h"
 
 #include "DeviceTestSupport.h"
+#include "DrivenProcedure.h"
 
 #include <atomic>
 #include <memory>
@@ -30,33 +31,7 @@
 
 namespace uitest {
 
-// A procedure whose states the test sets: its steps do nothing, but it answers questions, aborts
-// and reports like the real one.
-template <typename Procedure>
-class Driven final : public Procedure {
-public:
-    using Procedure::Procedure;
-
-    void moveTo(int state)
-    {
-        std::lock_guard lock(this->mutex_);
-        this->setState(state);
-    }
-    void reportProgress(int perMille)
-    {
-        std::lock_guard lock(this->mutex_);
-        this->notifyProgress(perMille);
-    }
-    // A software update procedure's permissions and flag: download, install, manual.
-    std::tuple<bool, bool, bool> flags() const
-    {
-        std::lock_guard lock(this->mutex_);
-        return {this->downloadPermission_, this->installPermission_, this->manualCheck_};
-    }
-
-protected:
-    void step() override {}
-};
+using cloudtest::Driven;
 using DrivenUpdate = Driven<UpdateProcedure>;
 using DrivenSync = Driven<ConfigSyncProcedure>;
 
