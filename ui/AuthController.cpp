@@ -37,7 +37,7 @@ void AuthController::login(QString hint, QString authProvider)
 
 void AuthController::logout()
 {
-    if (const auto oauth = manager_ ? manager_->getOAuth() : nullptr)
+    if (const auto oauth = signIn())
         oauth->logout();
 }
 
@@ -49,14 +49,19 @@ void AuthController::startRegister(QString hint, QString authProvider)
 
 void AuthController::resetPass()
 {
-    if (const auto oauth = manager_ ? manager_->getOAuth() : nullptr)
+    if (const auto oauth = signIn())
         oauth->resetPass();
 }
 
 void AuthController::deleteAccount()
 {
-    if (const auto oauth = manager_ ? manager_->getOAuth() : nullptr)
+    if (const auto oauth = signIn())
         oauth->deleteAccount();
+}
+
+std::shared_ptr<OAuth2Windows> AuthController::signIn() const
+{
+    return manager_ ? manager_->getOAuth() : nullptr;
 }
 
 bool AuthController::authenticated() const

@@ -12,6 +12,7 @@
 
 class ApplicationManager;
 class AuthenticationManager;
+class OAuth2Windows;
 
 class AuthController : public QObject {
     Q_OBJECT
@@ -49,6 +50,9 @@ private slots:
     void onAuthenticationChanged();
 
 private:
+    // The manager's sign-in flow; null without a manager or before it was made.
+    std::shared_ptr<OAuth2Windows> signIn() const;
+
     ApplicationManager& app_;
     std::shared_ptr<AuthenticationManager> manager_;
 };
