@@ -16,6 +16,8 @@
 #include "ui/SoftwareUpdateController.h"
 // Macros.
 #include "ui/MacroController.h"
+#include "ui/MacroGroupActionController.h"
+#include "ui/MacroGroupController.h"
 // Alerts and items.
 #include "ui/AlertsController.h"
 #include "ui/MaskedMouseArea.h"
@@ -74,8 +76,8 @@ void registerQmlTypes()
 
     // Macros.
     registerUiType<MacroController>("MacroController");
-    // registerUiType<MacroGroupController>("MacroGroupController");
-    // registerUiType<MacroGroupActionController>("MacroGroupActionController");
+    registerUiType<MacroGroupController>("MacroGroupController");
+    registerUiType<MacroGroupActionController>("MacroGroupActionController");
 
     // Alerts and items.
     registerUiType<AlertsController>("AlertsController");
