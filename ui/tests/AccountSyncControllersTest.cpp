@@ -18,6 +18,7 @@
 #include <QUrlQuery>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <thread>
 
 using namespace uitest;
@@ -166,7 +167,14 @@ void AccountSyncControllersTest::theAccountViewsSignInAndOutThroughTheBrowser()
     QVERIFY(browser.opened[2].path().endsWith(QLatin1String(OAuth2Windows::kRegistrationPath)));
     QVERIFY(QUrlQuery(browser.opened[3]).queryItemValue(QStringLiteral("kc_action")) == "delete_account");
     QTRY_COMPARE_WITH_TIMEOUT(identity.visits().size(), std::size_t(3), 20000);
-    QCOMPARE(identity.visits()[1].query.at("login_hint"), "grace@example.org");
+    // The browser fetches the pages at once, so they may arrive in any order.
+    const auto visits = identity.visits();
+    const auto registration = std::find_if(visits.begin(), visits.end(), [](const auto& visit) {
+        return visit.path.find(OAuth2Windows::kRegistrationPath) != std::string::npos;
+    });
+    QVERIFY(registration != visits.end());
+    QCOMPARE(registration->query.count("login_hint"), std::size_t(1));
+    QCOMPARE(registration->query.at("login_hint"), "grace@example.org");
     QVERIFY(!account.authenticated());
     QVERIFY(signintest::MessageLog::leaking(identity.issuedAccessTokens()).isEmpty());
 }
