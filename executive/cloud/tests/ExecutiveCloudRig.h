@@ -73,17 +73,7 @@ private:
     std::chrono::milliseconds asked_ {0};
 };
 
-// True once `condition` holds; false after 20 s.
-inline bool eventually(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using testsupport::eventually;
 
 struct ExecutiveCloudRig {
     explicit ExecutiveCloudRig(platform::Sleeper* poll = nullptr) : updatePoll(poll != nullptr ? poll : &ownPoll)

@@ -2,13 +2,12 @@
 // the ones that wait, the read flags in memory and in the cache database, and the notification
 // service's start.
 
-#include "cloud/cache/SqliteConnection.h"
 #include "cloud/notifications/NotificationImagePath.h"
 
+#include "CacheRows.h"
 #include "ExecutiveCloudRig.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,22 +44,6 @@ struct NotificationToasts : testing::Test {
         std::ofstream(path) << "image";
         return path;
     }
-    // The read flag of row `id` in the cache database; none while there is no such row.
-    static std::optional<int> storedReadFlag(int id)
-    {
-        SqliteConnection db(cacheDbPath());
-        sqlite3_stmt* statement = nullptr;
-        std::optional<int> flag;
-        if (sqlite3_prepare_v2(db.handle(), "SELECT active FROM cacheNotifications WHERE id = ?1", -1, &statement,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_int(statement, 1, id);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                flag = sqlite3_column_int(statement, 0);
-        }
-        sqlite3_finalize(statement);
-        return flag;
-    }
-
     ExecutiveCloudRig rig;
 };
 
@@ -169,8 +152,8 @@ TEST_F(NotificationToasts, ShownNotificationsAreReadInTheCacheDatabase)
 {
     const NotificationMap map {{11, notification(11, 1001)}, {12, notification(12, 1001, "", "")}};
     rig.executive.notificationsUpdate(map, true);
-    ASSERT_TRUE(eventually([&] { return storedReadFlag(11) == 1; }));
-    EXPECT_EQ(storedReadFlag(12), std::nullopt) << "only the shown notification is stored";
+    ASSERT_TRUE(eventually([&] { return storedReadFlag(cacheDbPath(), 11) == 1; }));
+    EXPECT_EQ(storedReadFlag(cacheDbPath(), 12), std::nullopt) << "only the shown notification is stored";
 }
 
 TEST_F(NotificationToasts, AnIntervalOfZeroQueuesNoCheckAtStart)

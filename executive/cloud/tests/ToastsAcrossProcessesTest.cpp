@@ -5,11 +5,11 @@
 #include "tools/cloudservice/NotificationCatalogue.h"
 #include "tools/cloudservice/WebService.h"
 
+#include "CacheRows.h"
 #include "ExecutiveRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <csignal>
@@ -58,24 +58,6 @@ std::unique_ptr<cloudservice::WebService> serviceOnLocalPort()
     return service;
 }
 
-std::optional<int> readFlagOf(const fs::path& database, int id)
-{
-    sqlite3* db = nullptr;
-    std::optional<int> flag;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT active FROM cacheNotifications WHERE id = ?1", -1, &statement, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_int(statement, 1, id);
-            if (sqlite3_step(statement) == SQLITE_ROW)
-                flag = sqlite3_column_int(statement, 0);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return flag;
-}
-
 } // namespace
 
 TEST(ExecutiveToastsAcrossProcesses, ANotificationWithALinkBecomesOneToastAndIsReadAfterwards)
@@ -115,7 +97,7 @@ TEST(ExecutiveToastsAcrossProcesses, ANotificationWithALinkBecomesOneToastAndIsR
     EXPECT_TRUE(eventually([&] { return testsupport::readFile(journal) == expected; }))
         << testsupport::readFile(journal) << testsupport::readFile(dir / "executive.log");
     const fs::path database = data / "VelmoraLabsSoftware" / "VelmoraCache" / "CacheDB" / "vlmcache.db";
-    EXPECT_TRUE(eventually([&] { return readFlagOf(database, 41) == 1; }));
+    EXPECT_TRUE(eventually([&] { return exectest::storedReadFlag(database.string(), 41) == 1; }));
 
     executive.signal(SIGTERM);
     EXPECT_EQ(executive.waitForExit(kGuard), 0) << testsupport::readFile(dir / "executive.log");
