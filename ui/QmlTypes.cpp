@@ -17,6 +17,8 @@
 // Alerts and items.
 #include "ui/AlertsController.h"
 #include "ui/MaskedMouseArea.h"
+// The views' action dispatching.
+#include "ui/QuickFlux/QuickFluxTypes.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -76,4 +78,7 @@ void registerQmlTypes()
     // Alerts and items.
     registerUiType<AlertsController>("AlertsController");
     registerUiType<MaskedMouseArea>("MaskedMouseArea");
+
+    // QuickFlux 1.0: the dispatcher, listeners and action creators of the alert queue.
+    registerQuickFluxTypes();
 }
