@@ -1,6 +1,8 @@
 // The registered QML modules as a view sees them: the Qt Quick tests in tests/qml run with the
 // program's types registered, each in its own engine, and the program-wide PlatformInfo object
 // given to them as `programPlatformInfo` so that they can compare it with what the module gives.
+// Links the views open land in `urlRecorder` (no URL leaves the process), and `alertProducer`
+// raises alerts as program code does (tests/qml/ViewTestSupport.h).
 // The user's folders are a private temporary folder, so the application controller a test makes
 // reads no shared files.
 
@@ -8,6 +10,7 @@
 #include "ui/QmlTypes.h"
 
 #include "TempDir.h"
+#include "qml/ViewTestSupport.h"
 
 #include <QPointer>
 #include <QQmlContext>
@@ -35,6 +38,8 @@ public slots:
     {
         info_ = PlatformInfo::instance();
         engine->rootContext()->setContextProperty(QStringLiteral("programPlatformInfo"), info_.data());
+        engine->rootContext()->setContextProperty(QStringLiteral("urlRecorder"), &urlRecorder_);
+        engine->rootContext()->setContextProperty(QStringLiteral("alertProducer"), &alertProducer_);
     }
 
     // Runs after the engines are gone: the program's object must have outlived them.
@@ -50,6 +55,8 @@ private:
     std::unique_ptr<testsupport::TempDir> home_;
     testsupport::ScopedEnv env_[3];
     QPointer<PlatformInfo> info_;
+    UrlRecorder urlRecorder_;
+    AlertProducer alertProducer_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(ui_qml_modules, QmlModulesSetup)

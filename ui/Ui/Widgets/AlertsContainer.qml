@@ -152,7 +152,7 @@ Item {
     }
 
     anchors.fill: parent
-    visible: alertLoader.visible
+    visible: currentAlertInShow !== null
 
     AppListener {
         Filter {

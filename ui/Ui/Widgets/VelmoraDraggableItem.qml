@@ -7,7 +7,8 @@ import QtQuick
 // Drop places: each row owns one over its lower half and the upper half of the next row (drop
 // index = own index + 1), and the first row one over its upper half (drop index 0). A drop on a
 // place requests the move from the row's index to the drop index, less 1 when that lies below the
-// row; a drop on the row's own place requests nothing.
+// row; a drop on the row's own place requests nothing. While a row is dragged its own places are
+// off: the places of its neighbours then cover the gap it leaves.
 Item {
     id: row
 
@@ -69,7 +70,7 @@ Item {
     VelmoraDropAreaItem {
         objectName: "dropAbove"
         visible: row.itemIndex === 0
-        enabled: visible
+        enabled: visible && !row.dragActive
         width: row.width
         height: holder.height / 2
         dropIndex: 0
@@ -78,6 +79,7 @@ Item {
 
     VelmoraDropAreaItem {
         objectName: "dropBelow"
+        enabled: !row.dragActive
         y: holder.height / 2
         width: row.width
         height: holder.height

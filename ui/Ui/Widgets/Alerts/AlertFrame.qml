@@ -51,7 +51,9 @@ Item {
         height: 20
         sourceSize: Qt.size(width, height)
         visible: frame.closeIconVisible
-        source: closeArea.containsMouse ? VelmoraThemesManager.closeIconBlack : VelmoraThemesManager.closeIcon
+        // The dark icon: the panel is white in every flavour.
+        source: VelmoraThemesManager.closeIconBlack
+        opacity: closeArea.containsMouse ? 1 : 0.6
 
         MouseArea {
             id: closeArea
