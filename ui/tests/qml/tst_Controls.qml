@@ -83,6 +83,17 @@ Item {
         }
     }
 
+    Component {
+        id: moverComponent
+        Item {
+            x: 400
+            y: 300
+            width: 100
+            height: 60
+            WindowMouseControl {}
+        }
+    }
+
     SignalSpy { id: spy1 }
     SignalSpy { id: spy2 }
 
@@ -395,6 +406,20 @@ Item {
             verify(link.font.underline)
             mouseClick(link, 2, 2)
             compare(urlRecorder.urls, data.opened)
+        }
+
+        // Without a window-system move (none offscreen) the window follows the pointer.
+        function test_windowFollowsThePointerWhilePressed() {
+            const mover = createTemporaryObject(moverComponent, root)
+            const window = mover.Window.window
+            const start = Qt.point(window.x, window.y)
+            mousePress(mover, 10, 10)
+            verify(mover.children[0].activeFocus)
+            mouseMove(mover, 40, 30)
+            compare(Qt.point(window.x, window.y), Qt.point(start.x + 30, start.y + 20))
+            mouseRelease(mover, 40, 30)
+            window.x = start.x
+            window.y = start.y
         }
 
         function test_localPathOfAFileDialogUrl_data() {
