@@ -16,6 +16,7 @@
 #include "executive/actions/ActionScheduler.h"
 #include "executive/device/DeviceServices.h"
 #include "executive/device/WindowsDevice.h"
+#include "executive/device/WindowsDeviceProxy.h"
 #include "executive/registry/VLExecutive.h"
 #include "platform/Clock.h"
 #include "platform/InputSink.h"
@@ -47,15 +48,21 @@ public:
     std::size_t count = 0;
 };
 
+// A request that has completed: its output is built when the result is asked for, as a channel
+// copies it out of the completed request.
 class DoneRequest final : public platform::ChannelRequest {
 public:
-    explicit DoneRequest(platform::ChannelResult result) : result_(std::move(result)) {}
+    DoneRequest(const std::uint8_t* output, std::uint32_t size) : output_(output), size_(size) {}
     bool wait(std::chrono::milliseconds) override { return true; }
-    platform::ChannelResult result() const override { return result_; }
+    platform::ChannelResult result() const override
+    {
+        return {0, size_, std::vector<std::uint8_t>(output_, output_ + size_)};
+    }
     void cancel() override {}
 
 private:
-    platform::ChannelResult result_;
+    const std::uint8_t* output_;
+    std::uint32_t size_;
 };
 
 // Raw devices whose requests complete at once: the model code query answers the device's code,
@@ -63,16 +70,17 @@ private:
 class InstantChannel final : public platform::DriverChannel {
 public:
     struct Device {
-        std::uint32_t code = 0;
+        std::array<std::uint8_t, 4> codeBytes{};
         std::vector<std::vector<std::uint8_t>> records;
         std::size_t next = 0;
     };
 
     Device& add(const std::string& path, std::uint32_t code)
     {
-        devices_[path] = std::make_unique<Device>();
-        devices_[path]->code = code;
-        return *devices_[path];
+        auto& device = devices_[path];
+        device = std::make_unique<Device>();
+        byteorder::storeU32(device->codeBytes.data(), code);
+        return *device;
     }
 
     std::unique_ptr<platform::ChannelHandle> open(const std::string& path, std::uint32_t& error) override
@@ -91,23 +99,17 @@ private:
         std::unique_ptr<platform::ChannelRequest> startIoControl(std::uint32_t code, std::span<const std::uint8_t>,
                                                                  std::uint32_t, std::uint32_t&) override
         {
-            platform::ChannelResult result;
-            if (code == IOCTL_GET_DEVICE_ID) {
-                result.output.resize(4);
-                byteorder::storeU32(result.output.data(), device_.code);
-                result.bytes = 4;
-            }
-            return std::make_unique<DoneRequest>(std::move(result));
+            if (code != IOCTL_GET_DEVICE_ID)
+                return std::make_unique<DoneRequest>(nullptr, 0);
+            return std::make_unique<DoneRequest>(device_.codeBytes.data(), 4);
         }
         std::unique_ptr<platform::ChannelRequest> startRead(std::uint32_t, std::uint32_t&) override
         {
-            platform::ChannelResult result;
-            if (!device_.records.empty()) {
-                result.output = device_.records[device_.next];
-                device_.next = (device_.next + 1) % device_.records.size();
-                result.bytes = static_cast<std::uint32_t>(result.output.size());
-            }
-            return std::make_unique<DoneRequest>(std::move(result));
+            if (device_.records.empty())
+                return std::make_unique<DoneRequest>(nullptr, 0);
+            const std::vector<std::uint8_t>& record = device_.records[device_.next];
+            device_.next = (device_.next + 1) % device_.records.size();
+            return std::make_unique<DoneRequest>(record.data(), static_cast<std::uint32_t>(record.size()));
         }
         void close() override {}
 
@@ -152,10 +154,41 @@ struct Road {
     platform::SystemSleeper pause;
     platform::SystemSleeper runnerSleeper;
     VelmoraGeneric::ActionScheduler scheduler{{sink, pause, platform::systemClock()}, runnerSleeper};
-    VelmoraGeneric::DeviceServices services{channel, hid, interfaces, openWait, platform::systemClock(), scheduler};
+    VelmoraGeneric::DeviceServices services{channel, hid, interfaces, openWait, platform::systemClock(), scheduler,
+                                            nullptr, {}, nullptr, nullptr};
     PreferencesManager store;
     ApplicationSettings settings;
-    VelmoraGeneric::VLExecutive executive{VelmoraGeneric::ExecutiveServices{&store, &settings}};
+    VelmoraGeneric::VLExecutive executive{
+        VelmoraGeneric::ExecutiveServices{&store, &settings, nullptr, nullptr, nullptr, nullptr, {}, {}}};
+    std::vector<std::unique_ptr<WindowsDevice>> devices;
+
+    // A Drevano whose raw device gives `records` in turn, its first button bound to Ctrl+A.
+    WindowsDevice& keyStrokeMouse(std::vector<std::vector<std::uint8_t>> records)
+    {
+        const json action = {{"DeviceType", "drevano"}, {"DeviceModel", "drevanokelvo"},
+                             {"DeviceButton", "MOUSEBUTTON_1"}, {"ActionType", "keypress"},
+                             {"KeyCode", "KEY_A"}, {"UseCtrl", true}};
+        json document = {{"MajorVersion", 1}, {"MinorVersion", 2}};
+        document["CustomPreferences"]["Actions"] = json::array({action});
+        store.applyRoot(document);
+        WindowsDevice& device = open(40, 0, std::move(records));
+        device.applyContext(store, {}, {});
+        return device;
+    }
+    WindowsDevice& open(std::uint32_t driverModelCode, int index,
+                        std::vector<std::vector<std::uint8_t>> records = {})
+    {
+        const std::string path = pathFor(driverModelCode, index);
+        channel.add(path, driverModelCode).records = std::move(records);
+        std::uint32_t code = 0;
+        devices.push_back(std::make_unique<WindowsDevice>(path, code, nullptr, services));
+        return *devices.back();
+    }
+    ~Road()
+    {
+        for (const auto& device : devices)
+            device->close();
+    }
 };
 
 // One record per iteration, alternately pressing and letting go of a button bound to a key
@@ -163,23 +196,7 @@ struct Road {
 void RecordToInjectedInput(benchmark::State& state)
 {
     Road road;
-    const json document = {{"MajorVersion", 1},
-                           {"MinorVersion", 2},
-                           {"CustomPreferences",
-                            {{"Actions",
-                              {{{"DeviceType", "drevano"},
-                                {"DeviceModel", "drevanokelvo"},
-                                {"DeviceButton", "MOUSEBUTTON_1"},
-                                {"ActionType", "keypress"},
-                                {"KeyCode", "KEY_A"},
-                                {"UseCtrl", true}}}}}}}};
-    road.store.applyRoot(document);
-    const std::string path = pathFor(40, 0);
-    InstantChannel::Device& raw = road.channel.add(path, 40);
-    raw.records = {mouseRecord(0x1), mouseRecord(0x0)};
-    std::uint32_t code = 0;
-    WindowsDevice device(path, code, nullptr, road.services);
-    device.applyContext(road.store, {}, {});
+    WindowsDevice& device = road.keyStrokeMouse({mouseRecord(0x1), mouseRecord(0x0)});
 
     std::size_t records = 0;
     for (auto _ : state) {
@@ -189,9 +206,28 @@ void RecordToInjectedInput(benchmark::State& state)
         ++records;
     }
     state.counters["inputs/record"] = static_cast<double>(road.sink.count) / static_cast<double>(records);
-    device.close();
 }
 BENCHMARK(RecordToInjectedInput);
+
+// The same from a record the device holds already: parsing, the slots, the copies, the
+// scheduler and the injection, without the read and the model code query.
+void HeldRecordToInjectedInput(benchmark::State& state)
+{
+    Road road;
+    WindowsDevice& device = road.keyStrokeMouse({});
+    const std::vector<std::uint8_t> held[] = {mouseRecord(0x1), mouseRecord(0x0)};
+
+    std::size_t records = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t>& record = held[records++ % 2];
+        std::copy(record.begin(), record.end(), device.eventRecord.begin());
+        VelmoraGeneric::DeviceReport report{};
+        if (device.proxy()->readAndParse(report, true))
+            device.processParsedReport(report);
+    }
+    state.counters["inputs/record"] = static_cast<double>(road.sink.count) / static_cast<double>(records);
+}
+BENCHMARK(HeldRecordToInjectedInput);
 
 // Applying the profile of one of the document's programs (a window title that some of its
 // actions name) to four devices of different families: a Drevano, a keyboard, a Ferrando and a
@@ -201,20 +237,13 @@ void ApplyContextFourDevices(benchmark::State& state)
     Road road;
     road.store.applyRoot(prefsbench::largeDocument());
     const std::array<std::uint32_t, 4> codes = {40, 58, 29, 19};
-    std::vector<std::unique_ptr<WindowsDevice>> devices;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const std::string path = pathFor(codes[i], static_cast<int>(i));
-        road.channel.add(path, codes[i]);
-        std::uint32_t code = 0;
-        devices.push_back(std::make_unique<WindowsDevice>(path, code, nullptr, road.services));
-    }
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        road.open(codes[i], static_cast<int>(i));
     const std::string program = prefsbench::programPath(7);
     for (auto _ : state) {
-        for (const auto& device : devices)
+        for (const auto& device : road.devices)
             device->applyContext(road.store, "Document - Editor", program);
     }
-    for (const auto& device : devices)
-        device->close();
 }
 BENCHMARK(ApplyContextFourDevices)->Unit(benchmark::kMicrosecond);
 

@@ -33,7 +33,10 @@
 #include "common/catalogue/DeviceCatalogue.h"
 #include "common/catalogue/KeyCatalogue.h"
 #include "common/preferences/PreferenceJsonInterface.h"
+#include "executive/device/MouseAcceleration.h"
 #include "executive/device/WindowsDeviceProxy.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -343,3 +346,77 @@ void runTable(const std::string& name)
 TEST(ReportRoad, PressesReleasesAndProfiles) { runTable("report_buttons.txt"); }
 TEST(ReportRoad, WheelAndCursorDrift) { runTable("report_motion.txt"); }
 TEST(ReportRoad, StatusRecordsChildrenAndAcceleration) { runTable("report_status.txt"); }
+
+TEST(ReportRoad, AccelerationLevelsFollowTheSettingInQuarters)
+{
+    const struct {
+        int acceleration;
+        std::optional<platform::AccelerationTriple> values;
+    } cases[] = {
+        {-10, std::nullopt}, {0, std::nullopt},         {1, {{10, 128, 1}}},  {25, {{10, 128, 1}}},
+        {26, {{7, 64, 1}}},  {50, {{7, 64, 1}}},        {51, {{1, 10, 2}}},   {75, {{1, 10, 2}}},
+        {76, {{2, 6, 2}}},   {100, {{2, 6, 2}}},        {1000, {{2, 6, 2}}},  {2147483647, {{2, 6, 2}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MouseAcceleration::valuesFor(c.acceleration), c.values) << c.acceleration;
+
+    // Only the thresholds are compared; a system whose values cannot be read is written.
+    platform::FakeMouseParameters system;
+    MouseAcceleration acceleration(system);
+    EXPECT_TRUE(acceleration.pending());
+    system.set({7, 64, 9});
+    EXPECT_TRUE(acceleration.apply(50));
+    EXPECT_FALSE(acceleration.pending());
+    EXPECT_TRUE(system.writes().empty());
+    system.failGet(true);
+    EXPECT_TRUE(acceleration.apply(50));
+    const std::vector<platform::FakeMouseParameters::Write> written = {{{7, 64, 1}, true, true}};
+    EXPECT_EQ(system.writes(), written);
+    system.failSet(true);
+    EXPECT_FALSE(acceleration.apply(100)) << "a failed write is the result";
+}
+
+TEST(ReportRoad, PointerMovesScaleWithTheSensitivityAndAFailedMoveChangesTheConfiguration)
+{
+    devicetest::DeviceRig rig;
+    const std::string path = bluetoothPath("vlmmou_btm", "a1b2c3d4e5f6", 40, 'm', "30001");
+    auto& raw = rig.plug(path, 40);
+    std::uint32_t code = 0;
+    WindowsDevice device(path, code, nullptr, rig.services);
+    const auto configurations = [&] { return raw.inputsOf(IOCTL_SET_CONFIGURATION).size(); };
+    const std::size_t sentAtOpening = configurations();
+
+    SettingPreference setting;
+    const struct {
+        int sensitivity;
+        std::int32_t dx, dy;
+        const char* move;
+    } cases[] = {
+        {50, 10, -3, "mouse move 10 -3"},
+        {100, 10, -3, "mouse move 20 -6"},
+        {0, 10, -30, "mouse move 2 -6"},      // at least a tenth: scale 0.2
+        {25, 3, 3, "mouse move 1 1"},         // scale 0.5, cut towards zero
+        {2000, 2000000000, 0, "mouse move 2147483647 0"}, // held within 32 bits
+    };
+    for (const auto& c : cases) {
+        setting.setSensitivity(c.sensitivity);
+        device.setSetting(setting);
+        rig.input.clear();
+        device.movePointer(c.dx, c.dy);
+        EXPECT_EQ(rig.input.batchTexts(), std::vector<std::string>{c.move}) << c.sensitivity;
+    }
+    EXPECT_EQ(configurations(), sentAtOpening) << "moves that succeed change nothing";
+
+    // A move the system refuses clears the pointer-injection flag, which the driver learns at once.
+    rig.input.acceptAtMost(0);
+    device.movePointer(1, 1);
+    EXPECT_FALSE(device.pointerInjection);
+    EXPECT_EQ(configurations(), sentAtOpening + 1);
+    device.movePointer(1, 1);
+    EXPECT_EQ(configurations(), sentAtOpening + 1);
+    rig.input.acceptAtMost(std::nullopt);
+    device.movePointer(1, 1);
+    EXPECT_TRUE(device.pointerInjection);
+    EXPECT_EQ(configurations(), sentAtOpening + 2);
+    device.close();
+}
