@@ -25,6 +25,8 @@
 #include "platform/fakes/FakeHidBus.h"
 #include "platform/fakes/FakeSleeper.h"
 
+#include "CountingInputSink.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -37,16 +39,6 @@
 namespace {
 
 using VelmoraGeneric::WindowsDevice;
-
-class CountingSink final : public platform::InputSink {
-public:
-    std::size_t send(std::span<const platform::InjectedInput> inputs) override
-    {
-        count += inputs.size();
-        return inputs.size();
-    }
-    std::size_t count = 0;
-};
 
 // A request that has completed: its output is built when the result is asked for, as a channel
 // copies it out of the completed request.
@@ -150,7 +142,7 @@ struct Road {
     platform::FakeHidBus hid;
     platform::FakeDeviceInterfaceEnumerator interfaces;
     platform::FakeSleeper openWait;
-    CountingSink sink;
+    benchsupport::CountingInputSink sink;
     platform::SystemSleeper pause;
     platform::SystemSleeper runnerSleeper;
     VelmoraGeneric::ActionScheduler scheduler{{sink, pause, platform::systemClock()}, runnerSleeper};
