@@ -7,6 +7,7 @@
 //   VelmoraUI 1.0     the controllers and items the views create or receive, each under its
 //                     class name (see QmlTypes.cpp for the order)
 // Each registered class's pointer type is known to the meta-type system too, so that QML and
-// queued signals carry pointers to it.
+// queued signals carry pointers to it; so is QMap<int,NotifController*>, which the notification
+// bar's controller sends its new items in.
 
 void registerQmlTypes();
