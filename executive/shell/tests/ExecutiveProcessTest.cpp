@@ -290,3 +290,18 @@ TEST_F(Shell, AResumeRemovesEveryDeviceAndTheRescanBringsThemBackWorking)
     layer.post("/bus/vlmmou_a", 4);
     EXPECT_TRUE(layer.waitUntil([&] { return !device->reports.empty() && device->reports.back().buttons == 4; }));
 }
+
+TEST_F(Shell, TheAboutCommandOnlyLogsAndTheExitCommandEndsTheLoop)
+{
+    plug("/bus/vlmmou_a", {.code = 26});
+    startUp();
+    process->post(executiveevents::Command {ExecutiveProcess::kCommandAbout});
+    process->post(executiveevents::Command {7});
+    EXPECT_TRUE(process->handlePending());
+    EXPECT_FALSE(process->executive().isShuttingDown());
+    process->post(executiveevents::Command {ExecutiveProcess::kCommandExit});
+    process->post(executiveevents::Scan {}); // never handled: the loop has ended
+    EXPECT_FALSE(process->handlePending());
+    EXPECT_TRUE(process->executive().isShuttingDown());
+    EXPECT_FALSE(process->watcherFlags().running);
+}
