@@ -276,6 +276,7 @@ TEST_F(Shell, AResumeRemovesEveryDeviceAndTheRescanBringsThemBackWorking)
     startUp();
     const std::uint32_t before = identifierOf("vlmmou_a");
     ASSERT_TRUE(process->watcherFlags().running);
+    watcherSleeper.waitForSleeps(1); // the watcher has looked at the device count and waits
 
     power.resume(); // the power notice's own thread is this one here; its wait is let through
     EXPECT_TRUE(keys().empty()) << "every device removed at once";
