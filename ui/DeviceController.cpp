@@ -110,7 +110,7 @@ void DeviceController::rebuildButtons()
             auto* controller = new DeviceButtonController(this);
             // Handed to the views through listButtons: never the QML collector's to free.
             QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
-            controller->setCurrentAction(action);
+            controller->setCurrentAction(action, button);
             fresh[button] = controller;
         }
     }

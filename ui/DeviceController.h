@@ -198,6 +198,9 @@ public:
     int sortOrder() const;
     // A Ferrando or Velmora mouse, whose models come in a left- and a right-handed form.
     bool isHandedMouse() const;
+    // The application manager the controller was made with (the process's one when none was
+    // given): the button controllers reach the store and the IPC manager through it.
+    ApplicationManager& applicationManager() const { return app(); }
 
     // --- Flashing helpers ----------------------------------------------------------------------------
     // What the user is told to do to put a device of the model into its update mode by hand; ""

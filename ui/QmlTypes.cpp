@@ -1,33 +1,85 @@
 #include "ui/QmlTypes.h"
 
-#include "cloud/auth/AuthAccount.h"
-#include "ui/AlertsController.h"
+#include "ui/PlatformInfo.h"
+
+// VelmoraUI types, grouped as they are registered below.
 #include "ui/ApplicationController.h"
+#include "ui/DeviceButtonController.h"
+#include "ui/DeviceController.h"
+#include "ui/LocalizationController.h"
+// Account, notifications, sync and updates.
+#include "cloud/auth/AuthAccount.h"
 #include "ui/AuthController.h"
 #include "ui/ConfigSyncController.h"
-#include "ui/LocalizationController.h"
-#include "ui/MacroController.h"
+#include "ui/NotifController.h"
 #include "ui/NotificationsController.h"
-#include "ui/PlatformInfo.h"
+#include "ui/SoftwareUpdateController.h"
+// Macros.
+#include "ui/MacroController.h"
+#include "ui/MacroGroupActionController.h"
+#include "ui/MacroGroupController.h"
+// Alerts and items.
+#include "ui/AlertsController.h"
+#include "ui/MaskedMouseArea.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QUrl>
+
+namespace {
+
+constexpr const char* kUi = "VelmoraUI";
+
+// A creatable VelmoraUI 1.0 type under its class name (which also makes its pointer type known to
+// the meta-type system, for QML and queued signals).
+template <typename T>
+void registerUiType(const char* name)
+{
+    qmlRegisterType<T>(kUi, 1, 0, name);
+}
+
+} // namespace
 
 void registerQmlTypes()
 {
-    // The engines share the one object with the program's own code and never own it.
+    // Every engine gets the program's own object and leaves it alive when it goes.
     qmlRegisterSingletonType<PlatformInfo>("PlatformInfo", 1, 0, "PlatformInfo",
                                            [](QQmlEngine*, QJSEngine*) -> QObject* {
                                                PlatformInfo* info = PlatformInfo::instance();
                                                QJSEngine::setObjectOwnership(info, QJSEngine::CppOwnership);
                                                return info;
                                            });
-    qmlRegisterType<ApplicationController>("VelmoraUI", 1, 0, "ApplicationController");
-    qmlRegisterType<LocalizationController>("VelmoraUI", 1, 0, "LocalizationController");
-    qmlRegisterType<AuthController>("VelmoraUI", 1, 0, "AuthController");
-    qmlRegisterType<AuthAccount>("VelmoraUI", 1, 0, "AuthAccount");
-    qmlRegisterType<NotificationsController>("VelmoraUI", 1, 0, "NotificationsController");
-    qmlRegisterType<ConfigSyncController>("VelmoraUI", 1, 0, "ConfigSyncController");
-    qmlRegisterType<MacroController>("VelmoraUI", 1, 0, "MacroController");
-    qmlRegisterType<AlertsController>("VelmoraUI", 1, 0, "AlertsController");
+
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Ui/Themes/VelmoraThemesManager.qml")), "VelmoraApp", 1, 0,
+                             "VelmoraThemesManager");
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/Ui/Localization/Strings.qml")), "VelmoraApp", 1, 0,
+                             "Strings");
+
+    // VelmoraUI 1.0, one row per type in this order. A type whose class is still to come keeps
+    // its place as a comment until it lands.
+
+    // The application and its devices.
+    registerUiType<ApplicationController>("ApplicationController");
+    registerUiType<DeviceController>("DeviceController");
+    registerUiType<LocalizationController>("LocalizationController");
+    registerUiType<DeviceButtonController>("DeviceButtonController");
+
+    // Account, notifications, sync and updates.
+    registerUiType<SoftwareUpdateController>("SoftwareUpdateController");
+    registerUiType<AuthController>("AuthController");
+    registerUiType<AuthAccount>("AuthAccount");
+    registerUiType<NotificationsController>("NotificationsController");
+    registerUiType<NotifController>("NotifController");
+    registerUiType<ConfigSyncController>("ConfigSyncController");
+    // The new notifications' signal carries its map by the type's name.
+    qRegisterMetaType<QMap<int, NotifController*>>("QMap<int,NotifController*>");
+
+    // Macros.
+    registerUiType<MacroController>("MacroController");
+    registerUiType<MacroGroupController>("MacroGroupController");
+    registerUiType<MacroGroupActionController>("MacroGroupActionController");
+
+    // Alerts and items.
+    registerUiType<AlertsController>("AlertsController");
+    registerUiType<MaskedMouseArea>("MaskedMouseArea");
 }

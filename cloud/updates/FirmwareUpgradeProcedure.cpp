@@ -5,41 +5,22 @@
 #include "common/system/LogManager.h"
 #include "common/util/Utilities.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
-constexpr auto kInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr auto kInt32Max = std::numeric_limits<std::int32_t>::max();
-
 // Reads the number member `key` into `out`. A missing member or one of another type leaves `out`
-// as it is (true); an integer outside 32 bits, or a floating-point number that is not finite or
-// whose integer part is outside 32 bits, leaves it too but makes the entry unusable (false). A
-// floating-point number in range is cut to its integer part.
+// as it is (true); a number that does not fit 32 bits (int32OfNumber) leaves it too but makes the
+// entry unusable (false).
 bool readInt32(const nlohmann::json& entry, const char* key, std::int32_t& out)
 {
     const auto it = entry.find(key);
-    if (it == entry.end())
+    if (it == entry.end() || !it->is_number())
         return true;
-    if (it->is_number_unsigned()) {
-        const auto value = it->get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(kInt32Max))
-            return false;
-        out = static_cast<std::int32_t>(value);
-    } else if (it->is_number_integer()) {
-        const auto value = it->get<std::int64_t>();
-        if (value < kInt32Min || value > kInt32Max)
-            return false;
-        out = static_cast<std::int32_t>(value);
-    } else if (it->is_number_float()) {
-        const double value = it->get<double>();
-        // The integer part fits exactly when the value lies strictly between these two.
-        if (!std::isfinite(value) || value <= kInt32Min - 1.0 || value >= kInt32Max + 1.0)
-            return false;
-        out = static_cast<std::int32_t>(value);
-    }
+    const std::optional<std::int32_t> value = int32OfNumber(*it);
+    if (!value)
+        return false;
+    out = *value;
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "common/util/Utilities.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -51,6 +53,32 @@ std::string checkRequestBody(const std::string& version, const std::string& plat
     return document.dump();
 }
 
+std::optional<std::int32_t> int32OfNumber(const nlohmann::json& value)
+{
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(kMax))
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < kMin || number > kMax)
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        // The integer part fits exactly when the value lies strictly between these two.
+        if (!std::isfinite(number) || number <= kMin - 1.0 || number >= kMax + 1.0)
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    return std::nullopt;
+}
+
 std::string textMember(const nlohmann::json& object, const char* key)
 {
     const auto it = object.find(key);
@@ -59,29 +87,39 @@ std::string textMember(const nlohmann::json& object, const char* key)
     return it->get<std::string>();
 }
 
-std::optional<nlohmann::json> readCheckResponse(const BaseHttpRequest& request, const char* listKey)
+std::optional<nlohmann::json> readJsonResponse(const BaseHttpRequest& request, const ResponseErrors& errors)
 {
+    const auto fail = [](const char* text) -> std::optional<nlohmann::json> {
+        if (*text != '\0')
+            logMessage('E', "%s", text);
+        return std::nullopt;
+    };
     if (request.getErrorCode() != 0)
-        return std::nullopt;
+        return fail(errors.transfer);
     const std::vector<char> body = request.getResponseBody();
-    if (body.empty()) {
-        logMessage('E', "Response data - check version empty");
-        return std::nullopt;
-    }
+    if (body.empty())
+        return fail(errors.emptyBody);
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
     } catch (...) {
         document = nlohmann::json::value_t::discarded; // out of memory, for one
     }
-    if (document.is_discarded()) {
-        logMessage('E', "Error parsing response http request check version!");
+    if (document.is_discarded())
+        return fail(errors.notJson);
+    return document;
+}
+
+std::optional<nlohmann::json> readCheckResponse(const BaseHttpRequest& request, const char* listKey)
+{
+    std::optional<nlohmann::json> document = readJsonResponse(
+        request, {"", "Response data - check version empty", "Error parsing response http request check version!"});
+    if (!document)
         return std::nullopt;
-    }
-    if (!document.is_object() || textMember(document, "result") != "success" || !document.contains(listKey)
-        || !document[listKey].is_array()) {
+    if (!document->is_object() || textMember(*document, "result") != "success" || !document->contains(listKey)
+        || !(*document)[listKey].is_array()) {
         logMessage('E', "Response data error!");
         return std::nullopt;
     }
-    return std::move(document[listKey]);
+    return std::move((*document)[listKey]);
 }

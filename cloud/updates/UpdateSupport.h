@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,23 @@ bool fileHasDigest(const std::string& path, const std::string& digest);
 std::string checkRequestBody(const std::string& version, const std::string& platform, const std::string& build,
                              const char* key, nlohmann::json value);
 
+// A JSON number as a signed 32-bit value: an integer within 32 bits as it is, a finite
+// floating-point number whose integer part fits cut to that part; nullopt for anything else (not
+// a number, an integer outside 32 bits, a floating-point number that is not finite or too large).
+std::optional<std::int32_t> int32OfNumber(const nlohmann::json& value);
+
 // The text member `key` of a JSON object; "" when it is missing or not text.
 std::string textMember(const nlohmann::json& object, const char* key);
+
+// What readJsonResponse logs ('E') for each way a response cannot be read; "" logs nothing.
+struct ResponseErrors {
+    const char* transfer;  // a transfer error, or an HTTP status other than 200
+    const char* emptyBody;
+    const char* notJson;   // the body is not one JSON value
+};
+// The body of a finished request as one JSON value; nullopt, after logging, for a response that
+// cannot be read.
+std::optional<nlohmann::json> readJsonResponse(const BaseHttpRequest& request, const ResponseErrors& errors);
 
 // The array under `listKey` of a finished version check. nullopt, after logging an error, for a
 // response that cannot be used: a transfer error or an HTTP status other than 200 (not logged),

@@ -43,6 +43,9 @@ public:
     int getActionType() const { return actionType_; }
     void setActionType(int type) { actionType_ = type; }
     int getDeviceButton() const { return deviceButton_; }
+    // For a record made for a button after the fact (a model's button without a built-in default
+    // is given the fresh record, which names no button).
+    void setDeviceButton(int button) { deviceButton_ = button; }
     std::int64_t getKeyCode() const { return keyCode_; }
     void setKeyCode(std::int64_t code) { keyCode_ = code; }
     bool getUseCtrl() const { return useCtrl_; }

@@ -82,6 +82,17 @@ public:
     // The stored macros themselves, shared: change them through the store's macro operations.
     std::map<std::string, std::shared_ptr<MacroPreference>> getMacros() const;
 
+    // Runs `use` with this store as current() on this thread, under the data lock, and returns
+    // what it returns: how code working with a store of its own rather than instance() has the
+    // records look contexts and macros up in it (ActionPreference::setAppContext, setMacroByName,
+    // getMacroName). `use` must not wait for another thread that uses the store.
+    template <typename Use>
+    decltype(auto) asCurrent(Use use) const
+    {
+        Hold hold(*this);
+        return use();
+    }
+
     // --- Loading -------------------------------------------------------------------------------
     // Loads the preference files of a folder (not its subfolders): "velmora_default.json" first,
     // then the other files whose extension is exactly ".json" or ".JSON", in name order. The first

@@ -84,14 +84,50 @@ WebService::WebService(Options options) : https_(options.https)
 
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server_->set_keep_alive_timeout(1);
+    // A client under a loaded machine (a TLS handshake in a sanitizer build) may take longer than
+    // the library's 5 s to send its request; a test's stand-in waits for it.
+    server_->set_read_timeout(60, 0);
+    server_->set_write_timeout(60, 0);
+    // Requests the server has read the content of (or that have none).
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        handle(request, response);
+        std::vector<RecordedPart> parts;
+        for (const auto& [name, part] : request.files)
+            parts.push_back(RecordedPart{part.name, part.filename, part.content_type, part.content});
+        handle(request, request.body, std::move(parts), response);
     };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
     server_->Put(".*", handler);
     server_->Delete(".*", handler);
     server_->Patch(".*", handler);
+    // Requests with content read it here instead, so that multipart parts are seen in their order.
+    const auto withContent = [this](const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& read) {
+        std::string body;
+        std::vector<RecordedPart> parts;
+        if (request.is_multipart_form_data()) {
+            read(
+                [&parts](const httplib::MultipartFormData& header) {
+                    parts.push_back(RecordedPart{header.name, header.filename, header.content_type, {}});
+                    return true;
+                },
+                [&parts](const char* data, std::size_t length) {
+                    if (!parts.empty())
+                        parts.back().content.append(data, length);
+                    return true;
+                });
+        } else {
+            read([&body](const char* data, std::size_t length) {
+                body.append(data, length);
+                return true;
+            });
+        }
+        handle(request, std::move(body), std::move(parts), response);
+    };
+    server_->Post(".*", withContent);
+    server_->Put(".*", withContent);
+    server_->Delete(".*", withContent);
+    server_->Patch(".*", withContent);
 
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
@@ -202,9 +238,10 @@ void WebService::stop()
         listener_.join();
 }
 
-void WebService::handle(const httplib::Request& request, httplib::Response& response)
+void WebService::handle(const httplib::Request& request, std::string body, std::vector<RecordedPart> parts,
+                        httplib::Response& response)
 {
-    const RecordedRequest recorded = record(request);
+    const RecordedRequest recorded = record(request, std::move(body), std::move(parts));
     bool found = false;
     Answer answer = answerFor(request.method, request.path, found);
     if (found) {
@@ -226,7 +263,7 @@ void WebService::handle(const httplib::Request& request, httplib::Response& resp
     response.status = 404;
 }
 
-RecordedRequest WebService::record(const httplib::Request& request)
+RecordedRequest WebService::record(const httplib::Request& request, std::string body, std::vector<RecordedPart> parts)
 {
     RecordedRequest entry;
     entry.method = request.method;
@@ -237,9 +274,11 @@ RecordedRequest WebService::record(const httplib::Request& request)
     for (const auto& [name, value] : request.headers)
         if (!isServerEntry(name))
             entry.headers.emplace_back(name, value);
-    entry.body = request.body;
-    for (const auto& [name, part] : request.files)
-        entry.parts.push_back(RecordedPart{part.name, part.filename, part.content_type, part.content});
+    entry.body = std::move(body);
+    entry.partsInOrder = std::move(parts);
+    entry.parts = entry.partsInOrder;
+    std::stable_sort(entry.parts.begin(), entry.parts.end(),
+                     [](const RecordedPart& a, const RecordedPart& b) { return a.name < b.name; });
 
     std::lock_guard lock(mutex_);
     requests_.push_back(entry);

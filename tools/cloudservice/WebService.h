@@ -13,7 +13,7 @@
 // between them; a redirect is an answer with a "Location" header.
 //
 // Every request is recorded before it is answered: method, path, query, headers, body bytes and
-// multipart parts. All members may be called from any thread.
+// multipart parts (by name, and in the order sent). All members may be called from any thread.
 
 #include <atomic>
 #include <chrono>
@@ -75,6 +75,7 @@ struct RecordedRequest {
     HeaderList headers; // as received, ordered by name (the server's own entries left out)
     std::string body;
     std::vector<RecordedPart> parts; // multipart/form-data parts, ordered by name
+    std::vector<RecordedPart> partsInOrder; // the same parts in the order they were sent
 
     // The first value of a header, found ignoring case; "" when absent.
     std::string header(std::string_view name) const;
@@ -136,8 +137,10 @@ private:
         auto operator<=>(const Key&) const = default;
     };
 
-    void handle(const httplib::Request& request, httplib::Response& response);
-    RecordedRequest record(const httplib::Request& request);
+    // `body` and `parts` (in the order sent) are the request's content as read.
+    void handle(const httplib::Request& request, std::string body, std::vector<RecordedPart> parts,
+                httplib::Response& response);
+    RecordedRequest record(const httplib::Request& request, std::string body, std::vector<RecordedPart> parts);
     Answer answerFor(const std::string& method, const std::string& path, bool& found);
     void deliver(Answer answer, httplib::Response& response);
     bool serveFileAt(const std::string& path, httplib::Response& response);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import VelmoraUI 1.0
 
 // The main window, until the views of the program take its place.
 Window {
@@ -9,6 +10,12 @@ Window {
     height: 720
     visible: true
     color: "#f4f5f7"
+
+    // The program's one application controller: it makes the device, account, notification, sync
+    // and alert controllers before the services start.
+    ApplicationController {
+        id: appController
+    }
 
     Column {
         anchors.centerIn: parent

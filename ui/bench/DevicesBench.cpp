@@ -22,22 +22,17 @@ namespace {
 
 // A store holding the large document and an application manager whose devices manager has built
 // its catalogue.
-struct Fixture : uibench::UserFolder {
+struct Fixture : uibench::LargeDocumentStore {
     Fixture()
     {
-        store = std::make_unique<PreferencesManager>(storeServices());
-        store->applyRoot(prefsbench::largeDocument());
-        settings = std::make_unique<ApplicationSettings>(writer);
-
-        app = std::make_unique<ApplicationManager>(managerServices(*store, *settings, sockets, sleeper));
+        app = std::make_unique<ApplicationManager>(managerServices(
+            IPCClientServices {&sockets, &sleeper, [] { return std::string("/bench/vlmlisten"); }}));
         app->devicesManager()->start();
     }
     ~Fixture() { app.reset(); }
 
     platform::FakeLocalSocketLayer sockets;
     platform::FakeSleeper sleeper;
-    std::unique_ptr<PreferencesManager> store;
-    std::unique_ptr<ApplicationSettings> settings;
     std::unique_ptr<ApplicationManager> app;
 };
 

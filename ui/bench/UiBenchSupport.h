@@ -1,16 +1,24 @@
 #pragma once
 // What the configuration program's benchmarks share: a private user data folder below $TMPDIR
-// with the services a preferences store needs there, and the program's application object.
+// with the services a preferences store needs there, the large preference document in such a
+// store, an application controller following a store of its own, and the program's application
+// object.
 
 #include "common/preferences/PreferencesManager.h"
+#include "common/preferences/bench/LargePreferencesDocument.h"
+#include "common/system/ApplicationSettings.h"
 #include "common/system/DataFolders.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/fakes/FakeKnownFolders.h"
+#include "platform/fakes/FakeLocalSocketLayer.h"
+#include "platform/fakes/FakeSleeper.h"
+#include "ui/ApplicationController.h"
 #include "ui/ApplicationManager.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace uibench {
@@ -55,6 +63,66 @@ struct UserFolder {
     std::string root;
     platform::FakeKnownFolders folders;
     platform::PosixAtomicFileWriter writer;
+};
+
+// The large document (20 programs, every button of 15 models bound in each, 50 macros) in a
+// store that saves into the user folder, and the settings beside it.
+struct LargeDocumentStore : UserFolder {
+    LargeDocumentStore()
+        : store(std::make_unique<PreferencesManager>(storeServices()))
+        , settings(std::make_unique<ApplicationSettings>(writer))
+    {
+        store->applyRoot(prefsbench::largeDocument());
+    }
+
+    // An application manager's services on this store, its IPC client on `ipc`.
+    ApplicationManager::Services managerServices(IPCClientServices ipc)
+    {
+        ApplicationManager::Services services;
+        services.preferences = store.get();
+        services.settings = settings.get();
+        services.folders = &folders;
+        services.ipc = std::move(ipc);
+        return services;
+    }
+
+    std::unique_ptr<PreferencesManager> store;
+    std::unique_ptr<ApplicationSettings> settings;
+};
+
+// A store holding a document, the settings beside it, an application manager whose IPC client no
+// executive answers, and its application controller following the store (made by `start`, once
+// the document, which may name files in the user folder, is ready).
+struct ControllerRig : UserFolder {
+    ~ControllerRig()
+    {
+        controller.reset();
+        app.reset();
+    }
+
+    void start(const json& document)
+    {
+        store = std::make_unique<PreferencesManager>(storeServices());
+        store->applyRoot(document);
+        settings = std::make_unique<ApplicationSettings>(writer);
+        app = std::make_unique<ApplicationManager>(managerServices(*store, *settings, sockets, sleeper));
+        controller = std::make_unique<ApplicationController>(app.get());
+        notify();
+    }
+
+    // A notification as the store makes it, and the macro rebinding it queues.
+    void notify()
+    {
+        store->notifySubscribers();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    platform::FakeLocalSocketLayer sockets;
+    platform::FakeSleeper sleeper;
+    std::unique_ptr<PreferencesManager> store;
+    std::unique_ptr<ApplicationSettings> settings;
+    std::unique_ptr<ApplicationManager> app;
+    std::unique_ptr<ApplicationController> controller;
 };
 
 // The benchmark program's application object, made on first use.

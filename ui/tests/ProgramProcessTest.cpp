@@ -168,6 +168,9 @@ void ProgramProcessTest::startsTheExecutiveBesideItOnceAndTalksToIt()
     ui.terminate();
     QVERIFY(endsNormally(ui, 0));
     QCOMPARE(installation.count("start"), 1);
+    // The root view loaded with its types registered: no QML warning ("qrc:/Ui/main.qml:17:5: ...").
+    const QByteArray errors = ui.readAllStandardError();
+    QVERIFY2(!errors.contains(".qml"), errors.constData());
 }
 
 void ProgramProcessTest::withTheExecutiveRunningNoneStartsAndASecondProgramEndsAtOnce()
@@ -246,7 +249,6 @@ void ProgramProcessTest::aMissingRootViewEndsWithMinusOneAfterOneInit()
     QCOMPARE(probe.exitCode(), 255); // -1
     const QByteArray out = probe.readAllStandardOutput();
     QCOMPARE(out.count("cloud: initialiseCache"), 1);
-    QCOMPARE(out.count("cloud: setUpdatePermissions"), 1);
 }
 
 void ProgramProcessTest::aLockThatCannotBeMadeIsLoggedAndTheProgramRuns()

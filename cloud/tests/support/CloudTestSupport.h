@@ -49,6 +49,17 @@ struct LoopbackServices {
     }
 };
 
+// The requests `service` received for `method` and `path`.
+inline std::vector<RecordedRequest> requestsTo(const WebService& service, const std::string& method,
+                                               const std::string& path)
+{
+    std::vector<RecordedRequest> found;
+    for (const auto& r : service.requests())
+        if (r.method == method && r.path == path)
+            found.push_back(r);
+    return found;
+}
+
 // The states of a procedure's reports in order, each run of one state once (progress reports
 // repeat the current state).
 template <typename Report>

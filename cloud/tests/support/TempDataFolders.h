@@ -9,13 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace cloudtest {
 
 struct TempDataFolders {
-    TempDataFolders()
+    // The user's application-data folder is the private folder itself, or `under` inside it (a
+    // name with a blank shows that paths with blanks reach every file operation whole).
+    explicit TempDataFolders(const std::string& under = {})
     {
+        const std::filesystem::path home = under.empty() ? dir.path() : dir / under;
+        std::filesystem::create_directories(home);
         platform::FakeKnownFolders known;
-        known.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, dir.str()};
+        known.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, home.string()};
         testing::internal::CaptureStdout(); // the folders' own warnings
         initPathsAndKeyNames(known);
         testing::internal::GetCapturedStdout();

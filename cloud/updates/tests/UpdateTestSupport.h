@@ -10,6 +10,8 @@
 #include "tools/cloudservice/UpdateRoutes.h"
 
 #include "CloudTestSupport.h"
+#include "ProcedureReports.h"
+#include "TempDataFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -26,80 +28,19 @@
 namespace updatetest {
 
 using cloudtest::LoopbackServices;
+using cloudtest::requestsTo;
 using testsupport::eventually;
 
-struct Report {
-    int state;
-    int progress;
-    bool operator==(const Report&) const = default;
-};
-
-// What a procedure reported to a listener, for the tests' listeners to record.
-class Reports {
+// What a procedure reported; a final state of these procedures is one of 9 to 14.
+class Reports : public cloudtest::ProcedureReports {
 public:
-    void record(int state, int progress)
-    {
-        std::lock_guard lock(mutex_);
-        reports_.push_back({state, progress});
-        changed_.notify_all();
-    }
-    std::vector<Report> all() const
-    {
-        std::lock_guard lock(mutex_);
-        return reports_;
-    }
-    std::vector<int> states() const
-    {
-        std::lock_guard lock(mutex_);
-        return cloudtest::statesIn(reports_);
-    }
-    // The progress values reported while in `state`, in order.
-    std::vector<int> progressIn(int state) const
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<int> values;
-        for (const Report& r : reports_)
-            if (r.state == state && r.progress != 0)
-                values.push_back(r.progress);
-        return values;
-    }
-    // Waits until one of `states` was reported; false after 20 s.
-    bool waitForAny(std::initializer_list<int> states) const
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
-            return std::any_of(reports_.begin(), reports_.end(), [&](const Report& r) {
-                return std::find(states.begin(), states.end(), r.state) != states.end();
-            });
-        });
-    }
     // Waits for a state from 9 to 14 (a final state); false after 20 s.
     bool waitForEnd() const { return waitForAny({9, 10, 11, 12, 13, 14}); }
-    // Waits for a progress report in `state`; false after 20 s.
-    bool waitForProgressIn(int state) const
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
-            return std::any_of(reports_.begin(), reports_.end(),
-                               [&](const Report& r) { return r.state == state && r.progress != 0; });
-        });
-    }
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::vector<Report> reports_;
 };
 
 // A fresh data folder for the process's data-folder functions, and the stand-ins.
-struct UpdateFixture : testing::Test {
-    UpdateFixture()
-    {
-        const std::filesystem::path home = dir / "data home";
-        std::filesystem::create_directories(home);
-        folders.folders[platform::KnownFolder::LocalAppData] = {platform::S_OK, home.string()};
-        initPathsAndKeyNames(folders);
-    }
+struct UpdateFixture : testing::Test, cloudtest::TempDataFolders {
+    UpdateFixture() : TempDataFolders("data home") {}
 
     // The cache file a download with this digest text goes to.
     static std::string cached(const std::string& digest) { return cacheDir() + "/" + digest; }
@@ -121,19 +62,6 @@ struct UpdateFixture : testing::Test {
     {
         return cloudservice::serveRelease(service, name, dir.write("served/" + name, content).string());
     }
-    // The requests `service` received for `method` and `path`.
-    static std::vector<cloudservice::RecordedRequest> requestsTo(const cloudservice::WebService& service,
-                                                                 const std::string& method, const std::string& path)
-    {
-        std::vector<cloudservice::RecordedRequest> found;
-        for (const auto& r : service.requests())
-            if (r.method == method && r.path == path)
-                found.push_back(r);
-        return found;
-    }
-
-    testsupport::TempDir dir;
-    platform::FakeKnownFolders folders;
     LoopbackServices services;
     HttpRequestManager production{CloudEnvironment::Production, services.endpoints(), services.settings()};
     HttpRequestManager local{CloudEnvironment::Local, services.endpoints(), services.settings()};
