@@ -1,7 +1,16 @@
 #include "ui/PlatformInfo.h"
 
 #include <QGuiApplication>
+#include <QUrl>
 #include <QWindow>
+
+QString localPathFromFileUrl(const QString& url)
+{
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid() || !parsed.isLocalFile())
+        return {};
+    return parsed.toLocalFile();
+}
 
 PlatformInfo* PlatformInfo::instance()
 {
@@ -21,4 +30,9 @@ void PlatformInfo::showAppWindow()
         window->requestActivate();
         return;
     }
+}
+
+QString PlatformInfo::executableNameFilter(const QString& description) const
+{
+    return description + QStringLiteral(" (*") + QString::fromLatin1(kExecutableSuffix) + QLatin1Char(')');
 }

@@ -6,6 +6,14 @@
 #include <QObject>
 #include <QString>
 
+// The suffix of program files on this platform ("*.exe" on Windows; none here).
+inline constexpr const char* kExecutableSuffix = "";
+
+// The local path a file dialog's URL names ("file:///home/u/a%20b.bin" -> "/home/u/a b.bin"), with
+// its percent-escapes decoded; an empty text for a URL that names no local file (another scheme,
+// or a bare path).
+QString localPathFromFileUrl(const QString& url);
+
 class PlatformInfo : public QObject {
     Q_OBJECT
     Q_PROPERTY(PlatformType platformType READ platformType NOTIFY platformTypeChanged)
@@ -30,6 +38,12 @@ public:
     // Shows the first top-level window titled exactly kMainWindowTitle (letter case counts):
     // restored from minimized, raised and activated. Nothing without such a window.
     static void showAppWindow();
+
+    // For the views' file dialogs: the chosen file's local path (localPathFromFileUrl), and the name
+    // filter of program files, `description` followed by the pattern of this platform's program
+    // files ("Executable file (*)" here).
+    Q_INVOKABLE QString localPathFromUrl(const QString& url) const { return localPathFromFileUrl(url); }
+    Q_INVOKABLE QString executableNameFilter(const QString& description) const;
 
     // Offered to the view that announces a finished update; restarting is left to the user.
     Q_INVOKABLE void restartComputer() {}

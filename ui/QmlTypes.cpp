@@ -21,6 +21,8 @@
 // Alerts and items.
 #include "ui/AlertsController.h"
 #include "ui/MaskedMouseArea.h"
+// The views' action dispatching.
+#include "ui/QuickFlux/QuickFluxTypes.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -82,4 +84,7 @@ void registerQmlTypes()
     // Alerts and items.
     registerUiType<AlertsController>("AlertsController");
     registerUiType<MaskedMouseArea>("MaskedMouseArea");
+
+    // QuickFlux 1.0: the dispatcher, listeners and action creators of the alert queue.
+    registerQuickFluxTypes();
 }

@@ -135,7 +135,10 @@ public:
     // --- The profile the device carries (guarded by the device lock) ------------------------
 
     // The prototype action of each slot (slot i = button bit i = action code i); null: empty.
-    std::array<std::unique_ptr<WindowsAction>, kActionSlotCount> actionSlots;
+    // Shared with the held buttons that pressed it: a new profile replaces it here while the
+    // release of a held button still copies the prototype its press copied. Never changed once
+    // it is in a slot.
+    std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> actionSlots;
     // The action of the wheel; null: the wheel stays the device's own.
     std::unique_ptr<WindowsWheelAction> wheelAction;
     // Per slot: when it was pressed (milliseconds), 0 while not pressed.
@@ -183,8 +186,8 @@ private:
     const std::string childPath_;
     // The last read gave a report to process (reader thread).
     bool lastReadParsed_ = false;
-    // Per slot: the action whose press copy ran, for the release (device lock).
-    std::array<std::unique_ptr<VelmoraGeneric::Action>, kActionSlotCount> heldActions_;
+    // Per slot: the prototype whose press copy ran, for the release (device lock).
+    std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> heldActions_;
 
     // The read in flight, for cancelPendingRead and close on other threads.
     std::mutex readMutex_;

@@ -30,7 +30,7 @@ void WindowsDevice::applyContext(PreferencesManager& store, const std::string& w
     // exchange only, and the old prototypes go after it is released. Held buttons keep the
     // actions they pressed (see processParsedReport).
     const ActionTarget target{static_cast<DeviceType>(deviceType), proxy_ && proxy_->isKeyboard()};
-    std::array<std::unique_ptr<WindowsAction>, kActionSlotCount> slots;
+    std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> slots;
     std::unique_ptr<WindowsWheelAction> wheel;
     bool wheelGiven = false;
     for (const ActionPreference& action : actions) {

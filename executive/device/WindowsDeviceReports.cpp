@@ -11,6 +11,7 @@
 #include "executive/registry/VLExecutive.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace VelmoraGeneric {
@@ -28,6 +29,8 @@ constexpr std::uint8_t kLongStatusReport = 9;
 // The executive reads the record's tilt bits 0 and 1 as its drift bits (bit 0 leftward, bit 1
 // rightward); the keyboard marker (bit 6) is not its business.
 constexpr std::uint32_t kDriftBits = 0x3;
+// The button bits of the action slots.
+constexpr std::uint32_t kSlotBits = kActionSlotCount >= 32 ? 0xFFFFFFFFU : (1U << kActionSlotCount) - 1;
 
 struct Status {
     std::int32_t firmware;
@@ -144,10 +147,8 @@ void WindowsDevice::becomeActive()
 
 void WindowsDevice::forwardToLinkedDevices()
 {
-    if (hasParent())
-        return;
     const DeviceList linked = linkedDevices();
-    if (linked.empty())
+    if (linked.empty() || hasParent())
         return;
     const std::uint32_t recordCode = byteorder::loadU32(&eventRecord[DEVICE_EVENT::kOffsetBits]);
     bool changed = false;
@@ -187,19 +188,23 @@ void WindowsDevice::processParsedReport(const DeviceReport& report)
     std::size_t count = 0;
     {
         const auto lock = lockDevice();
-        const std::uint64_t now = actionTimeMs(actionServices.clock);
-        for (std::size_t slot = 0; slot < kActionSlotCount; ++slot) {
+        // Only the slots whose bit changed: a new press or a release, in slot order.
+        std::uint32_t changed = (report.buttons ^ pressedBits) & kSlotBits;
+        std::uint64_t now = 0;
+        while (changed != 0) {
+            const auto slot = static_cast<std::size_t>(std::countr_zero(changed));
             const std::uint32_t bit = 1U << slot;
+            changed &= ~bit;
             if ((report.buttons & bit) != 0) {
-                if ((pressedBits & bit) != 0)
-                    continue;
+                if (now == 0)
+                    now = actionTimeMs(actionServices.clock);
                 pressedBits |= bit;
                 pressTimes[slot] = now;
                 if (actionSlots[slot]) {
-                    heldActions_[slot] = actionSlots[slot]->clone();
+                    heldActions_[slot] = actionSlots[slot];
                     actions[count++] = heldActions_[slot]->pressCopy();
                 }
-            } else if ((pressedBits & bit) != 0) {
+            } else {
                 if (heldActions_[slot]) {
                     actions[count++] = heldActions_[slot]->releaseCopy();
                     heldActions_[slot].reset();

@@ -5,12 +5,14 @@
 // they can compare it with what the module gives. The user's folders are a private temporary
 // folder, so the application controller a test makes reads no shared files. Any warning an engine
 // reports (a script error, a binding loop, a file that cannot be loaded) fails the run, even when
-// every test function passed.
+// every test function passed. Links the views open land in `urlRecorder` (no URL leaves the
+// process), and `alertProducer` raises alerts as program code does (tests/qml/ViewTestSupport.h).
 
 #include "ui/PlatformInfo.h"
 #include "ui/QmlTypes.h"
 
 #include "TempDir.h"
+#include "qml/ViewTestSupport.h"
 
 #include <QFontDatabase>
 #include <QPointer>
@@ -46,6 +48,8 @@ public slots:
     {
         info_ = PlatformInfo::instance();
         engine->rootContext()->setContextProperty(QStringLiteral("programPlatformInfo"), info_.data());
+        engine->rootContext()->setContextProperty(QStringLiteral("urlRecorder"), &urlRecorder_);
+        engine->rootContext()->setContextProperty(QStringLiteral("alertProducer"), &alertProducer_);
         // The engine still prints each warning; counting it makes the run fail.
         QObject::connect(engine, &QQmlEngine::warnings, engine, [this](const QList<QQmlError>& warnings) {
             warnings_ += static_cast<int>(warnings.size());
@@ -69,6 +73,8 @@ private:
     std::unique_ptr<testsupport::TempDir> home_;
     testsupport::ScopedEnv env_[3];
     QPointer<PlatformInfo> info_;
+    UrlRecorder urlRecorder_;
+    AlertProducer alertProducer_;
     int warnings_ = 0;
 };
 

@@ -323,6 +323,8 @@ TEST(WindowsDevice, TheModelCodeQueryIsAnsweredByTheDevicesOwnChannelAndLeavesAP
     ASSERT_TRUE(keys && main);
     auto& rawKeys = rig.channel.addDevice(kKeys);
     ASSERT_TRUE(rawKeys.waitForReads(1)); // the secondary collection's reader waits for a record
+    // So does the main one's, once it has applied its profile (and sent its configuration).
+    ASSERT_TRUE(rig.channel.addDevice(kMain).waitForReads(1));
 
     rig.recorder.clear();
     EXPECT_EQ(main->queryDeviceId(), 58u);

@@ -1,7 +1,8 @@
 pragma Singleton
 import QtQuick
+import QuickFlux 1.0
 
-// The alert queue's action creator: the views' requests to queue and close alert boxes. The
-// alert views fill it in; until then it has no actions.
-QtObject {
+// The views' action creator. The alert queue's actions are dispatched straight through
+// AppDispatcher with the names in UiActionsTypes, so it declares no actions of its own.
+ActionCreator {
 }

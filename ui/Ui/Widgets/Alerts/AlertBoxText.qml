@@ -1,0 +1,67 @@
+import QtQuick
+import "../../Themes"
+import ".."
+
+// The main window's message with one button. Each press calls `oneTimeButtonAction` when one is
+// set (it is cleared first, so it runs once), then `buttonAction` (the main window's hide
+// function).
+AlertFrame {
+    id: box
+
+    property string text: ""
+    property string buttonText: ""
+    property var buttonAction: null
+    property var oneTimeButtonAction: null
+    // Where a derived box puts its content (the progress box's bar).
+    readonly property Item extraArea: extra
+
+    closeIconVisible: false
+    panelWidth: 2 * (170 + 10) + 100
+    panelHeight: 24 * 9
+
+    function press() {
+        const once = oneTimeButtonAction
+        oneTimeButtonAction = null
+        if (typeof once === "function")
+            once()
+        if (typeof buttonAction === "function")
+            buttonAction()
+    }
+
+    Text {
+        id: message
+        objectName: "message"
+        anchors.top: parent.top
+        anchors.topMargin: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 60
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        textFormat: Text.StyledText
+        text: box.text
+        color: VelmoraThemesManager.buttonTextColor
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: 19
+    }
+
+    Item {
+        id: extra
+        anchors.top: message.bottom
+        anchors.bottom: button.top
+        width: parent.width
+    }
+
+    VelmoraButton {
+        id: button
+        objectName: "button"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 170
+        height: 30
+        btnText: box.buttonText
+        btnTextSize: 18
+        btnFontFamily: VelmoraThemesManager.defaultMediumFontFamily
+        onPressed: box.press()
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import "../../Themes"
+import "../../Localization"
+import ".."
+
+// The main window's yes/no question. "Yes" calls `yesCallBack` when set, "No" `noCallBack`, and
+// then each, like the close icon, calls `hideAction` (the main window's hideYesNoAlert, which
+// counts the open requests in `refs`).
+AlertFrame {
+    id: box
+
+    property string questionText: ""
+    property string yesText: Strings.yesLabel
+    property string noText: Strings.noLabel
+    property var yesCallBack: null
+    property var noCallBack: null
+    property bool hasCloseButton: true
+    property int refs: 0
+    property var hideAction: null
+
+    readonly property int buttonLines: Math.max(yesText.split("<br>").length, noText.split("<br>").length)
+    readonly property real buttonHeight: 30 * buttonLines
+
+    closeIconVisible: hasCloseButton
+    panelWidth: 2 * (170 + 10) + 100
+    panelHeight: 24 * 8 + buttonHeight
+    onCloseClicked: hide()
+
+    function resetToDefault() {
+        yesCallBack = null
+        noCallBack = null
+    }
+
+    function hide() {
+        if (typeof hideAction === "function")
+            hideAction()
+    }
+
+    function answer(callback) {
+        if (typeof callback === "function")
+            callback()
+        hide()
+    }
+
+    Text {
+        objectName: "question"
+        anchors.top: parent.top
+        anchors.topMargin: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 60
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        textFormat: Text.StyledText
+        text: box.questionText
+        color: VelmoraThemesManager.buttonTextColor
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: 19
+    }
+
+    Row {
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 20
+
+        VelmoraButton {
+            objectName: "yesButton"
+            width: 170
+            height: box.buttonHeight
+            btnText: box.yesText
+            btnTextSize: 18
+            btnFontFamily: VelmoraThemesManager.defaultMediumFontFamily
+            onPressed: box.answer(box.yesCallBack)
+        }
+        VelmoraButton {
+            objectName: "noButton"
+            width: 170
+            height: box.buttonHeight
+            btnText: box.noText
+            btnTextSize: 18
+            btnFontFamily: VelmoraThemesManager.defaultMediumFontFamily
+            onPressed: box.answer(box.noCallBack)
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import "../../Themes"
+import ".."
+
+// The frame every alert box shares: a full-window shade (dragging it moves the window), a centred
+// panel holding the box's content, and the close icon at the panel's top-right.
+Item {
+    id: frame
+
+    property real panelWidth: 400
+    property real panelHeight: 200
+    property bool closeIconVisible: true
+    default property alias content: panel.data
+    readonly property Item panelItem: panel
+
+    signal closeClicked()
+
+    anchors.fill: parent
+    focus: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: VelmoraThemesManager.buttonsWindowActionsSelectionOverlay
+        opacity: 0.75
+        WindowMouseControl {}
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "panel"
+        anchors.centerIn: parent
+        width: frame.panelWidth
+        height: frame.panelHeight
+        radius: 10
+        color: VelmoraThemesManager.buttonsWindowActionsSelection
+
+        // The panel itself takes the pointer: nothing below it moves the window.
+        MouseArea {
+            anchors.fill: parent
+        }
+    }
+
+    Image {
+        objectName: "closeIcon"
+        parent: panel
+        z: 1
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 10
+        width: 20
+        height: 20
+        sourceSize: Qt.size(width, height)
+        visible: frame.closeIconVisible
+        // The dark icon: the panel is white in every flavour.
+        source: VelmoraThemesManager.closeIconBlack
+        opacity: closeArea.containsMouse ? 1 : 0.6
+
+        MouseArea {
+            id: closeArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: frame.closeClicked()
+        }
+    }
+}

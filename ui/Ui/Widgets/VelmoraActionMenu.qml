@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import "../Themes"
+
+// A pop-up menu with one VelmoraActionMenuItem per text of `model`. A click on any item emits
+// `finishSelection`; the owner reads `currentIndex` (the clicked item's index) in its handler.
+Menu {
+    id: menu
+
+    property var model: []
+    property real contentItemHeight: 20
+
+    signal finishSelection()
+
+    padding: 0
+    implicitWidth: 200
+    implicitHeight: Math.max(20, contentItem.implicitHeight)
+
+    background: Rectangle {
+        implicitWidth: 200
+        implicitHeight: 20
+        radius: 7
+        color: "white"
+        border.width: 1
+        border.color: VelmoraThemesManager.actionButtonsBorder
+    }
+
+    onModelChanged: rebuild()
+    Component.onCompleted: rebuild()
+
+    function rebuild() {
+        while (count > 0)
+            takeItem(0).destroy()
+        const texts = model ?? []
+        for (let index = 0; index < texts.length; ++index)
+            addItem(itemComponent.createObject(null, { text: texts[index], itemIndex: index, menuItemHeight: contentItemHeight }))
+    }
+
+    Component {
+        id: itemComponent
+        VelmoraActionMenuItem {
+            property int itemIndex: -1
+            onTriggered: {
+                menu.currentIndex = itemIndex
+                menu.finishSelection()
+            }
+        }
+    }
+}

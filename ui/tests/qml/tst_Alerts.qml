@@ -1,0 +1,249 @@
+import QtQuick
+import QtTest
+import QuickFlux 1.0
+import VelmoraUI 1.0
+import "qrc:/Ui/Widgets"
+import "qrc:/Ui/Widgets/Alerts"
+import "qrc:/Ui/Actions"
+
+// The alert queue and the alert boxes under real pointer and key events: the order alerts show in,
+// taking an alert down and bringing it back, Escape and the focus, refused records, the
+// controller's alerts, and the main window's fixed boxes.
+Item {
+    id: root
+    width: 900
+    height: 600
+
+    // The item that has the focus before an alert opens.
+    Rectangle {
+        id: editor
+        width: 100
+        height: 30
+        focus: true
+        activeFocusOnTab: true
+    }
+
+    AlertsController {
+        id: controller
+    }
+
+    AlertsContainer {
+        id: container
+        alertsController: controller
+        windowRadius: 10
+    }
+
+    Component {
+        id: yesNoComponent
+        AlertBoxYesNo {}
+    }
+    Component {
+        id: textBoxComponent
+        AlertBoxText {}
+    }
+    Component {
+        id: progressComponent
+        AlertBoxProgress {}
+    }
+
+    TestCase {
+        name: "Alerts"
+        when: windowShown
+
+        property var calls: []
+
+        function init() {
+            calls = []
+            alertProducer.clear()
+            editor.forceActiveFocus()
+        }
+
+        function cleanup() {
+            while (container.currentAlertInShow !== null)
+                AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
+            compare(container.queuedCount(), 0)
+        }
+
+        // Queues a normal alert titled `title` with one button that records its press and closes.
+        function show(title, extra) {
+            const details = Object.assign({
+                alertType: UiActionsTypes.alertBoxTypeNormal,
+                alertTitle: title,
+                alertButtons: [{ txt: "OK", callbackFunc: (text) => {
+                    calls.push(title + ":" + text)
+                    AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
+                } }]
+            }, extra ?? {})
+            AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: details })
+            return details
+        }
+
+        function shownTitle() {
+            const box = findChild(container, "alertLoader").item
+            return box ? findChild(box, "title").text : ""
+        }
+
+        function pressButton(index) {
+            const box = findChild(container, "alertLoader").item
+            const button = findChild(box, "alertButton" + index)
+            verify(button !== null, "no button " + index)
+            mouseClick(button)
+        }
+
+        function test_equalAlertsShowInQueueOrder() {
+            show("one")
+            show("two")
+            show("three")
+            compare(shownTitle(), "one")
+            verify(container.currentAlertInShow.alertHash.startsWith("qmlalert_"))
+            compare(container.currentAlertInShow.z, 0)
+            pressButton(0)
+            compare(shownTitle(), "two")
+            pressButton(0)
+            compare(shownTitle(), "three")
+            pressButton(0)
+            compare(container.currentAlertInShow, null)
+            verify(!container.visible)
+            compare(calls, ["one:undefined", "two:undefined", "three:undefined"])
+        }
+
+        function test_aHigherAlertTakesDownAnInputAlertThatComesBackWithItsText() {
+            show("name it", { alertType: UiActionsTypes.alertBoxTypeTextInput, alertInputText: "ab" })
+            const field = findChild(findChild(container, "alertLoader").item, "inputField")
+            verify(field.textInput.activeFocus)
+            field.textInput.cursorPosition = 2
+            keyClick(Qt.Key_C)
+            show("urgent", { z: 9999 })
+            compare(shownTitle(), "urgent")
+            pressButton(0)
+            compare(shownTitle(), "name it")
+            const back = findChild(container, "alertLoader").item
+            compare(findChild(back, "inputField").inputText, "abc")
+            pressButton(0)
+            compare(calls, ["urgent:undefined", "name it:abc"])
+        }
+
+        function test_escape_data() {
+            return [
+                { tag: "without an Escape button", buttons: [{ txt: "Stay" }], open: true, escaped: 0 },
+                { tag: "with a callback", buttons: [{ txt: "A", onCancel: true }, { txt: "B", onCancel: true, callback: true }], open: false, escaped: 1 },
+                { tag: "without a callback", buttons: [{ txt: "Cancel", onCancel: true }], open: false, escaped: 0 },
+            ]
+        }
+        function test_escape(data) {
+            let escaped = 0
+            const buttons = data.buttons.map(button => button.callback ? Object.assign({}, button, { callbackFunc: () => {
+                ++escaped
+                AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
+            } }) : button)
+            show("escape?", { alertButtons: buttons })
+            verify(!editor.activeFocus)
+            keyClick(Qt.Key_Escape)
+            compare(container.currentAlertInShow !== null, data.open)
+            compare(escaped, data.escaped)
+            verify(editor.activeFocus)
+        }
+
+        function test_refusedRecordsLeaveTheQueueGoing_data() {
+            return [
+                { tag: "no buttons, no close flag", message: { alertBoxDetails: { alertType: 1, alertTitle: "t" } } },
+                { tag: "no buttons, close flag false", message: { alertBoxDetails: { alertType: 1, alertTitle: "t", closeBtnVisible: false, alertButtons: [] } } },
+                { tag: "no title", message: { alertBoxDetails: { alertType: 1, alertTitle: "", closeBtnVisible: true } } },
+                { tag: "type 0", message: { alertBoxDetails: { alertType: 0, alertTitle: "t", closeBtnVisible: true } } },
+                { tag: "type 3", message: { alertBoxDetails: { alertType: 3, alertTitle: "t", closeBtnVisible: true } } },
+                { tag: "no record", message: {} },
+            ]
+        }
+        function test_refusedRecordsLeaveTheQueueGoing(data) {
+            ignoreWarning("Invalid alert box to show")
+            AppDispatcher.dispatch(UiActionsTypes.showAlertBox, data.message)
+            compare(container.currentAlertInShow, null)
+            compare(container.queuedCount(), 0)
+            show("next")
+            compare(shownTitle(), "next")
+        }
+
+        function test_closeOnlyAlertsAreAccepted() {
+            let closed = 0
+            AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {
+                alertType: 1, alertTitle: "Just read", closeBtnVisible: true, alertCloseCallback: () => ++closed
+            } })
+            compare(shownTitle(), "Just read")
+            const box = findChild(container, "alertLoader").item
+            mouseClick(findChild(box, "closeIcon"))
+            compare(closed, 1)
+            compare(container.currentAlertInShow, null)
+        }
+
+        function test_aPredefinedCloseButtonCallsNothing() {
+            show("predefined", { alertButtons: [{ txt: "Close", predefinedAction: "close", callbackFunc: () => calls.push("called") }] })
+            pressButton(0)
+            compare(container.currentAlertInShow, null)
+            compare(calls, [])
+        }
+
+        function test_controllerAlertReportsToTheController() {
+            verify(alertProducer.raise(controller, "sync-7", 1, "Keep the cloud copy?", ["Keep", "Discard"], false))
+            compare(alertProducer.pendingIn(controller), 1)
+            tryCompare(container, "visible", true)
+            compare(shownTitle(), "Keep the cloud copy?")
+            compare(container.currentAlertInShow.alertHash, "sync-7")
+            verify(!findChild(findChild(container, "alertLoader").item, "closeIcon").visible)
+            pressButton(1)
+            compare(alertProducer.events, ["pressed sync-7 Discard", "closed sync-7"])
+            compare(alertProducer.pendingIn(controller), 0)
+            compare(container.currentAlertInShow, null)
+        }
+
+        function test_aLongTitleKeepsThePanelInsideTheWindow() {
+            show("word ".repeat(200))
+            const panel = findChild(findChild(container, "alertLoader").item, "panel")
+            compare(panel.width, root.width - 2 * container.windowRadius)
+            verify(panel.height <= root.height - 2 * container.windowRadius)
+        }
+
+        function test_yesNoBox_data() {
+            return [
+                { tag: "yes", button: "yesButton", calls: ["yes", "hide"] },
+                { tag: "no", button: "noButton", calls: ["no", "hide"] },
+                { tag: "close icon", button: "closeIcon", calls: ["hide"] },
+            ]
+        }
+        function test_yesNoBox(data) {
+            const box = createTemporaryObject(yesNoComponent, root, {
+                questionText: "Reset?",
+                yesCallBack: () => calls.push("yes"),
+                noCallBack: () => calls.push("no"),
+                hideAction: () => calls.push("hide")
+            })
+            compare(findChild(box, "yesButton").btnText, "Yes")
+            compare(findChild(box, "noButton").btnText, "No")
+            mouseClick(findChild(box, data.button))
+            compare(calls, data.calls)
+            box.resetToDefault()
+            calls = []
+            mouseClick(findChild(box, "yesButton"))
+            compare(calls, ["hide"])
+        }
+
+        function test_oneTimeActionRunsOnce() {
+            const box = createTemporaryObject(textBoxComponent, root, {
+                text: "Reset done", buttonText: "Ok",
+                buttonAction: () => calls.push("hide"),
+                oneTimeButtonAction: () => calls.push("once")
+            })
+            const button = findChild(box, "button")
+            mouseClick(button)
+            mouseClick(button)
+            compare(calls, ["once", "hide", "hide"])
+        }
+
+        function test_progressBoxShowsOneDecimal() {
+            const box = createTemporaryObject(progressComponent, root, { text: "Downloading", buttonText: "Cancel", progressVal: 42.5 })
+            compare(findChild(box, "progressText").text, "42.5%")
+            box.progressVal = 100
+            compare(findChild(box, "progressText").text, "100.0%")
+            compare(findChild(box, "panel").height, 24 * 10)
+        }
+    }
+}
