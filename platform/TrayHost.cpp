@@ -1,5 +1,7 @@
 #include "platform/TrayHost.h"
 
+#include <utility>
+
 namespace platform {
 
 std::string describeTrayMenu(const std::vector<TrayMenuItem>& items)
@@ -13,14 +15,34 @@ std::string describeTrayMenu(const std::vector<TrayMenuItem>& items)
     return text;
 }
 
+void TrayClickTarget::set(TrayIconSink* sink)
+{
+    std::lock_guard lock(mutex_);
+    sink_ = sink;
+}
+
+bool TrayClickTarget::click(TrayClick click)
+{
+    TrayIconSink* sink;
+    {
+        std::lock_guard lock(mutex_);
+        sink = sink_;
+    }
+    if (sink == nullptr)
+        return false;
+    sink->trayIconClicked(click);
+    return true;
+}
+
 LoggingTrayHost::LoggingTrayHost(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
 
 bool LoggingTrayHost::addIcon(const std::string& tooltip, TrayIconSink& sink)
 {
     {
         std::lock_guard lock(mutex_);
-        sink_ = &sink;
+        shown_ = true;
     }
+    target_.set(&sink);
     if (log_)
         log_("Tray icon added: " + tooltip);
     return true;
@@ -30,10 +52,10 @@ void LoggingTrayHost::removeIcon()
 {
     {
         std::lock_guard lock(mutex_);
-        if (sink_ == nullptr)
+        if (!std::exchange(shown_, false))
             return;
-        sink_ = nullptr;
     }
+    target_.set(nullptr);
     if (log_)
         log_("Tray icon removed");
 }
@@ -52,15 +74,7 @@ std::uint32_t LoggingTrayHost::showMenu(const std::vector<TrayMenuItem>& items)
 
 bool LoggingTrayHost::click(TrayClick click)
 {
-    TrayIconSink* sink;
-    {
-        std::lock_guard lock(mutex_);
-        sink = sink_;
-    }
-    if (sink == nullptr)
-        return false;
-    sink->trayIconClicked(click);
-    return true;
+    return target_.click(click);
 }
 
 void LoggingTrayHost::choose(std::uint32_t id)

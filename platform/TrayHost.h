@@ -47,6 +47,18 @@ public:
     virtual std::uint32_t showMenu(const std::vector<TrayMenuItem>& items) = 0;
 };
 
+// Where the icon's clicks go while it is shown; clicks come from any thread.
+class TrayClickTarget {
+public:
+    void set(TrayIconSink* sink);
+    // Passes the click to the sink; false when no icon is shown.
+    bool click(TrayClick click);
+
+private:
+    std::mutex mutex_;
+    TrayIconSink* sink_ = nullptr;
+};
+
 // Logs "Tray icon added: <tooltip>", "Tray icon removed" and each menu as "Tray menu: <id> <text> |
 // ..." through `log`. click() passes a click to the icon's sink; each menu takes the next choice
 // given with choose() (0, dismissed, when none is waiting).
@@ -65,8 +77,9 @@ public:
 
 private:
     std::function<void(const std::string&)> log_;
+    TrayClickTarget target_;
     std::mutex mutex_;
-    TrayIconSink* sink_ = nullptr;
+    bool shown_ = false;
     std::deque<std::uint32_t> choices_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/catalogue/DeviceCatalogue.h"
 #include "common/preferences/PreferencesManager.h"
+#include "common/system/ApplicationSettings.h"
 #include "common/system/LogManager.h"
 #include "common/util/Utilities.h"
 
@@ -207,8 +208,9 @@ void ExecutiveProcess::handle(const ExecutiveEvent& event)
                            executive_->resetContextOfAll();
                    },
                    [&](const Command& command) {
+                       // The About box: nothing to show it on here but the log.
                        if (command.id == kCommandAbout)
-                           logMessage('I', "%s, version %s\n", kDisplayName, "2");
+                           logMessage('I', "%s %s", kDisplayName, executive_->settings().versionString().c_str());
                        else if (command.id == kCommandExit)
                            destroy();
                    },

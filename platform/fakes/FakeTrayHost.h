@@ -22,14 +22,14 @@ public:
         calls_.push_back("add " + tooltip);
         if (failIcon)
             return false;
-        sink_ = &sink;
+        target_.set(&sink);
         return true;
     }
     void removeIcon() override
     {
         std::lock_guard lock(mutex_);
         calls_.push_back("remove");
-        sink_ = nullptr;
+        target_.set(nullptr);
     }
     std::uint32_t showMenu(const std::vector<TrayMenuItem>& items) override
     {
@@ -43,18 +43,7 @@ public:
     }
 
     // Clicks the icon on the test's thread; false when none is shown.
-    bool click(TrayClick click)
-    {
-        TrayIconSink* sink;
-        {
-            std::lock_guard lock(mutex_);
-            sink = sink_;
-        }
-        if (sink == nullptr)
-            return false;
-        sink->trayIconClicked(click);
-        return true;
-    }
+    bool click(TrayClick click) { return target_.click(click); }
     std::vector<std::string> calls()
     {
         std::lock_guard lock(mutex_);
@@ -63,7 +52,7 @@ public:
 
 private:
     std::mutex mutex_;
-    TrayIconSink* sink_ = nullptr;
+    TrayClickTarget target_;
     std::vector<std::string> calls_;
 };
 

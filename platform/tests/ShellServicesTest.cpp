@@ -81,17 +81,6 @@ struct CountingSink final : PowerEventSink {
     std::atomic<int> resumes {0};
 };
 
-bool eventually(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 } // namespace
 
 TEST(SignalPowerEvents, EachSignalIsOneResumeOnlyWhileRegistered)
@@ -105,9 +94,9 @@ TEST(SignalPowerEvents, EachSignalIsOneResumeOnlyWhileRegistered)
         EXPECT_EQ(events.registerForSuspendResume(other), nullptr) << "the signal has one owner at a time";
 
         ASSERT_EQ(::raise(SIGUSR1), 0);
-        EXPECT_TRUE(eventually([&] { return sink.resumes == 1; }));
+        EXPECT_TRUE(testsupport::eventually([&] { return sink.resumes == 1; }));
         ASSERT_EQ(::raise(SIGUSR1), 0);
-        EXPECT_TRUE(eventually([&] { return sink.resumes == 2; }));
+        EXPECT_TRUE(testsupport::eventually([&] { return sink.resumes == 2; }));
     }
     // Ended: the signal's former handling is back (ignored here, so the test survives it), and a
     // new registration may be made.

@@ -276,6 +276,7 @@ TEST_F(Shell, AResumeRemovesEveryDeviceAndTheRescanBringsThemBackWorking)
     startUp();
     const std::uint32_t before = identifierOf("vlmmou_a");
     ASSERT_TRUE(process->watcherFlags().running);
+    watcherSleeper.waitForSleeps(1); // the watcher has looked at the device count and waits
 
     power.resume(); // the power notice's own thread is this one here; its wait is let through
     EXPECT_TRUE(keys().empty()) << "every device removed at once";
@@ -289,4 +290,19 @@ TEST_F(Shell, AResumeRemovesEveryDeviceAndTheRescanBringsThemBackWorking)
     auto* device = static_cast<fakes::FakeDevice*>(process->executive().devicesMatchingKey({"vlmmou_a"}, 26).front());
     layer.post("/bus/vlmmou_a", 4);
     EXPECT_TRUE(layer.waitUntil([&] { return !device->reports.empty() && device->reports.back().buttons == 4; }));
+}
+
+TEST_F(Shell, TheAboutCommandOnlyLogsAndTheExitCommandEndsTheLoop)
+{
+    plug("/bus/vlmmou_a", {.code = 26});
+    startUp();
+    process->post(executiveevents::Command {ExecutiveProcess::kCommandAbout});
+    process->post(executiveevents::Command {7});
+    EXPECT_TRUE(process->handlePending());
+    EXPECT_FALSE(process->executive().isShuttingDown());
+    process->post(executiveevents::Command {ExecutiveProcess::kCommandExit});
+    process->post(executiveevents::Scan {}); // never handled: the loop has ended
+    EXPECT_FALSE(process->handlePending());
+    EXPECT_TRUE(process->executive().isShuttingDown());
+    EXPECT_FALSE(process->watcherFlags().running);
 }

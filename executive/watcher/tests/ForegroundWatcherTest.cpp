@@ -25,8 +25,8 @@ struct WatcherRig : Rig {
     WatcherRig()
     {
         device = add("/bus/mouse");
-        // The device's first context, on its reader thread.
-        EXPECT_TRUE(layer.waitUntil([&] { return device->appliedContexts == 1; }));
+        // The device's first context, on its reader thread, counted once it is over.
+        EXPECT_TRUE(registrytest::eventually([&] { return executive.contextResets() == 1; }));
     }
 
     // The profiles the device took after its first one.
@@ -90,8 +90,9 @@ TEST(ForegroundWatcher, AppliesTheProgramInFrontAgainAfterEveryResetMadeElsewher
 
     // A device that arrives takes its first context on its reader: every device takes the
     // program in front again.
+    const std::uint64_t resets = rig.executive.contextResets();
     fakes::FakeDevice* second = rig.add("/bus/keyboard");
-    ASSERT_TRUE(rig.layer.waitUntil([&] { return second->appliedContexts == 1; }));
+    ASSERT_TRUE(registrytest::eventually([&] { return rig.executive.contextResets() > resets; }));
     EXPECT_TRUE(rig.watcher.tick());
     {
         std::lock_guard lock(rig.layer.mutex);
