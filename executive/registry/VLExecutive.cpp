@@ -5,8 +5,10 @@
 #include "common/system/ApplicationSettings.h"
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
-#include "executive/cloud/ExecutiveCloud.h"
+#include "executive/cloud/ExecutiveCloudServices.h"
+#include "executive/cloud/WinNotificationInterface.h"
 #include "platform/Clock.h"
+#include "platform/Sleeper.h"
 
 #include <algorithm>
 
@@ -46,8 +48,13 @@ VLExecutive::VLExecutive(ExecutiveServices services)
     : store_(services.store != nullptr ? services.store : &PreferencesManager::instance())
     , settings_(services.settings != nullptr ? services.settings : &ApplicationSettings::instance())
     , callbacks_(services.callbacks != nullptr ? services.callbacks : &ownCallbacks_)
-    , ownCloud_(services.cloud != nullptr ? nullptr : std::make_unique<NoCloudServices>())
+    , ownCloud_(services.cloud != nullptr ? nullptr : std::make_unique<ExecutiveCloudServices>())
     , cloud_(services.cloud != nullptr ? services.cloud : ownCloud_.get())
+    , toasts_(services.toasts)
+    , ownUpdateWait_(services.updateWait != nullptr ? nullptr : std::make_unique<platform::SystemSleeper>())
+    , updateWait_(services.updateWait != nullptr ? services.updateWait : ownUpdateWait_.get())
+    , ownUpdatePoll_(services.updatePoll != nullptr ? nullptr : std::make_unique<platform::SystemSleeper>())
+    , updatePoll_(services.updatePoll != nullptr ? services.updatePoll : ownUpdatePoll_.get())
     , clock_(services.clock != nullptr ? services.clock : &platform::systemClock())
     , ownIdentifiers_(services.identifiers != nullptr ? nullptr : std::make_unique<RandomIdentifierSource>())
     , identifiers_(services.identifiers != nullptr ? services.identifiers : ownIdentifiers_.get())
@@ -88,7 +95,14 @@ void VLExecutive::init()
     settings_->load();
     cloud_->initialiseCache();
     cloud_->startHttpClient();
-    cloud_->startNotifications(kNotificationPlatforms, kNotificationTypes, settings_->checkForNotificationsInterval());
+    if (toasts_ != nullptr)
+        toasts_->setUp();
+    cloud_->startNotifications(kNotificationPlatforms, kNotificationTypes, settings_->checkForNotificationsInterval(),
+                               *this);
+    if (!updateThread_.joinable()) {
+        updateRunning_ = true;
+        updateThread_ = std::thread(&VLExecutive::updateCheckLoop, this);
+    }
 }
 
 // --- Registry ---------------------------------------------------------------------------------
@@ -437,18 +451,6 @@ std::optional<std::string> VLExecutive::keyOfChannel(const std::string& path)
     return std::nullopt;
 }
 
-void VLExecutive::reloadSettings()
-{
-    const std::int32_t interval = settings_->checkForNotificationsInterval();
-    settings_->load();
-    if (settings_->isLoggingEnabled()) {
-        LogManager::instance().setLogDir(settings_->logDir());
-        LogManager::instance().setEnabled(true);
-    }
-    if (settings_->checkForNotificationsInterval() != interval)
-        cloud_->setNotificationCheckInterval(settings_->checkForNotificationsInterval());
-}
-
 void VLExecutive::loadPreferencesFromArguments(const std::vector<std::string>& arguments)
 {
     {
@@ -487,12 +489,23 @@ void VLExecutive::reloadPreferences()
 
 void VLExecutive::shutdown()
 {
-    std::lock_guard lock(registryMutex_);
-    if (shuttingDown_.exchange(true))
-        return;
-    // Closing ends the readers' reads; they then end without touching the registry.
-    for (const auto& [key, device] : devices_)
-        closeChannel(device);
+    {
+        std::lock_guard lock(registryMutex_);
+        if (shuttingDown_.exchange(true))
+            return;
+        // Closing ends the readers' reads; they then end without touching the registry.
+        for (const auto& [key, device] : devices_)
+            closeChannel(device);
+    }
+    // The notification worker first, then the update check (which leaves a running check at
+    // once), then the HTTP client, whose requests the two may still have running.
+    cloud_->stopNotifications();
+    updateRunning_ = false;
+    updateWait_->wake();
+    updatePoll_->wake();
+    if (updateThread_.joinable())
+        updateThread_.join();
+    cloud_->stopHttpClient();
 }
 
 } // namespace VelmoraGeneric

@@ -2,7 +2,8 @@
 // The executive's central object: the registry of the devices the device layer opened, one
 // reader thread per device with a channel of its own, the identifiers the configuration program
 // addresses devices by, the connected-device list, routing of device commands, the device that
-// sent the last mouse input, and the reload of settings and preferences.
+// sent the last mouse input, the reload of settings and preferences, and the executive's update
+// check and notification toasts (VLExecutiveCloud.cpp).
 //
 // Registry keys are the lower-case channel path, "_" and the driver model code in decimal. A
 // removed device leaves the registry at once: its reader is asked to stop (its pending read is
@@ -16,6 +17,7 @@
 // active-device lock. Hooks and device operations called under the registry lock must not wait
 // for another thread that takes it.
 
+#include "cloud/notifications/NotificationInterface.h"
 #include "common/ipc/ConnectedDeviceInfo.h"
 #include "executive/registry/ConnectedDevicesBroadcaster.h"
 #include "executive/registry/Device.h"
@@ -39,25 +41,31 @@ class PreferencesManager;
 
 namespace platform {
 class Clock;
+class Sleeper;
 } // namespace platform
 
 namespace VelmoraGeneric {
 
 class ExecutiveCloud;
+class WinNotificationInterface;
 
 // What the executive uses; null or empty ones are the process's own.
 struct ExecutiveServices {
     PreferencesManager* store = nullptr;     // PreferencesManager::instance()
     ApplicationSettings* settings = nullptr; // ApplicationSettings::instance()
     OSCallbacks* callbacks = nullptr;        // a table of its own, which opens no device
-    ExecutiveCloud* cloud = nullptr;         // no cloud services
+    ExecutiveCloud* cloud = nullptr;         // an ExecutiveCloudServices on the process's managers
     platform::Clock* clock = nullptr;        // the system clock (its steady time)
     IdentifierSource* identifiers = nullptr; // a RandomIdentifierSource of its own
     std::function<void()> initPaths;         // initPathsAndKeyNames
     std::function<std::string()> userDataDir; // userDataDir
+    platform::Sleeper* updateWait = nullptr; // the update check's waits for the permission and
+                                             // the interval: a system sleeper of its own
+    platform::Sleeper* updatePoll = nullptr; // its 100 ms looks at a running check: the same
+    WinNotificationInterface* toasts = nullptr; // none: every toast is refused
 };
 
-class VLExecutive {
+class VLExecutive final : public NotificationInterface {
 public:
     static constexpr std::chrono::seconds kReapAfterRemoval {11};
     static constexpr std::chrono::seconds kReapAfterResume {31};
@@ -65,15 +73,23 @@ public:
     // the notification types it shows.
     static constexpr std::uint32_t kNotificationPlatforms = 1;
     static const std::vector<std::int32_t> kNotificationTypes;
+    // The update check: the platform it names, its look at a running check, the longest single
+    // wait, and the update toast's text.
+    static constexpr const char* kUpdatePlatform = "Win";
+    static constexpr std::chrono::milliseconds kUpdatePoll {100};
+    static constexpr std::chrono::milliseconds kLongestUpdateWait {86'400'000};
+    static constexpr const char* kUpdateToastText = "A new update is available. Do you want to update now?";
+    // The title of the notification toasts of types 1002 and 1004.
+    static constexpr const char* kImageToastTitle = "Velmora Labs";
 
     explicit VLExecutive(ExecutiveServices services = {});
     // Shuts down, joins every reader thread, closes and deletes every device.
-    ~VLExecutive();
+    ~VLExecutive() override;
     VLExecutive(const VLExecutive&) = delete;
     VLExecutive& operator=(const VLExecutive&) = delete;
 
     // Start-up of the executive's services: data folders and key names, the settings file, the
-    // cache, the HTTP client and the notification worker.
+    // cache, the HTTP client, the toasts, the notification worker and the update-check thread.
     void init();
     // The IPC server the device list goes to when devices change (none: nothing is sent).
     void setIpcServer(ConnectedDevicesBroadcaster* server) { ipcServer_.store(server); }
@@ -124,8 +140,13 @@ public:
     std::uint64_t contextResets() const { return contextResets_.load(); }
     // The key of the registered device without a parent whose channel is `path` (any case).
     std::optional<std::string> keyOfChannel(const std::string& path);
-    // Reads the settings file again and hands the changes on (logging, notification interval).
+    // Reads the settings file again and hands the changes on: logging, the update check (woken
+    // when it was switched on), the notification interval.
     void reloadSettings();
+    // The notification service's news: after a merge with the cache, every unread notification
+    // with a link becomes a toast of its type (an image type only once its image is there), and
+    // those the kit accepted are marked read. Called on the service's threads.
+    void notificationsUpdate(NotificationMap notifications, bool afterCacheSync) override;
     // The command line's "-d <folder>" and "-c <file>": the folders are loaded in order, then the
     // files in one call; both are remembered for reloadPreferences.
     void loadPreferencesFromArguments(const std::vector<std::string>& arguments);
@@ -135,7 +156,8 @@ public:
     void reloadPreferences();
 
     // Stops everything and closes every device; from then on nothing is added, removed or
-    // listed. A second call does nothing.
+    // listed. Then the notification worker stops, the update-check thread ends (at once, also
+    // during a check) and the HTTP client ends. A second call does nothing.
     void shutdown();
     bool isShuttingDown() const { return shuttingDown_.load(); }
 
@@ -149,6 +171,12 @@ private:
     using SteadyTime = std::chrono::steady_clock::time_point;
 
     void deviceReaderLoop(std::string key, Device* device);
+    // The update-check thread: while the permission is on, a check, then a wait for the interval.
+    void updateCheckLoop();
+    // One software update check; the update toast when a newer version exists.
+    void runUpdateCheck();
+    // The toast of one unread notification with a link; true when the kit accepted it.
+    bool showNotificationToast(const NotificationModel& notification, const std::string& link);
     // Removes the entry under `key` only while it still names `device`.
     void removeIfCurrent(const std::string& key, Device* device);
     std::uint32_t drawIdentifier();
@@ -167,6 +195,11 @@ private:
     OSCallbacks* callbacks_;
     std::unique_ptr<ExecutiveCloud> ownCloud_;
     ExecutiveCloud* cloud_;
+    WinNotificationInterface* toasts_;
+    std::unique_ptr<platform::Sleeper> ownUpdateWait_;
+    platform::Sleeper* updateWait_;
+    std::unique_ptr<platform::Sleeper> ownUpdatePoll_;
+    platform::Sleeper* updatePoll_;
     platform::Clock* clock_;
     std::unique_ptr<IdentifierSource> ownIdentifiers_;
     IdentifierSource* identifiers_;
@@ -186,6 +219,12 @@ private:
 
     std::mutex activeMutex_;
     std::uint32_t activeDevice_ = 0;
+
+    // The update-check thread runs while updateRunning_ is set (init to shutdown).
+    std::thread updateThread_;
+    std::atomic<bool> updateRunning_ {false};
+    // Makes notificationsUpdate calls run one after the other.
+    std::mutex notificationMutex_;
 
     // The command line's preference folders and files.
     std::mutex argumentsMutex_;

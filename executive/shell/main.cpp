@@ -1,6 +1,8 @@
 // VelmoraLabsExecutive2: the background executive. It runs once per user until it is told to end:
 // SIGINT or SIGTERM (as the tray menu's "Exit" would). SIGUSR1 stands for a resume from sleep.
 
+#include "common/system/DataFolders.h"
+#include "executive/cloud/WinNotificationInterface.h"
 #include "executive/registry/OSCallbacks.h"
 #include "executive/shell/ExecutiveProcess.h"
 #include "executive/shell/SystemShell.h"
@@ -26,6 +28,10 @@ int main(int argc, char** argv)
     ExecutiveProcess::Options options;
     options.executive.callbacks = &callbacks;
     options.shell = shell.services();
+    // The toasts (the executive's cloud services are its own by default); a click on the update
+    // toast starts the configuration program from the executive's folder.
+    VelmoraGeneric::SystemToasts toasts(executableDir() + ExecutiveProcess::kUiProgramName);
+    options.executive.toasts = &toasts.frontEnd();
     ExecutiveProcess process(std::move(options));
 
     std::thread stopper([&] {

@@ -129,7 +129,10 @@ WebService::WebService(Options options) : https_(options.https)
     server_->Delete(".*", withContent);
     server_->Patch(".*", withContent);
 
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (options.port > 0)
+        port_ = server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1;
+    else
+        port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
         throw std::runtime_error("web service stand-in: no port to listen on");
     // The socket listens from here on; connections wait in its backlog until the loop accepts them.

@@ -88,9 +88,12 @@ public:
         bool https = false;
         std::string certificateFile; // PEM; HTTPS only
         std::string privateKeyFile;  // PEM; HTTPS only
+        // The port to listen on; 0 for a free one. A fixed port that is taken throws.
+        int port = 0;
     };
 
-    // Starts listening on 127.0.0.1 on a free port. Throws std::runtime_error when it cannot.
+    // Starts listening on 127.0.0.1 on a free port (or the options' port). Throws std::runtime_error
+    // when it cannot.
     explicit WebService(Options options);
     // Plain HTTP.
     WebService();

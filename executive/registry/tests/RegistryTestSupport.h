@@ -44,22 +44,48 @@ struct CountingBroadcaster final : VelmoraGeneric::ConnectedDevicesBroadcaster {
 struct RecordingCloud final : VelmoraGeneric::ExecutiveCloud {
     void initialiseCache() override { note("cache"); }
     void startHttpClient() override { note("http"); }
-    void startNotifications(std::uint32_t platforms, const std::vector<std::int32_t>& types, std::int32_t interval) override
+    void startNotifications(std::uint32_t platforms, const std::vector<std::int32_t>& types, std::int32_t interval,
+                            NotificationInterface& subscriber) override
     {
+        this->subscriber = &subscriber;
         std::string call = "notifications " + std::to_string(platforms);
         for (const std::int32_t t : types)
             call += " " + std::to_string(t);
         note(call + " every " + std::to_string(interval));
     }
     void setNotificationCheckInterval(std::int32_t seconds) override { note("interval " + std::to_string(seconds)); }
+    void markNotificationsRead(const NotificationMap& notifications) override
+    {
+        std::string call = "read";
+        for (const auto& [id, model] : notifications)
+            call += " " + std::to_string(id);
+        note(call);
+    }
+    // Shutdown's stops, which come whether or not the services were started.
+    void stopNotifications() override { noteStop("notifications"); }
+    void checkForSoftwareUpdates(const std::string& version, const std::string& platform,
+                                 const std::string& build) override
+    {
+        note("update check " + version + " " + platform + " " + build);
+    }
+    std::optional<int> softwareUpdateState() override { return std::nullopt; }
+    void abortSoftwareUpdate() override { note("abort update"); }
+    void stopHttpClient() override { noteStop("http"); }
 
     void note(std::string call)
     {
         std::lock_guard lock(mutex);
         calls.push_back(std::move(call));
     }
+    void noteStop(std::string what)
+    {
+        std::lock_guard lock(mutex);
+        stops.push_back(std::move(what));
+    }
     std::mutex mutex;
     std::vector<std::string> calls;
+    std::vector<std::string> stops;
+    NotificationInterface* subscriber = nullptr;
 };
 
 // True once `condition` holds; false after ten seconds.

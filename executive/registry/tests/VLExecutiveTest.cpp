@@ -348,4 +348,9 @@ TEST_F(RegistryTest, InitStartsTheCloudServicesAndSettingsReloadsPassChangesOn)
 
     executive.reloadSettings();
     EXPECT_EQ(cloud.calls.size(), 3u) << "an unchanged interval is not passed on";
+    EXPECT_EQ(cloud.subscriber, &executive);
+
+    // The notification worker ends before the update check, the HTTP client after both.
+    executive.shutdown();
+    EXPECT_EQ(cloud.stops, (std::vector<std::string> {"notifications", "http"}));
 }
