@@ -15,6 +15,7 @@
 #include "UiCloudTestSupport.h"
 #include "UiTestRegistry.h"
 
+#include <QScopeGuard>
 #include <QUrlQuery>
 #include <QWindow>
 #include <QtTest>
@@ -132,6 +133,9 @@ void AccountSyncControllersTest::theAccountViewsSignInAndOutThroughTheBrowser()
     CloudFixture f;
     signintest::TestBrowser browser;
     cloudservice::IdentityServer identity(f.cloud.service);
+    // The browser's late page requests must not reach the identity server once it is gone: the
+    // service stops first.
+    const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
     identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
     QWindow window;
     window.setTitle(QString::fromLatin1(PlatformInfo::kMainWindowTitle));

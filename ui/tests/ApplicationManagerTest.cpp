@@ -13,6 +13,7 @@
 #include "UiTestRegistry.h"
 #include "UiTestSupport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <algorithm>
 #include <fstream>
@@ -269,6 +270,8 @@ void ApplicationManagerTest::onUiReady()
 
     CloudFixture f;
     cloudservice::IdentityServer identity(f.cloud.service);
+    // A late request must not reach the identity server once it is gone: the service stops first.
+    const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
     f.services.settings->setCheckForUpdatesPermission(permitted);
     f.services.settings->setCheckForNotificationsInterval(interval);
     // A refresh token kept by an earlier run.
