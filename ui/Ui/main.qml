@@ -543,6 +543,7 @@ Window {
                 readonly property bool isSelected: controller !== null && controller === mainWindow.selectedDeviceController
                 readonly property bool realDeviceConnected: controller !== null && controller.countRealDevicesConnected > 0
                 readonly property bool pointerOver: entryArea.containsMouse
+                readonly property bool firmwareMenuOpened: firmwareMenu.opened
 
                 objectName: "product" + index
                 width: ListView.view.width
