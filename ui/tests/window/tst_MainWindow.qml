@@ -20,10 +20,18 @@ TestCase {
         return found
     }
 
-    // The executive reports `devices`; waits until the program counts them.
+    SignalSpy {
+        id: devicesSpy
+        signalName: "connectedDevicesUpdated"
+    }
+
+    // The executive reports `devices`; waits until the application controller has told the views.
     function reportDevices(devices) {
+        devicesSpy.target = window.appController
+        devicesSpy.clear()
         executive.report(devices)
-        tryCompare(window.appController, "countConnectedDevices", devices.length)
+        devicesSpy.wait(5000)
+        compare(window.appController.countConnectedDevices, devices.length)
     }
 
     function openWindow() {
@@ -36,6 +44,13 @@ TestCase {
         const splash = child("splashScreen")
         mouseDoubleClickSequence(splash, 20, splash.height / 2)
         compare(splash.visible, false)
+    }
+
+    // Takes the splash and connect screens away, for a test that clicks the window.
+    function uncover() {
+        dismissSplash()
+        window.createConfigurationAction(0)
+        compare(child("connectADeviceScreen").visible, false)
     }
 
     // The product bar's entry of `model`, scrolled into view.
@@ -54,10 +69,10 @@ TestCase {
     }
 
     function init() {
-        executive.report([])
         urlRecorder.clear()
         openWindow()
-        tryCompare(window.appController, "countConnectedDevices", 0)
+        if (window.appController.countConnectedDevices > 0)
+            reportDevices([])
     }
 
     function cleanup() {
@@ -95,14 +110,20 @@ TestCase {
     }
 
     function test_aGuidesPictureOpensItsPage() {
-        dismissSplash()
+        uncover()
         window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
         mouseClick(child("tab3"))
         const guide = child("guideLoader").item
         verify(guide !== null)
         const tile = findChild(guide, "tile0")
         verify(tile !== null)
-        mouseClick(findChild(tile, "picture"))
+        const picture = findChild(tile, "picture")
+        // The page view slides to the page.
+        tryVerify(() => {
+            const centre = picture.mapToItem(child("pageView"), picture.width / 2, picture.height / 2)
+            return centre.y > 0 && centre.y < child("pageView").height
+        }, 2000)
+        mouseClick(picture)
         compare(urlRecorder.urls, [Strings.newSetUpLinkDrevVesker])
     }
 
@@ -129,7 +150,7 @@ TestCase {
     }
 
     function test_theProgramFollowsTheApplicationTab() {
-        dismissSplash()
+        uncover()
         const tabs = child("tabList")
         compare(tabs.currentIndex, 1)
         mouseClick(child("tab2"))
@@ -148,7 +169,7 @@ TestCase {
     }
 
     function test_questionsAreAnsweredInOrder() {
-        dismissSplash()
+        uncover()
         const box = child("yesNoAlertBox")
         const answers = []
         window.showYesNoAlert("first", () => {
@@ -177,7 +198,7 @@ TestCase {
     }
 
     function test_closeAndHideEndOnlyTheOldestQuestion() {
-        dismissSplash()
+        uncover()
         const box = child("yesNoAlertBox")
         const answers = []
         window.showYesNoAlert("first", () => answers.push("yes first"), () => answers.push("no first"))
@@ -194,7 +215,7 @@ TestCase {
     }
 
     function test_updateCompleteLeavesAnOpenQuestionAlone() {
-        dismissSplash()
+        uncover()
         const box = child("yesNoAlertBox")
         const updateComplete = child("updateCompleteAlert")
         window.showYesNoAlert("sync?", null, null)
