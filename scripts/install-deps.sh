@@ -15,6 +15,8 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qtcore qml6-module-qttest
   qml6-module-qt5compat-graphicaleffects
   xvfb
+  # Remaking the committed interface fonts (ui/tools/make_fonts.py) from the DejaVu fonts.
+  fonts-dejavu-core python3-fonttools
 )
 
 missing=()

@@ -135,7 +135,7 @@ void ApplicationController::rebuildMacroControllers()
         macros.erase(it);
     }
     for (auto& [key, macro] : macros) {
-        auto controller = std::make_shared<MacroController>();
+        auto controller = std::make_shared<MacroController>(app_);
         controller->setApplicationController(this);
         controller->setMacro(macro, true);
         controllers.push_back(std::move(controller));

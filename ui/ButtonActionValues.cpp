@@ -19,36 +19,10 @@ constexpr int type(ActionType t)
     return static_cast<int>(t);
 }
 
-// A row that writes a type.
-constexpr MainActionRow row(int value, ActionType t, ActionRule rule, ModifierFlag modifier = M::None)
-{
-    return {value, type(t), rule, modifier};
-}
-
-// A row that writes no record.
-constexpr MainActionRow marker(int value, ActionRule rule)
-{
-    return {value, -1, rule, M::None};
-}
+using namespace mainactionrows;
 
 // The repetition of every built-in default (the "sync with click" preset).
 constexpr int kDefaultRepeatType = B::SyncWithClick;
-
-bool isClickType(int t)
-{
-    return t >= type(T::Click) && t <= type(T::FifthClick);
-}
-
-// The touchpad's and the mice's rule for the click types: modifiers that no row of the list
-// carries.
-bool isCustomClick(const ActionPreference& record)
-{
-    const int t = record.getActionType();
-    const int flags = modifierFlagCount(record);
-    if (t == type(T::Click))
-        return flags >= 2 || onlyModifierFlag(record) == M::Special;
-    return flags > 0;
-}
 
 bool isScrollWheelRecord(const ActionPreference& record)
 {
@@ -301,9 +275,9 @@ bool isCustomAction(DeviceKind kind, const ActionPreference& record)
     const int t = record.getActionType();
     switch (kind) {
     case DeviceKind::Keyboard:
-        return isClickType(t) || readValue(kind, record) >= B::CustomActionKbd;
+        return isClickActionType(t) || readValue(kind, record) >= B::CustomActionKbd;
     case DeviceKind::Touchpad:
-        return isClickType(t) ? isCustomClick(record) : readValue(kind, record) >= B::CustomActionTouch;
+        return isClickActionType(t) ? isCustomClick(record) : readValue(kind, record) >= B::CustomActionTouch;
     case DeviceKind::Mouse:
         break;
     }
@@ -311,7 +285,7 @@ bool isCustomAction(DeviceKind kind, const ActionPreference& record)
         return false;
     if (record.getRepeatType() != kDefaultRepeatType)
         return true;
-    if (isClickType(t))
+    if (isClickActionType(t))
         return isCustomClick(record);
     const int value = readValue(kind, record);
     return value >= B::ScrollUp && value <= B::RunProgram;

@@ -24,18 +24,7 @@ DeviceKind kindOf(const DeviceController& device)
 
 ModifierFlag flagOf(DeviceButtonController::ModifierType modifier)
 {
-    switch (modifier) {
-    case DeviceButtonController::ModifierType_Shift:
-        return ModifierFlag::Shift;
-    case DeviceButtonController::ModifierType_Alt:
-        return ModifierFlag::Alt;
-    case DeviceButtonController::ModifierType_Control:
-        return ModifierFlag::Ctrl;
-    case DeviceButtonController::ModifierType_Special:
-        return ModifierFlag::Special;
-    default:
-        return ModifierFlag::None;
-    }
+    return modifierFlagOfType(modifier);
 }
 
 QString fromUtf8(const std::string& text)
@@ -164,10 +153,7 @@ bool DeviceButtonController::getEditModifierStatus(ModifierType modif) const
 
 void DeviceButtonController::resetEditModifiersStatus()
 {
-    edit_.setUseAlt(false);
-    edit_.setUseCtrl(false);
-    edit_.setUseShift(false);
-    edit_.setUseSpecial(true);
+    resetModifiersToWindowsKey(edit_);
 }
 
 int DeviceButtonController::getEditDeviceButton() const

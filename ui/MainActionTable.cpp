@@ -60,6 +60,43 @@ ModifierFlag onlyModifierFlag(const ActionPreference& record)
     return ModifierFlag::Special;
 }
 
+ModifierFlag modifierFlagOfType(int modifierType)
+{
+    switch (modifierType) {
+    case 0:
+        return ModifierFlag::Shift;
+    case 1:
+        return ModifierFlag::Alt;
+    case 2:
+        return ModifierFlag::Ctrl;
+    case 3:
+        return ModifierFlag::Special;
+    default:
+        return ModifierFlag::None;
+    }
+}
+
+void resetModifiersToWindowsKey(ActionPreference& record)
+{
+    record.setUseAlt(false);
+    record.setUseCtrl(false);
+    record.setUseShift(false);
+    record.setUseSpecial(true);
+}
+
+bool isClickActionType(int actionType)
+{
+    return actionType >= 1 && actionType <= 5;
+}
+
+bool isCustomClick(const ActionPreference& record)
+{
+    const int flags = modifierFlagCount(record);
+    if (record.getActionType() == 1)
+        return flags >= 2 || onlyModifierFlag(record) == ModifierFlag::Special;
+    return flags > 0;
+}
+
 MainActionTable::MainActionTable(std::initializer_list<MainActionRow> rows)
 {
     valueOfType_.fill(-1);

@@ -7,6 +7,8 @@
 // The button editing and the macro action editing each declare one table per device kind; the
 // tables are built once and only read afterwards, from any thread.
 
+#include "common/catalogue/ActionCatalogue.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -23,6 +25,18 @@ void setModifierFlag(ActionPreference& record, ModifierFlag flag, bool on);
 int modifierFlagCount(const ActionPreference& record);
 // The one flag that is set; None when none or several are.
 ModifierFlag onlyModifierFlag(const ActionPreference& record);
+// The flag of a modifier as the views number it (their ModifierType): 0 Shift, 1 Alt, 2 Ctrl,
+// 3 the Windows key; any other number names no flag.
+ModifierFlag modifierFlagOfType(int modifierType);
+// Alt, Ctrl and Shift off, the Windows key on: where the views start before they set the four
+// flags an action uses.
+void resetModifiersToWindowsKey(ActionPreference& record);
+
+// The click types, 1 ("click") to 5 ("fifth_click").
+bool isClickActionType(int actionType);
+// A click carrying modifiers that no list row writes: any flag on the clicks 2 to 5; several
+// flags, or the Windows key alone, on the primary click. Only meaningful for the click types.
+bool isCustomClick(const ActionPreference& record);
 
 enum class ActionRule : std::uint8_t {
     // The record stays; the marker takes the none value. Values without a row are treated so.
@@ -46,6 +60,23 @@ struct MainActionRow {
     ActionRule rule = ActionRule::None;
     ModifierFlag modifier = ModifierFlag::None; // of a ModifierClick row
 };
+
+// How the tables spell their rows.
+namespace mainactionrows {
+
+// A row that writes a type.
+constexpr MainActionRow row(int value, ActionType t, ActionRule rule, ModifierFlag modifier = ModifierFlag::None)
+{
+    return {value, static_cast<int>(t), rule, modifier};
+}
+
+// A row that writes no record.
+constexpr MainActionRow marker(int value, ActionRule rule)
+{
+    return {value, -1, rule, ModifierFlag::None};
+}
+
+} // namespace mainactionrows
 
 class MainActionTable {
 public:

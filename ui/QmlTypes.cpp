@@ -14,6 +14,8 @@
 #include "ui/NotificationsController.h"
 // Macros.
 #include "ui/MacroController.h"
+#include "ui/MacroGroupActionController.h"
+#include "ui/MacroGroupController.h"
 // Alerts and items.
 #include "ui/AlertsController.h"
 #include "ui/MaskedMouseArea.h"
@@ -72,8 +74,8 @@ void registerQmlTypes()
 
     // Macros.
     registerUiType<MacroController>("MacroController");
-    // registerUiType<MacroGroupController>("MacroGroupController");
-    // registerUiType<MacroGroupActionController>("MacroGroupActionController");
+    registerUiType<MacroGroupController>("MacroGroupController");
+    registerUiType<MacroGroupActionController>("MacroGroupActionController");
 
     // Alerts and items.
     registerUiType<AlertsController>("AlertsController");

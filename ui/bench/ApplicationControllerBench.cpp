@@ -6,8 +6,6 @@
 // that every icon is decoded and encoded again.
 #include "common/preferences/bench/LargePreferencesDocument.h"
 #include "common/system/ApplicationSettings.h"
-#include "platform/fakes/FakeLocalSocketLayer.h"
-#include "platform/fakes/FakeSleeper.h"
 #include "ui/ApplicationController.h"
 #include "ui/ApplicationManager.h"
 
@@ -26,7 +24,7 @@ namespace {
 
 // The large document with each profile's program a 32 x 32 PNG in the benchmark's folder, and an
 // application controller following the store.
-struct Fixture : uibench::UserFolder {
+struct Fixture : uibench::ControllerRig {
     Fixture()
     {
         json document = prefsbench::largeDocument();
@@ -38,26 +36,9 @@ struct Fixture : uibench::UserFolder {
             document["AppContextConfigurations"][static_cast<std::size_t>(c)]["ProgramContextPath"] = path;
             programs.push_back(path);
         }
-        store = std::make_unique<PreferencesManager>(storeServices());
-        store->applyRoot(document);
-        settings = std::make_unique<ApplicationSettings>(writer);
-
-        app = std::make_unique<ApplicationManager>(managerServices(*store, *settings, sockets, sleeper));
-        controller = std::make_unique<ApplicationController>(app.get());
-        notify();
-    }
-    ~Fixture()
-    {
-        controller.reset();
-        app.reset();
+        start(document);
     }
 
-    // A notification as the store makes it, and the macro rebuild it queues.
-    void notify()
-    {
-        store->notifySubscribers();
-        QCoreApplication::sendPostedEvents();
-    }
     // Every program file looks rewritten.
     void touchPrograms()
     {
@@ -67,12 +48,6 @@ struct Fixture : uibench::UserFolder {
             ::utimensat(AT_FDCWD, path.c_str(), times, 0);
     }
 
-    platform::FakeLocalSocketLayer sockets;
-    platform::FakeSleeper sleeper;
-    std::unique_ptr<PreferencesManager> store;
-    std::unique_ptr<ApplicationSettings> settings;
-    std::unique_ptr<ApplicationManager> app;
-    std::unique_ptr<ApplicationController> controller;
     std::vector<std::string> programs;
     time_t stamp = 1'700'000'000;
 };

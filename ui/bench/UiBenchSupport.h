@@ -1,7 +1,8 @@
 #pragma once
 // What the configuration program's benchmarks share: a private user data folder below $TMPDIR
 // with the services a preferences store needs there, the large preference document in such a
-// store, and the program's application object.
+// store, an application controller following a store of its own, and the program's application
+// object.
 
 #include "common/preferences/PreferencesManager.h"
 #include "common/preferences/bench/LargePreferencesDocument.h"
@@ -9,6 +10,9 @@
 #include "common/system/DataFolders.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/fakes/FakeKnownFolders.h"
+#include "platform/fakes/FakeLocalSocketLayer.h"
+#include "platform/fakes/FakeSleeper.h"
+#include "ui/ApplicationController.h"
 #include "ui/ApplicationManager.h"
 
 #include <QCoreApplication>
@@ -84,6 +88,41 @@ struct LargeDocumentStore : UserFolder {
 
     std::unique_ptr<PreferencesManager> store;
     std::unique_ptr<ApplicationSettings> settings;
+};
+
+// A store holding a document, the settings beside it, an application manager whose IPC client no
+// executive answers, and its application controller following the store (made by `start`, once
+// the document, which may name files in the user folder, is ready).
+struct ControllerRig : UserFolder {
+    ~ControllerRig()
+    {
+        controller.reset();
+        app.reset();
+    }
+
+    void start(const json& document)
+    {
+        store = std::make_unique<PreferencesManager>(storeServices());
+        store->applyRoot(document);
+        settings = std::make_unique<ApplicationSettings>(writer);
+        app = std::make_unique<ApplicationManager>(managerServices(*store, *settings, sockets, sleeper));
+        controller = std::make_unique<ApplicationController>(app.get());
+        notify();
+    }
+
+    // A notification as the store makes it, and the macro rebinding it queues.
+    void notify()
+    {
+        store->notifySubscribers();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    platform::FakeLocalSocketLayer sockets;
+    platform::FakeSleeper sleeper;
+    std::unique_ptr<PreferencesManager> store;
+    std::unique_ptr<ApplicationSettings> settings;
+    std::unique_ptr<ApplicationManager> app;
+    std::unique_ptr<ApplicationController> controller;
 };
 
 // The benchmark program's application object, made on first use.

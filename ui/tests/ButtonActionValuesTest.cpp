@@ -7,13 +7,15 @@
 #include "ui/ButtonActionValues.h"
 #include "ui/DeviceButtonController.h"
 
-#include <QMetaEnum>
+#include "ActionListTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using buttonactions::DeviceKind;
+using namespace actionlists;
 using B = DeviceButtonController;
 
 namespace {
@@ -143,48 +145,12 @@ const List kLists[] = {
     {"touchpad", DeviceKind::Touchpad, 0, &kTouchpadRows, 67, 72},
 };
 
-const ListRow* rowOf(const List& list, int value)
-{
-    for (const ListRow& r : *list.rows)
-        if (r.value == value)
-            return &r;
-    return nullptr;
-}
-
 // A record of a button with a type and everything a rule may keep or clear.
 ActionPreference loaded(int button, int type)
 {
     ActionPreference r(2, 7, false, false, "", type, button, 0x41, true, false, false, true, "C:\\tool.exe",
                        "", "", /*repeat*/ 5, /*startDelay*/ 0, /*delayRepeat*/ 1, "--fast");
     return r;
-}
-
-// What clearAction leaves of `start`, with a new type.
-ActionPreference cleared(const ActionPreference& start, int type)
-{
-    ActionPreference r = start;
-    r.clearAction();
-    r.setActionType(type);
-    return r;
-}
-
-template <typename Enum>
-std::vector<std::pair<std::string, int>> keysOf()
-{
-    const QMetaEnum e = QMetaEnum::fromType<Enum>();
-    std::vector<std::pair<std::string, int>> keys;
-    for (int i = 0; i < e.keyCount(); ++i)
-        keys.emplace_back(e.key(i), e.value(i));
-    return keys;
-}
-
-std::vector<std::pair<std::string, int>> keysOf(const std::vector<ListRow>& rows)
-{
-    std::vector<std::pair<std::string, int>> keys;
-    for (const ListRow& r : rows)
-        if (r.name != nullptr)
-            keys.emplace_back(r.name, r.value);
-    return keys;
 }
 
 } // namespace

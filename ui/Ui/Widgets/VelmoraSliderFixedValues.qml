@@ -28,7 +28,7 @@ Item {
     signal toolTipClick(int index)
 
     implicitWidth: 300
-    implicitHeight: bar.height + verticalDistanceTicks + 2 * tickHeight + 2 + 14
+    implicitHeight: bar.height + verticalDistanceTicks + tickHeight + 2 + 14
 
     onUpdateValFromExternalChanged: sliderVal = updateValFromExternal
     Component.onCompleted: sliderVal = updateValFromExternal
@@ -65,12 +65,12 @@ Item {
 
             Rectangle {
                 width: slider.tickWidth
-                height: 2 * slider.tickHeight
+                height: slider.tickHeight
                 color: VelmoraThemesManager.descriptionGreyColor
             }
             Text {
                 x: slider.tickWidth / 2 - width / 2
-                y: 2 * slider.tickHeight + 2
+                y: slider.tickHeight + 2
                 text: slider.sliderValuesDescription[index] ?? ""
                 color: VelmoraThemesManager.descriptionGreyColor
                 font.family: VelmoraThemesManager.defaultNormalFontFamily

@@ -1,0 +1,302 @@
+// Writes the configuration program's placeholder pictures from one table (ui/tools/artwork.txt):
+// a line per picture with its path under Images/, its size in pixels, its kind, a colour and a
+// label. PNG files are painted with QPainter; SVG files are written as text with the listed width
+// and height. The output is the same on every run, so the build can make it whenever the table or
+// this program changes.
+//
+//   velmora_artwork <table> <output folder> <font file>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Picture {
+    QString path;
+    QString widthText; // as listed: an SVG keeps fractional sizes such as 554.678
+    QString heightText;
+    double width = 0;
+    double height = 0;
+    QString kind;
+    QColor colour;
+    QString label;
+};
+
+const QStringList kKinds = {QStringLiteral("product"), QStringLiteral("layout"), QStringLiteral("bar"),
+                            QStringLiteral("overlay"), QStringLiteral("icon"),   QStringLiteral("logo"),
+                            QStringLiteral("band"),    QStringLiteral("photo")};
+
+std::optional<Picture> parseLine(const QString& line, QString& error)
+{
+    static const QRegularExpression fields(
+        QStringLiteral(R"(^(\S+)\s+([0-9.]+)\s+([0-9.]+)\s+(\S+)\s+(#[0-9a-fA-F]{6})\s*(.*)$)"));
+    const QRegularExpressionMatch match = fields.match(line);
+    if (!match.hasMatch()) {
+        error = QStringLiteral("expected: path width height kind colour [label]");
+        return std::nullopt;
+    }
+    Picture picture;
+    picture.path = match.captured(1);
+    picture.widthText = match.captured(2);
+    picture.heightText = match.captured(3);
+    bool widthOk = false;
+    bool heightOk = false;
+    picture.width = picture.widthText.toDouble(&widthOk);
+    picture.height = picture.heightText.toDouble(&heightOk);
+    picture.kind = match.captured(4);
+    picture.colour = QColor(match.captured(5));
+    picture.label = match.captured(6).trimmed();
+    if (!widthOk || !heightOk || picture.width < 1 || picture.height < 1 || picture.width > 8192 ||
+        picture.height > 8192) {
+        error = QStringLiteral("bad size");
+        return std::nullopt;
+    }
+    if (!kKinds.contains(picture.kind)) {
+        error = QStringLiteral("unknown kind ") + picture.kind;
+        return std::nullopt;
+    }
+    if (picture.path.contains(QStringLiteral("..")) || picture.path.startsWith(QLatin1Char('/'))) {
+        error = QStringLiteral("the path must stay inside the output folder");
+        return std::nullopt;
+    }
+    const bool svg = picture.path.endsWith(QStringLiteral(".svg"));
+    if (!svg && (picture.width != std::floor(picture.width) || picture.height != std::floor(picture.height))) {
+        error = QStringLiteral("a PNG has whole pixels");
+        return std::nullopt;
+    }
+    return picture;
+}
+
+// The largest font of `family` at most `maxPixels` high whose `text` fits in `width`.
+QFont fittedFont(const QString& family, const QString& text, double width, double maxPixels, bool bold)
+{
+    QFont font(family);
+    font.setBold(bold);
+    double pixels = std::max(1.0, maxPixels);
+    for (;;) {
+        font.setPixelSize(std::max(1, static_cast<int>(pixels)));
+        if (pixels <= 1 || QFontMetricsF(font).horizontalAdvance(text) <= width)
+            return font;
+        pixels *= 0.9;
+    }
+}
+
+QRectF inset(const QRectF& rect, double fraction)
+{
+    const double dx = rect.width() * fraction;
+    const double dy = rect.height() * fraction;
+    return rect.adjusted(dx, dy, -dx, -dy);
+}
+
+void drawLabel(QPainter& painter, const QRectF& box, const QString& family, const QString& text, const QColor& colour,
+               double maxPixels, bool bold = true)
+{
+    if (text.isEmpty())
+        return;
+    painter.setFont(fittedFont(family, text, box.width(), maxPixels, bold));
+    painter.setPen(colour);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+QColor textOn(const QColor& ground)
+{
+    return ground.lightnessF() > 0.6 ? QColor(0x13, 0x1c, 0x25) : QColor(Qt::white);
+}
+
+QImage paint(const Picture& p, const QString& family)
+{
+    const int width = static_cast<int>(p.width);
+    const int height = static_cast<int>(p.height);
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(0, 0, width, height);
+    const double shortSide = std::min(p.width, p.height);
+
+    if (p.kind == QLatin1String("overlay")) {
+        // A rounded button shape; its corners stay transparent for the pictures' hit tests.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(p.colour);
+        const double radius = shortSide * 0.35;
+        painter.drawRoundedRect(all, radius, radius);
+    } else if (p.kind == QLatin1String("product") || p.kind == QLatin1String("layout")) {
+        const QRectF body = inset(all, 0.06);
+        const double radius = std::min(body.width(), body.height()) * 0.3;
+        painter.setPen(QPen(p.colour.darker(p.kind == QLatin1String("layout") ? 140 : 160), std::max(1.0, shortSide / 80)));
+        painter.setBrush(p.colour);
+        painter.drawRoundedRect(body, radius, radius);
+        if (p.kind == QLatin1String("layout")) {
+            // The seam between the two main buttons.
+            painter.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), body.center().y()));
+        }
+        if (p.kind == QLatin1String("layout")) {
+            const QRectF lower(body.left(), body.center().y(), body.width(), body.height() / 2);
+            drawLabel(painter, inset(lower, 0.12), family, p.label, QColor(0x95, 0x9e, 0xab), lower.height() * 0.4);
+        } else {
+            drawLabel(painter, inset(body, 0.08), family, p.label, textOn(p.colour), body.height() * 0.22);
+        }
+    } else if (p.kind == QLatin1String("bar")) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(p.colour);
+        painter.drawRoundedRect(inset(all, 0.04), p.height * 0.4, p.height * 0.4);
+        painter.setBrush(p.colour.lighter(150));
+        painter.drawRoundedRect(QRectF(p.width * 0.1, p.height * 0.35, p.width * 0.8, p.height * 0.3), p.height * 0.15,
+                                p.height * 0.15);
+    } else if (p.kind == QLatin1String("icon")) {
+        painter.setPen(QPen(p.colour, std::max(1.0, shortSide / 12)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(inset(all, 0.08));
+        drawLabel(painter, inset(all, 0.22), family, p.label, p.colour, shortSide * 0.6);
+    } else if (p.kind == QLatin1String("logo")) {
+        drawLabel(painter, inset(all, 0.05), family, p.label, p.colour, p.height * 0.8);
+    } else if (p.kind == QLatin1String("band")) {
+        QLinearGradient gradient(0, 0, p.width, 0);
+        gradient.setColorAt(0, p.colour);
+        QColor end = p.colour;
+        end.setAlpha(0);
+        gradient.setColorAt(1, end);
+        painter.fillRect(all, gradient);
+    } else { // photo: flat areas, which keep the large pictures small
+        painter.fillRect(all, p.colour);
+        painter.fillRect(QRectF(0, p.height * 0.8, p.width, p.height * 0.2), QColor(0xef, 0xef, 0xef));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 140));
+        const QRectF device(p.width * 0.35, p.height * 0.3, p.width * 0.3, p.height * 0.45);
+        painter.drawRoundedRect(device, device.width() * 0.3, device.width() * 0.3);
+        drawLabel(painter, QRectF(p.width * 0.05, p.height * 0.05, p.width * 0.9, p.height * 0.2), family, p.label,
+                  textOn(p.colour), p.height * 0.12);
+    }
+    painter.end();
+    return image;
+}
+
+QString escapeXml(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString svgText(const Picture& p, const QString& family)
+{
+    const QString w = p.widthText;
+    const QString h = p.heightText;
+    const QString colour = p.colour.name();
+    const double shortSide = std::min(p.width, p.height);
+    QString body;
+    QTextStream out(&body);
+    out.setRealNumberPrecision(6);
+    if (p.kind == QLatin1String("overlay")) {
+        out << "  <rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" rx=\"" << shortSide * 0.35
+            << "\" fill=\"" << colour << "\"/>\n";
+    } else if (p.kind == QLatin1String("icon")) {
+        out << "  <circle cx=\"" << p.width / 2 << "\" cy=\"" << p.height / 2 << "\" r=\"" << shortSide * 0.42
+            << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"" << std::max(1.0, shortSide / 12) << "\"/>\n";
+        out << "  <text x=\"" << p.width / 2 << "\" y=\"" << p.height * 0.68 << "\" font-family=\"" << family
+            << "\" font-weight=\"bold\" font-size=\"" << shortSide * 0.5 << "\" text-anchor=\"middle\" fill=\"" << colour
+            << "\">" << escapeXml(p.label) << "</text>\n";
+    } else if (p.kind == QLatin1String("band")) {
+        out << "  <defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"><stop offset=\"0\" stop-color=\""
+            << colour << "\"/><stop offset=\"1\" stop-color=\"" << colour
+            << "\" stop-opacity=\"0\"/></linearGradient></defs>\n";
+        out << "  <rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"url(#g)\"/>\n";
+    } else { // product, layout and the rest: a rounded device with its name
+        const double x = p.width * 0.06;
+        const double y = p.height * 0.06;
+        const double bw = p.width * 0.88;
+        const double bh = p.height * 0.88;
+        out << "  <rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << bw << "\" height=\"" << bh << "\" rx=\""
+            << std::min(bw, bh) * 0.3 << "\" fill=\"" << colour << "\" stroke=\"" << p.colour.darker(140).name()
+            << "\" stroke-width=\"" << std::max(1.0, shortSide / 80) << "\"/>\n";
+        if (!p.label.isEmpty()) {
+            const double size = std::min(bh * 0.2, bw * 1.4 / std::max<qsizetype>(1, p.label.size()));
+            out << "  <text x=\"" << p.width / 2 << "\" y=\"" << p.height / 2 + size / 3 << "\" font-family=\"" << family
+                << "\" font-weight=\"bold\" font-size=\"" << size << "\" text-anchor=\"middle\" fill=\"#959eab\">"
+                << escapeXml(p.label) << "</text>\n";
+        }
+    }
+    out.flush();
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n"
+                          "%3</svg>\n")
+        .arg(w, h, body);
+}
+
+bool write(const Picture& picture, const QDir& output, const QString& family)
+{
+    const QString target = output.filePath(picture.path);
+    if (!QDir().mkpath(QFileInfo(target).path()))
+        return false;
+    if (picture.path.endsWith(QStringLiteral(".svg"))) {
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(svgText(picture, family).toUtf8());
+        return file.commit();
+    }
+    return paint(picture, family).save(target, "PNG", 0); // 0: the strongest compression
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <table> <output folder> <font file>\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    const int fontId = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[3]));
+    const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
+    if (families.isEmpty()) {
+        std::fprintf(stderr, "%s: cannot load the font %s\n", argv[0], argv[3]);
+        return 1;
+    }
+    QFile table(QString::fromLocal8Bit(argv[1]));
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    const QDir output(QString::fromLocal8Bit(argv[2]));
+    QTextStream in(&table);
+    int lineNumber = 0;
+    int written = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNumber;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QString error;
+        const std::optional<Picture> picture = parseLine(line, error);
+        if (!picture) {
+            std::fprintf(stderr, "%s:%d: %s\n", argv[1], lineNumber, qPrintable(error));
+            return 1;
+        }
+        if (!write(*picture, output, families.first())) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(picture->path));
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("%d pictures written to %s\n", written, argv[2]);
+    return 0;
+}
