@@ -1,38 +1,1294 @@
 import QtQuick
 import QtQuick.Window
+import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
+import QuickFlux 1.0
+import PlatformInfo 1.0
 import VelmoraUI 1.0
+import "Actions"
+import "Themes"
+import "Localization"
+import "Widgets"
+import "Widgets/Alerts"
+import "Widgets/Notifications"
+import "TabPages"
 
-// The main window, until the views of the program take its place.
+// The configuration program's one window: a frameless, rounded window with the product bar, the
+// tab bar and the page area, every pop-up window and alert box as a hidden child, and the
+// functions through which the other views open and close them. It owns the program's one
+// ApplicationController.
 Window {
     id: mainWindow
-    title: "Velmora Personalization App"
-    width: 1100
-    height: 720
-    visible: true
-    color: "#f4f5f7"
 
-    // The program's one application controller: it makes the device, account, notification, sync
-    // and alert controllers before the services start.
-    ApplicationController {
-        id: appController
+    // --- Size ----------------------------------------------------------------------------------------
+    property real initPixelDensity: 0.0
+    property real scaleFactor: 1.0
+    property real currentScreenDensity: Screen.pixelDensity
+    // 1200 × 700 on a 1920 × 1080 screen; the side derived from the other carries the factor twice.
+    readonly property bool portraitScreen: Screen.height > Screen.width
+    readonly property real portraitWidth: Screen.width * 1200 / 1920 * scaleFactor
+    readonly property real landscapeHeight: Screen.height * 700 / 1080 * scaleFactor
+    readonly property real windowRadius: 20
+
+    // --- State ---------------------------------------------------------------------------------------
+    property bool uiIsReady: false
+    property ApplicationController appController: ApplicationController {}
+    readonly property AuthController authController: appController ? appController.authController : null
+    readonly property AuthAccount authAccount: authController ? authController.authAccount : null
+    readonly property NotificationsController notificationsController: appController ? appController.notificationsController : null
+    readonly property ConfigSyncController configSyncController: appController ? appController.configSyncController : null
+    readonly property AlertsController alertsController: appController ? appController.alertsController : null
+    readonly property DeviceController selectedDeviceController: appController ? appController.selectedDeviceController : null
+
+    // The product bar's hover.
+    property DeviceController hoverDeviceController: null
+    property bool anyProductHovered: false
+    property bool extendedBarHovered: false
+    property Item hoveredItem: null
+
+    // Start-up delays (a test shortens them).
+    property int uiReadyDelay: 500
+    property int loginWindowDelay: 3000
+
+    readonly property bool isMenuOpenedOverImpl: (buttonActionWindowLoader.item !== null && buttonActionWindowLoader.item.visible)
+        || loginWindow.visible || settingsWindow.visible || selectLanguageWindow.visible
+        || (firmwareUpdateWindowLoader.item !== null && firmwareUpdateWindowLoader.item.visible)
+        || applicationContextWindow.visible || yesNoAlertBox.visible || alertBoxResetConfirmation.visible
+        || alertBoxProgress.visible || updateCompleteAlert.visible
+
+    // The yes/no questions waiting for an answer, oldest first: { message, yesText, noText, yes,
+    // no, withClose }. The box shows the oldest.
+    property var pendingQuestions: []
+    property int pendingQuestionCount: 0
+    property bool answeringQuestion: false
+    property bool questionAnswered: false
+
+    // The program chosen on the application specific tab, kept while another tab is shown.
+    property string rememberedAppContext: ""
+    property int previousTab: 1
+
+    flags: Qt.FramelessWindowHint | Qt.Window
+    color: "transparent"
+    visible: true
+    title: Strings.windowTitleName
+    width: portraitScreen ? portraitWidth : landscapeHeight * 1200 / 700 * scaleFactor
+    height: portraitScreen ? portraitWidth * 700 / 1200 * scaleFactor : landscapeHeight
+
+    onCurrentScreenDensityChanged: applyScreenDensity(currentScreenDensity)
+
+    Component.onCompleted: {
+        applyScreenDensity(currentScreenDensity)
+        applyTheme()
+        yesNoAlertBox.hideAction = () => mainWindow.yesNoBoxHides()
+        updateCompleteAlert.yesCallBack = () => PlatformInfo.restartComputer()
+        updateCompleteAlert.hideAction = () => { updateCompleteAlert.visible = false }
+        alertBoxResetConfirmation.buttonAction = () => mainWindow.hideResetConfirmation()
+        alertBoxProgress.buttonAction = () => mainWindow.hideProgressAlert()
+        // The connect screen starts hidden when a device is already connected.
+        connectADeviceScreen.visible = !(appController && appController.countConnectedDevices > 0)
+        pageView.contentItem.interactive = false
+        if (appController) {
+            uiReadyTimer.start()
+            loginTimer.start()
+        }
     }
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
+    // An icon of the top-right menu.
+    component MenuIcon: Image {
+        id: icon
+        property url normalSource
+        property url hoverSource
+        readonly property bool hovered: iconArea.containsMouse
+        signal clicked()
+        width: height
+        height: topMenu.iconHeight
+        fillMode: Image.PreserveAspectFit
+        sourceSize: Qt.size(width, height)
+        source: hovered ? hoverSource : normalSource
+        MouseArea {
+            id: iconArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: icon.clicked()
+        }
+    }
+
+    // A gap in the top-right menu.
+    component Gap: Item {
+        height: 1
+    }
+
+    // --- Functions for the views --------------------------------------------------------------------
+
+    // The first density seen is the reference; later ones correct the size by a fifth of the change.
+    function applyScreenDensity(density) {
+        if (initPixelDensity === 0.0)
+            initPixelDensity = density
+        if (initPixelDensity > 0)
+            scaleFactor = (initPixelDensity + (initPixelDensity - density) * 0.2) / initPixelDensity
+    }
+
+    function applyTheme() {
+        if (appController)
+            VelmoraThemesManager.currentThemeIndex = appController.currentUiThemeIndex
+    }
+
+    function showButtonsActionsWindow(buttonController) {
+        const window = buttonActionWindowLoader.item
+        if (!window)
+            return
+        window.buttonController = buttonController
+        window.reinitWindow()
+        window.visible = true
+    }
+    function hideButtonsActionsWindow() {
+        const window = buttonActionWindowLoader.item
+        if (window) {
+            window.buttonController = null
+            window.visible = false
+        }
+        if (macroActionWindowLoader.item)
+            macroActionWindowLoader.item.macroGroupController = null
+    }
+
+    function showMacroActionWindow(macroActionController, macroGroupController) {
+        const window = macroActionWindowLoader.item
+        if (!window)
+            return
+        window.macroActionController = macroActionController
+        window.macroGroupController = macroGroupController
+        window.reinitWindow()
+        window.visible = true
+    }
+    function hideMacroActionWindow() {
+        const window = macroActionWindowLoader.item
+        if (window) {
+            window.macroActionController = null
+            window.visible = false
+        }
+        if (buttonActionWindowLoader.item)
+            buttonActionWindowLoader.item.reactivate()
+    }
+
+    function showFirmwareUpdateWindow(deviceController) {
+        const window = firmwareUpdateWindowLoader.item
+        if (!window)
+            return
+        window.deviceController = deviceController
+        window.visible = true
+    }
+    function hideFirmwareUpdateWindow() {
+        const window = firmwareUpdateWindowLoader.item
+        if (!window)
+            return
+        window.visible = false
+        window.reset()
+        window.deviceController = null
+    }
+
+    // A product picked on the connect screen.
+    function createConfigurationAction(modelType) {
+        connectADeviceScreen.visible = false
+        if (modelType > 0 && appController) {
+            appController.setSelectedProductByType(modelType)
+            productList.scrollToSelectedProduct()
+        }
+    }
+
+    function showAddNewAppConfigurationContextWindow() {
+        applicationContextWindow.reset()
+        applicationContextWindow.visible = true
+    }
+    function hideAddNewAppConfigurationContextWindow() {
+        applicationContextWindow.visible = false
+    }
+
+    // Yes/no questions. Every call queues its own question; the box shows the oldest. An answer
+    // (yes, no or the close icon) ends that question alone and runs its callback once, however
+    // often the callback calls hideYesNoAlert(); the box hides when no question is left.
+    function showYesNoAlert(message, yesCallback, noCallback) {
+        queueQuestion(message, Strings.yesLabel, Strings.noLabel, yesCallback, noCallback, true)
+    }
+    function showYesNoAlertWithoutClose(message, yesCallback, noCallback) {
+        queueQuestion(message, Strings.yesLabel, Strings.noLabel, yesCallback, noCallback, false)
+    }
+    function showYesNoAlertWithoutCloseWithAllMsg(message, yesText, noText, yesCallback, noCallback) {
+        queueQuestion(message, yesText, noText, yesCallback, noCallback, false)
+    }
+    // Each question carries its own button texts; the box's own go back to Yes and No while it
+    // shows none.
+    function resetYesNoAlert() {
+        if (pendingQuestions.length === 0) {
+            yesNoAlertBox.yesText = Strings.yesLabel
+            yesNoAlertBox.noText = Strings.noLabel
+        }
+    }
+    // Outside an answer: the oldest question ends without an answer.
+    function hideYesNoAlert() {
+        if (answeringQuestion)
+            return
+        if (pendingQuestions.length > 0)
+            pendingQuestions.shift()
+        showOldestQuestion()
+    }
+
+    function queueQuestion(message, yesText, noText, yesCallback, noCallback, withClose) {
+        pendingQuestions.push({ message: message, yesText: yesText, noText: noText, yes: yesCallback,
+                                no: noCallback, withClose: withClose })
+        showOldestQuestion()
+    }
+    function showOldestQuestion() {
+        pendingQuestionCount = pendingQuestions.length
+        if (pendingQuestions.length === 0) {
+            yesNoAlertBox.visible = false
+            yesNoAlertBox.resetToDefault()
+            yesNoAlertBox.questionText = ""
+            resetYesNoAlert()
+            return
+        }
+        const question = pendingQuestions[0]
+        yesNoAlertBox.questionText = question.message
+        yesNoAlertBox.yesText = question.yesText
+        yesNoAlertBox.noText = question.noText
+        yesNoAlertBox.hasCloseButton = question.withClose
+        yesNoAlertBox.yesCallBack = () => mainWindow.answerQuestion(question, question.yes)
+        yesNoAlertBox.noCallBack = () => mainWindow.answerQuestion(question, question.no)
+        yesNoAlertBox.visible = true
+    }
+    function answerQuestion(question, callback) {
+        const at = pendingQuestions.indexOf(question)
+        if (at < 0)
+            return
+        pendingQuestions.splice(at, 1)
+        // The box hides itself after the callback: that call belongs to this answer.
+        questionAnswered = true
+        answeringQuestion = true
+        try {
+            if (typeof callback === "function")
+                callback()
+        } finally {
+            answeringQuestion = false
+        }
+    }
+    // The box's own hide: after an answer, or from its close icon (which ends the shown question).
+    function yesNoBoxHides() {
+        if (questionAnswered)
+            questionAnswered = false
+        else if (pendingQuestions.length > 0)
+            pendingQuestions.shift()
+        showOldestQuestion()
+    }
+
+    // Text from the user (a program configuration's name) shown inside rich text.
+    function escapeRichText(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;")
+    }
+
+    // The reset question of the product layouts, through the alert queue.
+    function resetToDefaultSelectedConfigurationForSelectedDevice() {
+        const device = selectedDeviceController
+        if (!device)
+            return
+        const context = appController.selectedAppContext !== "" ? escapeRichText(appController.selectedAppContext)
+                                                                : Strings.defaultUpper
+        const title = Strings.resetToDefaultContextDeviceModelQ.arg(context)
+            .arg(Strings.textAt(Strings.deviceModelNames, device.modelType))
+        AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {
+            alertType: UiActionsTypes.alertBoxTypeNormal,
+            alertTitle: title,
+            alertButtons: [
+                { txt: Strings.yesLabel, txtColor: "#D64550", callbackFunc: function() {
+                    AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
+                    appController.resetToDefaultActionsForCurrentAppContextAndSelectedDevModel()
+                    AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {
+                        alertType: UiActionsTypes.alertBoxTypeNormal,
+                        alertTitle: Strings.deviceConfigurationDeletedText,
+                        alertButtons: [{ txt: Strings.confirmationButtonText, txtColor: "#D64550",
+                                         predefinedAction: "close" }]
+                    } })
+                } },
+                { txt: Strings.noLabel, predefinedAction: "close" }
+            ]
+        } })
+    }
+
+    function openLanguageSelectionWindow() { selectLanguageWindow.visible = true }
+    function hideLanguageSelectionWindow() { selectLanguageWindow.visible = false }
+    function openSettingsWindow() { settingsWindow.visible = true }
+    function hideSettingsWindow() { settingsWindow.visible = false }
+    function openLoginWindow() { loginWindow.visible = true }
+    function closeLoginWindow() { loginWindow.visible = false }
+
+    function showResetConfirmation(text, buttonText, oneTimeAction) {
+        alertBoxResetConfirmation.text = text
+        alertBoxResetConfirmation.buttonText = buttonText
+        alertBoxResetConfirmation.oneTimeButtonAction = oneTimeAction ?? null
+        alertBoxResetConfirmation.visible = true
+    }
+    function hideResetConfirmation() { alertBoxResetConfirmation.visible = false }
+
+    function showProgressAlert(text, buttonText, progress, oneTimeAction) {
+        alertBoxProgress.text = text
+        alertBoxProgress.buttonText = buttonText
+        alertBoxProgress.progressVal = progress
+        alertBoxProgress.oneTimeButtonAction = oneTimeAction ?? null
+        alertBoxProgress.visible = true
+    }
+    function hideProgressAlert() { alertBoxProgress.visible = false }
+
+    // `position`: the bell's centre, as a distance from the page area's right edge.
+    function showNotificationBar(position) {
+        if (position > 0)
+            notificationBar.rightMarginShown = position - notificationBar.width / 2
+        notificationBar.opacity = 0
+        notificationBar.visible = true
+        notificationFadeIn.restart()
+    }
+    function hideNotificationBar() {
+        notificationFadeIn.stop()
+        notificationBar.visible = false
+    }
+    function showThemeSwitcher() { themeSwitcher.visible = true }
+    function hideThemeSwitcher() { themeSwitcher.visible = false }
+
+    // Hover of the product bar: the hovered product stays while the pointer is over a product, the
+    // connected-devices column or the upgrade button.
+    function clearHoverIfWeCanController() {
+        if (!anyProductHovered && !extendedBarHovered && !firmwareUpgradeButton.isHovered) {
+            hoverDeviceController = null
+            hoveredItem = null
+        }
+    }
+    function delayExecuteCloseExtendProducts(milliseconds) {
+        hoverCheckTimer.interval = milliseconds
+        hoverCheckTimer.restart()
+    }
+
+    // The tab texts that depend on the selected device.
+    function tabText(index) {
+        const device = selectedDeviceController
+        if (device && device.isKeyboard && index === 0)
+            return Strings.deviceSettingsTabTitle
+        if (device && device.isKeyboard && index === 1)
+            return Strings.buttonsAndWheelTitleOnlyKeys
+        if (device && device.isTouchpad && index === 1)
+            return Strings.buttonsAndWheelTitleOnlyBtn
+        return Strings.textAt(Strings.menuTabsText, index)
+    }
+
+    // The application context follows the tab: only the application specific tab (2) has one.
+    function followTab(tab) {
+        if (!appController)
+            return
+        if (tab !== 2) {
+            if (previousTab === 2)
+                rememberedAppContext = appController.selectedAppContext
+            appController.selectedAppContext = ""
+        } else {
+            appController.selectedAppContext = rememberedAppContext
+        }
+        previousTab = tab
+    }
+
+    // --- Timers and the controller's signals --------------------------------------------------------
+
+    Timer {
+        id: uiReadyTimer
+        interval: mainWindow.uiReadyDelay
+        onTriggered: {
+            mainWindow.appController.uiIsCompleted()
+            mainWindow.uiIsReady = true
+        }
+    }
+    Timer {
+        id: loginTimer
+        interval: mainWindow.loginWindowDelay
+        onTriggered: {
+            if (mainWindow.authController && !mainWindow.authController.authenticated)
+                mainWindow.openLoginWindow()
+        }
+    }
+    Timer {
+        id: hoverCheckTimer
+        onTriggered: mainWindow.clearHoverIfWeCanController()
+    }
+
+    Connections {
+        target: mainWindow.appController
+        function onConnectedDevicesUpdated() {
+            if (mainWindow.appController.countConnectedDevices > 0)
+                connectADeviceScreen.visible = false
+        }
+        function onScrollToSelectedDeviceModel() {
+            if (mainWindow.selectedDeviceController)
+                productList.scrollToSelectedProduct()
+        }
+        function onSelectedTabUpdated() {
+            if (mainWindow.appController.selectedTab >= 0)
+                tabList.currentIndex = mainWindow.appController.selectedTab
+        }
+        function onSelectedProductUpdated() {
+            if (mainWindow.uiIsReady)
+                mainWindow.hideButtonsActionsWindow()
+        }
+        function onSoftwareUpdateCompleted() {
+            updateCompleteAlert.visible = true
+        }
+        function onCurrentThemeIndexChanged() {
+            mainWindow.applyTheme()
+        }
+    }
+
+    // --- 1. Background --------------------------------------------------------------------------------
+
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        radius: mainWindow.windowRadius
+        color: VelmoraThemesManager.mainBackgroundColor
+
+        WindowMouseControl {}
+
+        Image {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 35
+            width: (mainWindow.width - 370) * 0.33
+            fillMode: Image.PreserveAspectFit
+            sourceSize.width: width
+            source: VelmoraThemesManager.backgroundRedBand
+        }
+    }
+
+    // --- 2. Product bar -------------------------------------------------------------------------------
+
+    Rectangle {
+        id: productsBar
+        objectName: "productsBar"
+        width: 120
+        height: parent.height
+        radius: mainWindow.windowRadius
+        color: VelmoraThemesManager.productsBarBackgroundColor
+
+        // The right edge is square.
+        Rectangle {
+            anchors.right: parent.right
+            width: parent.radius
+            height: parent.height
+            color: parent.color
+        }
+
+        WindowMouseControl {}
+
+        Rectangle {
+            objectName: "cloudEnvironmentLabel"
+            anchors.top: parent.top
+            anchors.topMargin: 10
+            anchors.horizontalCenter: parent.horizontalCenter
+            z: 1
+            width: environmentText.implicitWidth + 10
+            height: environmentText.implicitHeight + 4
+            visible: mainWindow.appController !== null && mainWindow.appController.cloudEnvironment !== "PROD"
+            color: "red"
+
+            Text {
+                id: environmentText
+                anchors.centerIn: parent
+                text: mainWindow.appController ? mainWindow.appController.cloudEnvironment : ""
+                color: "white"
+                font.family: VelmoraThemesManager.defaultMediumFontFamily
+                font.pixelSize: 12
+            }
+        }
+
+        Image {
+            id: logo
+            anchors.top: parent.top
+            anchors.topMargin: 30
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width * 0.85
+            fillMode: Image.PreserveAspectFit
+            sourceSize.width: width
+            source: VelmoraThemesManager.velmoraLogoWhite
+        }
+
+        ListView {
+            id: productList
+            objectName: "productList"
+            anchors.top: logo.bottom
+            anchors.topMargin: 40
+            anchors.bottom: arrowButton.top
+            anchors.bottomMargin: 10
+            width: parent.width
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: mainWindow.appController ? mainWindow.appController.listDeviceControllers : []
+
+            onModelChanged: Qt.callLater(scrollToSelectedProduct)
+
+            function scrollToSelectedProduct() {
+                const controller = mainWindow.appController
+                if (controller && controller.selectedDeviceController && controller.selectedProductIndex >= 0)
+                    positionViewAtIndex(controller.selectedProductIndex, ListView.Contain)
+            }
+
+            delegate: Item {
+                id: entry
+
+                required property var modelData
+                required property int index
+                readonly property DeviceController controller: modelData
+                readonly property int modelType: controller ? controller.modelType : 0
+                readonly property bool isSelected: controller !== null && controller === mainWindow.selectedDeviceController
+                readonly property bool realDeviceConnected: controller !== null && controller.countRealDevicesConnected > 0
+                readonly property bool pointerOver: entryArea.containsMouse
+
+                objectName: "product" + index
+                width: ListView.view.width
+                height: controller ? width : 0
+                visible: controller !== null
+                clip: true
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: entry.isSelected ? VelmoraThemesManager.productsSelectedBarBackgroundColor
+                                            : VelmoraThemesManager.productsBarBackgroundColor
+                }
+                Image {
+                    anchors.fill: parent
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize.width: width
+                    source: VelmoraThemesManager.productImageFor(entry.modelType)
+                }
+                BatteryStatus {
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.margins: 2
+                    width: 35
+                    height: 14
+                    visible: entry.realDeviceConnected && entry.controller.batteryLevel > 0
+                    value: entry.controller ? entry.controller.batteryLevel : 0
+                    isCharging: entry.controller ? entry.controller.isCharging : false
+                    isSelectedDevice: entry.isSelected
+                }
+                Text {
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 1
+                    visible: entry.realDeviceConnected && entry.controller.firmwareVersion !== ""
+                        && (entry.pointerOver || firmwareUpgradeButton.visible)
+                    text: "FW: " + (entry.controller ? entry.controller.firmwareVersion : "")
+                    color: entry.isSelected ? VelmoraThemesManager.productsBarBackgroundColor : "white"
+                    font.family: VelmoraThemesManager.defaultNormalFontFamily
+                    font.pixelSize: 10
+                }
+                Image {
+                    id: upgradeIcon
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 2
+                    width: 20
+                    height: 20
+                    sourceSize: Qt.size(width, height)
+                    visible: entry.realDeviceConnected && !entry.pointerOver && !firmwareUpgradeButton.visible
+                        && entry.controller.firmwareUpdateAvailable
+                    source: entry.isSelected ? "qrc:/Ui/Assets/Images/upgrade_icon.svg"
+                                             : "qrc:/Ui/Assets/Images/upgrade_icon_selected.svg"
+                    // Blinks only while shown.
+                    NumberAnimation on opacity {
+                        from: 0
+                        to: 1
+                        duration: 1000
+                        loops: Animation.Infinite
+                        running: upgradeIcon.visible
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 10
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width - 10
+                    height: 25
+                    visible: entry.pointerOver
+                    color: VelmoraThemesManager.titleRedColor
+                    opacity: 0.7
+
+                    Text {
+                        anchors.fill: parent
+                        text: " " + Strings.textAt(Strings.deviceModelNames, entry.modelType) + " "
+                        color: "white"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        fontSizeMode: Text.Fit
+                        minimumPointSize: 5
+                        font.family: VelmoraThemesManager.defaultNormalFontFamily
+                        font.pointSize: 10
+                    }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    visible: entry.controller !== null && entry.controller.countRealDevicesConnected <= 0
+                    color: VelmoraThemesManager.velmoraG4Color
+                    opacity: 0.5
+                }
+
+                MouseArea {
+                    id: entryArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onEntered: {
+                        mainWindow.anyProductHovered = true
+                        mainWindow.hoverDeviceController = entry.controller
+                        mainWindow.hoveredItem = entry
+                    }
+                    onExited: {
+                        mainWindow.anyProductHovered = false
+                        mainWindow.delayExecuteCloseExtendProducts(100)
+                    }
+                    onClicked: mouse => {
+                        // Receivers and the keyboard without a layout can't be selected.
+                        if (VelmoraThemesManager.productWidgetFor(entry.modelType) !== "")
+                            mainWindow.appController.selectedDeviceController = entry.controller
+                        if (mouse.button === Qt.RightButton && entry.controller.canBeFirmwareFlashed) {
+                            firmwareMenu.controller = entry.controller
+                            firmwareMenu.popup()
+                        }
+                    }
+                }
+
+                Connections {
+                    target: entry.controller
+                    function onFirmwareUpgradeTriggered() {
+                        mainWindow.showFirmwareUpdateWindow(entry.controller)
+                    }
+                }
+            }
+        }
+
+        Image {
+            id: arrowButton
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 10
+            anchors.horizontalCenter: parent.horizontalCenter
+            height: 23
+            width: 23
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(width, height)
+            source: arrowArea.pressed ? VelmoraThemesManager.dropDownArrowLightBlue
+                  : arrowArea.containsMouse ? VelmoraThemesManager.dropDownArrowBlue
+                  : VelmoraThemesManager.dropDownArrowGrey
+
+            MouseArea {
+                id: arrowArea
+                anchors.fill: parent
+                hoverEnabled: true
+                // Towards the end of the list.
+                onClicked: productList.flick(0, -1000)
+            }
+        }
+    }
+
+    // The product bar's context menu, for the product right-clicked last.
+    VelmoraActionMenu {
+        id: firmwareMenu
+        objectName: "firmwareMenu"
+        property DeviceController controller: null
+        model: [Strings.updateFirmwareLabel]
+        onFinishSelection: mainWindow.showFirmwareUpdateWindow(controller)
+    }
+
+    // --- 3. Firmware upgrade button beside the hovered product ----------------------------------------
+
+    VelmoraButton {
+        id: firmwareUpgradeButton
+        objectName: "firmwareUpgradeButton"
+
+        property real slide: 10
+
+        z: 10
+        visible: mainWindow.hoverDeviceController !== null && mainWindow.hoverDeviceController.firmwareUpdateAvailable
+            && mainWindow.hoverDeviceController.canBeFirmwareFlashed
+            && !(firmwareUpdateWindowLoader.item !== null && firmwareUpdateWindowLoader.item.visible)
+        x: productsBar.width + slide
+        y: mainWindow.hoveredItem ? mainWindow.hoveredItem.mapToItem(null, 0, 0).y + (mainWindow.hoveredItem.height - height) / 2 : 0
+        minWidth: 150
+        height: 30
+        haveShadow: true
+        btnText: "< Upgrade FW to: " + (mainWindow.hoverDeviceController ? mainWindow.hoverDeviceController.firmwareUpdateVersion : "")
+        btnTextSize: 14
+        borderWidthNotHover: 1
+        mainBackgroundColor: VelmoraThemesManager.productsBarBackgroundColor
+        btnTextColor: "white"
+
+        NumberAnimation on slide {
+            from: 10
+            to: 0
+            duration: 650
+            loops: Animation.Infinite
+            running: firmwareUpgradeButton.visible
+        }
+
+        onPressed: {
+            const controller = mainWindow.hoverDeviceController
+            if (controller && controller.firmwareUpdateAvailable)
+                mainWindow.showFirmwareUpdateWindow(controller)
+        }
+        onExited: mainWindow.delayExecuteCloseExtendProducts(100)
+    }
+
+    // --- 4. Connected-devices column -----------------------------------------------------------------
+
+    Item {
+        id: connectedDevicesColumn
+        objectName: "connectedDevicesColumn"
+        x: productsBar.width
+        width: 50
+        height: parent.height
+        visible: mainWindow.hoverDeviceController !== null && mainWindow.hoverDeviceController.countRealDevicesConnected > 1
+
+        Rectangle {
+            id: columnBackground
+            anchors.fill: parent
+            color: VelmoraThemesManager.mainBackgroundColor
+        }
+        InnerShadow {
+            anchors.fill: parent
+            source: columnBackground
+            radius: 10
+            samples: 16
+            horizontalOffset: -3
+            color: "#ffa0a0a0"
+        }
+        HoverHandler {
+            onHoveredChanged: mainWindow.extendedBarHovered = hovered
+        }
+
+        Column {
+            y: productsBar.y + productList.y
+            width: parent.width
+
+            Repeater {
+                model: mainWindow.hoverDeviceController ? mainWindow.hoverDeviceController.countRealDevicesConnected : 0
+
+                Rectangle {
+                    id: deviceEntry
+                    required property int index
+                    width: 50
+                    height: 50
+                    color: deviceArea.hovered ? VelmoraThemesManager.productsSelectedBarBackgroundColor
+                                              : VelmoraThemesManager.productsBarBackgroundColor
+
+                    HoverHandler { id: deviceArea }
+                    Image {
+                        anchors.fill: parent
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize.width: width
+                        source: mainWindow.hoverDeviceController
+                            ? VelmoraThemesManager.productImageFor(mainWindow.hoverDeviceController.modelType) : ""
+                    }
+                    Rectangle {
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                        width: 13
+                        height: 10
+                        color: VelmoraThemesManager.titleRedColor
+                        opacity: 0.7
+                    }
+                    Text {
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                        width: 13
+                        height: 10
+                        text: deviceEntry.index + 1
+                        color: "white"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: 8
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: VelmoraThemesManager.mainBackgroundColor
+                    }
+                }
+            }
+        }
+    }
+    onExtendedBarHoveredChanged: delayExecuteCloseExtendProducts(100)
+
+    // --- 5. Tab bar ----------------------------------------------------------------------------------
+
+    Item {
+        id: tabBar
+        objectName: "tabBar"
+        x: connectedDevicesColumn.visible ? connectedDevicesColumn.x + connectedDevicesColumn.width
+                                          : productsBar.width
+        width: 250 - (connectedDevicesColumn.visible ? connectedDevicesColumn.width : 0)
+        height: parent.height
+
+        Rectangle {
+            id: tabBarBackground
+            anchors.fill: parent
+            color: "white"
+        }
+        LinearGradient {
+            anchors.fill: parent
+            visible: VelmoraThemesManager.tabBarsBackground !== null
+            start: Qt.point(width * 0.65, 0)
+            end: Qt.point(width * 0.35, height)
+            gradient: VelmoraThemesManager.tabBarsBackground
+        }
+
+        ListView {
+            id: tabList
+            objectName: "tabList"
+            anchors.fill: parent
+            anchors.topMargin: 100
+            anchors.bottomMargin: 100
+            spacing: 5
+            interactive: false
+            model: Strings.menuTabsText
+            currentIndex: 1
+
+            onCurrentIndexChanged: mainWindow.followTab(currentIndex)
+
+            delegate: Item {
+                id: tab
+                required property int index
+                readonly property bool isCurrent: ListView.isCurrentItem
+
+                objectName: "tab" + index
+                width: ListView.view.width
+                height: 60
+                z: isCurrent ? 9999 : 0
+
+                Rectangle {
+                    id: tabBackground
+                    anchors.fill: parent
+                    color: tab.isCurrent ? VelmoraThemesManager.menuItemTabSelBg : VelmoraThemesManager.menuItemTabBg
+                }
+                DropShadow {
+                    anchors.fill: tabBackground
+                    source: tabBackground
+                    visible: tab.isCurrent
+                    horizontalOffset: VelmoraThemesManager.dropShadowHOffsetItemTab
+                    verticalOffset: VelmoraThemesManager.dropShadowVOffsetItemTab
+                    radius: 10
+                    samples: 17
+                    color: VelmoraThemesManager.dropShadowItemTab
+                }
+                Rectangle {
+                    width: 5
+                    height: parent.height
+                    visible: tab.isCurrent
+                    color: VelmoraThemesManager.selectedMenuItemTab
+                }
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 25
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: mainWindow.tabText(tab.index)
+                    elide: Text.ElideRight
+                    color: tab.isCurrent ? VelmoraThemesManager.tabsSelectedColorText : VelmoraThemesManager.tabsColorText
+                    font.family: VelmoraThemesManager.defaultMediumFontFamily
+                    font.pixelSize: 18
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    // The page view follows the tab list.
+                    onClicked: tabList.currentIndex = tab.index
+                }
+            }
+        }
+    }
+
+    // --- 6. Page area --------------------------------------------------------------------------------
+
+    Item {
+        id: pageArea
+        objectName: "pageArea"
+        anchors.left: tabBar.right
+        anchors.leftMargin: 35
+        anchors.top: parent.top
+        anchors.topMargin: 35
+        anchors.right: parent.right
+        anchors.rightMargin: 35
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+
+        Row {
+            id: topMenu
+            readonly property real iconHeight: contactLink.height + 2
+
+            anchors.top: parent.top
+            anchors.right: parent.right
+            layoutDirection: Qt.RightToLeft
+
+            MenuIcon {
+                objectName: "closeIcon"
+                normalSource: VelmoraThemesManager.closeIcon
+                hoverSource: VelmoraThemesManager.closeIconBlack
+                onClicked: mainWindow.close()
+            }
+            Gap { width: 15 }
+            Item {
+                objectName: "minimiseIcon"
+                width: topMenu.iconHeight
+                height: topMenu.iconHeight
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 2
+                    color: minimiseArea.containsMouse ? VelmoraThemesManager.subtitleColor : VelmoraThemesManager.velmoraG3Color
+                }
+                MouseArea {
+                    id: minimiseArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: mainWindow.showMinimized()
+                }
+            }
+            Gap { width: 15 }
+            MenuIcon {
+                objectName: "languageIcon"
+                normalSource: VelmoraThemesManager.localizationIcon
+                hoverSource: VelmoraThemesManager.localizationIconBlack
+                onClicked: mainWindow.openLanguageSelectionWindow()
+            }
+            Gap { width: 15 }
+            MenuIcon {
+                objectName: "settingsIcon"
+                normalSource: VelmoraThemesManager.settingsIcon
+                hoverSource: VelmoraThemesManager.settingsPressedIcon
+                onClicked: mainWindow.openSettingsWindow()
+            }
+            Gap { width: 15 }
+            MenuIcon {
+                id: themesIcon
+                objectName: "themesIcon"
+                normalSource: VelmoraThemesManager.themeChangeIcon
+                hoverSource: VelmoraThemesManager.themeChangePressedIcon
+                onClicked: mainWindow.showThemeSwitcher()
+            }
+            Gap { width: 15 }
+            MenuIcon {
+                id: accountIcon
+                objectName: "accountIcon"
+                width: height + 5
+                normalSource: VelmoraThemesManager.accountIcon
+                hoverSource: VelmoraThemesManager.accountPressedIcon
+                opacity: 0.5
+                onClicked: mainWindow.openLoginWindow()
+            }
+            Gap { width: 12.5 }
+            MenuIcon {
+                id: bell
+                objectName: "notificationBell"
+                width: accountIcon.width
+                height: accountIcon.height
+                normalSource: VelmoraThemesManager.notificationBell
+                hoverSource: VelmoraThemesManager.notificationBellHover
+                onClicked: {
+                    if (notificationBar.visible) {
+                        mainWindow.hideNotificationBar()
+                        return
+                    }
+                    const centre = bell.mapToItem(pageArea, bell.width / 2, 0).x
+                    mainWindow.showNotificationBar(pageArea.width - centre)
+                    const notifications = mainWindow.notificationsController
+                    if (notifications && typeof notifications.markAllNotificationsAsRead === "function")
+                        notifications.markAllNotificationsAsRead()
+                }
+
+                Rectangle {
+                    readonly property int unread: mainWindow.notificationsController ? mainWindow.notificationsController.unReadNotifications : 0
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.topMargin: -height / 3
+                    anchors.rightMargin: -width / 3
+                    width: parent.width * 0.6
+                    height: width
+                    radius: width / 2
+                    visible: unread > 0
+                    color: VelmoraThemesManager.titleRedColor
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: parent.unread
+                        color: "white"
+                        font.pixelSize: Math.max(1, parent.width * 0.7)
+                    }
+                }
+            }
+            Gap { width: 15 }
+            HyperLinkText {
+                id: contactLink
+                objectName: "contactLink"
+                text: Strings.contactButtonLabel
+                url: Strings.webSiteUrlSupport
+                pixelSize: 10
+                normalColor: VelmoraThemesManager.companyInfoGreyColor
+                hoverColor: VelmoraThemesManager.subtitleColor
+            }
+            Gap { width: 15 }
+            Item {
+                id: welcomeStrip
+                objectName: "welcomeStrip"
+                width: 150
+                height: 25
+                clip: true
+                visible: mainWindow.authAccount !== null && mainWindow.authAccount.valid
+
+                Text {
+                    id: welcomeText
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Strings.welcomeText + (mainWindow.authAccount ? mainWindow.authAccount.firstName + " "
+                                                                          + mainWindow.authAccount.lastName : "")
+                    color: VelmoraThemesManager.selectedTextColor
+                    font.family: VelmoraThemesManager.defaultNormalFontFamily
+                    font.pixelSize: 15
+
+                    NumberAnimation on x {
+                        from: welcomeStrip.width
+                        to: -welcomeText.width
+                        duration: 7500
+                        loops: 10
+                        running: welcomeStrip.visible
+                    }
+                }
+            }
+        }
+
+        SwipeView {
+            id: pageView
+            objectName: "pageView"
+            anchors.top: topMenu.bottom
+            anchors.topMargin: 10
+            anchors.bottom: copyRight.top
+            anchors.bottomMargin: 10
+            anchors.left: parent.left
+            anchors.right: parent.right
+            orientation: Qt.Vertical
+            interactive: false
+            clip: true
+            currentIndex: tabList.currentIndex
+
+            MotionTabPage { lateralMargin: 35 }
+            ButtonsAndWheelTabPage { lateralMargin: 35 }
+            ApplicationSpecificTabPage { lateralMargin: 35 }
+            SetUpPage { objectName: "setUpPage"; lateralMargin: 35 }
+            AboutTabPage { lateralMargin: 35 }
+        }
 
         Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Velmora Personalization App")
-            font.pointSize: 20
-            font.bold: true
-            color: "#1d2a3a"
+            id: copyRight
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            text: Strings.copyRightLabel
+            color: VelmoraThemesManager.companyInfoGreyColor
+            font.family: VelmoraThemesManager.defaultNormalFontFamily
+            font.pixelSize: 10
         }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Starting up...")
-            font.pointSize: 11
-            color: "#5a6b7d"
+        HyperLinkText {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            text: Strings.webSiteLabel
+            url: Strings.webSiteUrl
+            pixelSize: 10
+            normalColor: VelmoraThemesManager.companyInfoGreyColor
+            hoverColor: VelmoraThemesManager.subtitleColor
         }
+    }
+
+    // --- 7. Language and settings windows ------------------------------------------------------------
+
+    SelectLanguage {
+        id: selectLanguageWindow
+        objectName: "selectLanguageWindow"
+        visible: false
+    }
+    Settings {
+        id: settingsWindow
+        objectName: "settingsWindow"
+        visible: false
+        containerWidth: mainWindow.width * 0.3
+        containerHeight: mainWindow.height * 0.3
+        appController: mainWindow.appController
+    }
+
+    // --- 8. Click catcher under the notification bar and the theme switcher -------------------------
+
+    MouseArea {
+        anchors.fill: parent
+        visible: notificationBar.visible || themeSwitcher.visible
+        onClicked: {
+            mainWindow.hideNotificationBar()
+            mainWindow.hideThemeSwitcher()
+        }
+    }
+
+    // --- 9. Notification bar and theme switcher ------------------------------------------------------
+
+    DropShadow {
+        anchors.fill: notificationBar
+        source: notificationBar
+        visible: notificationBar.visible
+        opacity: notificationBar.opacity
+        verticalOffset: 2
+        radius: 10
+        samples: 17
+        color: VelmoraThemesManager.dropshadowColorPopupCloudTopWindow
+    }
+    VelmoraNotificationBar {
+        id: notificationBar
+        objectName: "notificationBar"
+
+        property real rightMarginShown: Math.max(0.03 * mainWindow.width, 5)
+
+        anchors.right: parent.right
+        anchors.rightMargin: pageAreaRightMargin() + rightMarginShown
+        y: pageArea.y + topMenu.height + 4
+        width: Math.min(350, mainWindow.width / 3)
+        height: mainWindow.height - y - 40
+        visible: false
+
+        function pageAreaRightMargin() {
+            return mainWindow.width - (pageArea.x + pageArea.width)
+        }
+
+        NumberAnimation on opacity {
+            id: notificationFadeIn
+            running: false
+            from: 0
+            to: 1
+            duration: 500
+        }
+    }
+
+    DropShadow {
+        anchors.fill: themeSwitcher
+        source: themeSwitcher
+        visible: themeSwitcher.visible
+        verticalOffset: 2
+        radius: 10
+        samples: 17
+        color: VelmoraThemesManager.dropshadowColorPopupCloudTopWindow
+    }
+    VelmoraThemeSwitcherBar {
+        id: themeSwitcher
+        objectName: "themeSwitcher"
+
+        // From the themes icon's right edge to the page area's right edge (the menu ends there).
+        readonly property real iconToEdge: topMenu.width - themesIcon.x - themesIcon.width
+
+        x: pageArea.x + pageArea.width - iconToEdge - themesIcon.width / 2 - width / 2
+        y: pageArea.y + topMenu.height + 4
+        width: Math.min(200, 2 * iconToEdge - 10)
+        visible: false
+    }
+
+    // --- 10. Account window --------------------------------------------------------------------------
+
+    VelmoraAccountPopup {
+        id: loginWindow
+        objectName: "loginWindow"
+        visible: false
+    }
+
+    // --- 11. Button action, macro action and firmware windows ----------------------------------------
+
+    Loader {
+        id: buttonActionWindowLoader
+        objectName: "buttonActionWindowLoader"
+        anchors.fill: parent
+        source: !mainWindow.selectedDeviceController ? ""
+              : mainWindow.selectedDeviceController.isKeyboard ? "qrc:/Ui/Widgets/KeyboardButtonActionSelectionWindow.qml"
+              : mainWindow.selectedDeviceController.isTouchpad ? "qrc:/Ui/Widgets/TouchpadButtonActionSelectionWindow.qml"
+              : "qrc:/Ui/Widgets/ButtonActionSelectionWindow.qml"
+    }
+    Loader {
+        id: macroActionWindowLoader
+        objectName: "macroActionWindowLoader"
+        anchors.fill: parent
+        source: !mainWindow.selectedDeviceController ? ""
+              : mainWindow.selectedDeviceController.isKeyboard ? "qrc:/Ui/Widgets/MacroKbdActionSelectionWindow.qml"
+              : mainWindow.selectedDeviceController.isTouchpad ? "qrc:/Ui/Widgets/MacroTouchActionSelectionWindow.qml"
+              : "qrc:/Ui/Widgets/MacroActionSelectionWindow.qml"
+    }
+    Loader {
+        id: firmwareUpdateWindowLoader
+        objectName: "firmwareUpdateWindowLoader"
+        anchors.fill: parent
+        source: "qrc:/Ui/Widgets/FimwareUpdateWindow.qml"
+    }
+
+    // --- 12. Program configuration window ------------------------------------------------------------
+
+    ApplicationContextConfiguration {
+        id: applicationContextWindow
+        objectName: "applicationContextWindow"
+        visible: false
+    }
+
+    // --- 13. The window's fixed alert boxes -----------------------------------------------------------
+
+    AlertBoxYesNo {
+        id: yesNoAlertBox
+        objectName: "yesNoAlertBox"
+        visible: false
+    }
+    AlertBoxText {
+        id: alertBoxResetConfirmation
+        objectName: "alertBoxResetConfirmation"
+        visible: false
+    }
+    AlertBoxProgress {
+        id: alertBoxProgress
+        objectName: "alertBoxProgress"
+        visible: false
+    }
+
+    // --- 14. Connect screen --------------------------------------------------------------------------
+
+    ConnectADeviceScreen {
+        id: connectADeviceScreen
+        objectName: "connectADeviceScreen"
+        radius: mainWindow.windowRadius
+        onProductPicked: model => mainWindow.createConfigurationAction(model)
+    }
+
+    // --- 15. Update-complete alert --------------------------------------------------------------------
+
+    AlertBoxYesNo {
+        id: updateCompleteAlert
+        objectName: "updateCompleteAlert"
+        visible: false
+        questionText: Strings.softwareUpdateCompleteLabel
+        yesText: Strings.restartNowLabel
+        noText: Strings.restartLater
+        hasCloseButton: false
+    }
+
+    // --- 16. Splash screen ----------------------------------------------------------------------------
+
+    SplashScreen {
+        id: splashScreen
+        objectName: "splashScreen"
+        radius: mainWindow.windowRadius
+    }
+
+    // --- 17. Alert queue -------------------------------------------------------------------------------
+
+    AlertsContainer {
+        id: alertsContainer
+        objectName: "alertsContainer"
+        anchors.fill: parent
+        alertsController: mainWindow.alertsController
+        windowRadius: mainWindow.windowRadius
     }
 }

@@ -29,8 +29,12 @@ Menu {
     Component.onCompleted: rebuild()
 
     function rebuild() {
-        while (count > 0)
-            takeItem(0).destroy()
+        // From the end; an item already on its way out (the menu's own teardown) comes back null.
+        for (let index = count - 1; index >= 0; --index) {
+            const item = takeItem(index)
+            if (item)
+                item.destroy()
+        }
         const texts = model ?? []
         for (let index = 0; index < texts.length; ++index)
             addItem(itemComponent.createObject(null, { text: texts[index], itemIndex: index, menuItemHeight: contentItemHeight }))

@@ -1,0 +1,281 @@
+import QtQuick
+import QtTest
+import VelmoraUI 1.0
+import "qrc:/Ui/Localization"
+import "qrc:/Ui/Themes"
+
+// The program's root view over its real controllers, with the devices the scripted executive
+// reports. Every test gets a fresh window with a short start-up delay; the splash screen is
+// double-clicked away where a test clicks the window.
+TestCase {
+    id: testCase
+    name: "MainWindow"
+
+    readonly property var mainComponent: Qt.createComponent("qrc:/Ui/main.qml")
+    property var window: null
+
+    function child(name) {
+        const found = findChild(window.contentItem, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    SignalSpy {
+        id: devicesSpy
+        signalName: "connectedDevicesUpdated"
+    }
+
+    // The executive reports `devices`; waits until the application controller has told the views.
+    function reportDevices(devices) {
+        devicesSpy.target = window.appController
+        devicesSpy.clear()
+        executive.report(devices)
+        devicesSpy.wait(5000)
+        compare(window.appController.countConnectedDevices, devices.length)
+    }
+
+    function openWindow() {
+        window = mainComponent.createObject(null, { uiReadyDelay: 10, loginWindowDelay: 3600000 })
+        verify(window !== null, mainComponent.errorString())
+        tryCompare(window, "uiIsReady", true)
+    }
+
+    function dismissSplash() {
+        const splash = child("splashScreen")
+        mouseDoubleClickSequence(splash, 20, splash.height / 2)
+        compare(splash.visible, false)
+    }
+
+    // Takes the splash and connect screens away, for a test that clicks the window.
+    function uncover() {
+        dismissSplash()
+        window.createConfigurationAction(0)
+        compare(child("connectADeviceScreen").visible, false)
+    }
+
+    // The product bar's entry of `model`, scrolled into view.
+    function productEntry(model) {
+        const list = child("productList")
+        const controllers = window.appController.listDeviceControllers
+        for (let index = 0; index < controllers.length; ++index) {
+            if (controllers[index] && controllers[index].modelType === model) {
+                list.positionViewAtIndex(index, ListView.Contain)
+                const entry = list.itemAtIndex(index)
+                verify(entry !== null)
+                return entry
+            }
+        }
+        fail("no product of model " + model)
+    }
+
+    function init() {
+        urlRecorder.clear()
+        openWindow()
+        if (window.appController.countConnectedDevices > 0)
+            reportDevices([])
+    }
+
+    function cleanup() {
+        window.destroy()
+        window = null
+        wait(0)
+    }
+
+    function test_withoutSelectionNothingIsLoaded() {
+        window.appController.selectedDeviceController = null
+        compare(child("buttonActionWindowLoader").item, null)
+        compare(child("macroActionWindowLoader").item, null)
+        compare(child("guideLoader").item, null)
+        compare(child("buttonActionWindowLoader").source, "")
+    }
+
+    // Every model's windows and set-up guide follow the selection, without a QML warning.
+    function test_everyModelLoadsItsViews() {
+        const controllers = window.appController.listDeviceControllers
+        verify(controllers.length > 0)
+        for (let index = 0; index < controllers.length; ++index) {
+            const device = controllers[index]
+            window.appController.selectedDeviceController = device
+            const kind = device.isKeyboard ? "Keyboard" : device.isTouchpad ? "Touchpad" : ""
+            const macroKind = device.isKeyboard ? "Kbd" : device.isTouchpad ? "Touch" : ""
+            compare(String(child("buttonActionWindowLoader").source),
+                    "qrc:/Ui/Widgets/" + kind + "ButtonActionSelectionWindow.qml")
+            compare(String(child("macroActionWindowLoader").source),
+                    "qrc:/Ui/Widgets/Macro" + macroKind + "ActionSelectionWindow.qml")
+            const guide = VelmoraThemesManager.productSetUpFor(device.modelType)
+            compare(String(child("guideLoader").source), guide)
+            if (guide !== "")
+                tryVerify(() => child("guideLoader").status === Loader.Ready, 1000, guide)
+        }
+    }
+
+    function test_aGuidesPictureOpensItsPage() {
+        uncover()
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        mouseClick(child("tab3"))
+        const guide = child("guideLoader").item
+        verify(guide !== null)
+        const tile = findChild(guide, "tile0")
+        verify(tile !== null)
+        const picture = findChild(tile, "picture")
+        // The page view slides to the page.
+        tryVerify(() => {
+            const centre = picture.mapToItem(child("pageView"), picture.width / 2, picture.height / 2)
+            return centre.y > 0 && centre.y < child("pageView").height
+        }, 2000)
+        mouseClick(picture)
+        compare(urlRecorder.urls, [Strings.newSetUpLinkDrevVesker])
+    }
+
+    function test_productBarClicks() {
+        dismissSplash()
+        reportDevices([{ type: 6, model: DeviceController.Receiver },
+                       { type: 2, model: DeviceController.DrevanoVesker, driver: 38 }])
+        const vesker = productEntry(DeviceController.DrevanoVesker)
+        mouseClick(vesker)
+        compare(window.appController.selectedDeviceController, vesker.controller)
+
+        // A receiver can't be selected, and can't be flashed: no menu either.
+        const menu = child("firmwareMenu")
+        const receiver = productEntry(DeviceController.Receiver)
+        mouseClick(receiver)
+        compare(window.appController.selectedDeviceController, vesker.controller)
+        verify(!receiver.controller.canBeFirmwareFlashed)
+        mouseClick(receiver, receiver.width / 2, receiver.height / 2, Qt.RightButton)
+        compare(menu.opened, false)
+
+        // A flashable product offers the firmware update.
+        verify(vesker.controller.canBeFirmwareFlashed)
+        mouseClick(vesker, vesker.width / 2, vesker.height / 2, Qt.RightButton)
+        tryCompare(menu, "opened", true)
+        compare(menu.controller, vesker.controller)
+    }
+
+    function test_theProgramFollowsTheApplicationTab() {
+        uncover()
+        const tabs = child("tabList")
+        compare(tabs.currentIndex, 1)
+        mouseClick(child("tab2"))
+        compare(child("pageView").currentIndex, 2)
+        window.appController.selectedAppContext = "Editor"
+
+        for (const tab of [0, 1, 3, 4]) {
+            mouseClick(child("tab" + tab))
+            compare(child("pageView").currentIndex, tab)
+            compare(window.appController.selectedAppContext, "", "tab " + tab)
+        }
+        mouseClick(child("tab2"))
+        compare(window.appController.selectedAppContext, "Editor")
+        mouseClick(child("tab3"))
+        compare(window.appController.selectedAppContext, "")
+    }
+
+    function test_questionsAreAnsweredInOrder() {
+        uncover()
+        const box = child("yesNoAlertBox")
+        const answers = []
+        window.showYesNoAlert("first", () => {
+            answers.push("yes first")
+            // Callers hide the box in their callbacks: that ends no other question.
+            window.hideYesNoAlert()
+            window.hideYesNoAlert()
+        }, () => answers.push("no first"))
+        window.showYesNoAlertWithoutCloseWithAllMsg("second", "Go", "Stay", () => answers.push("yes second"),
+                                                    () => { answers.push("no second"); window.hideYesNoAlert() })
+        compare(box.questionText, "first")
+        compare(box.hasCloseButton, true)
+
+        mouseClick(findChild(box, "yesButton"))
+        compare(answers, ["yes first"])
+        verify(box.visible)
+        compare(box.questionText, "second")
+        compare(box.yesText, "Go")
+        compare(box.hasCloseButton, false)
+
+        mouseClick(findChild(box, "noButton"))
+        compare(answers, ["yes first", "no second"])
+        compare(box.visible, false)
+        compare(window.pendingQuestionCount, 0)
+        compare(box.yesText, Strings.yesLabel)
+    }
+
+    function test_closeAndHideEndOnlyTheOldestQuestion() {
+        uncover()
+        const box = child("yesNoAlertBox")
+        const answers = []
+        window.showYesNoAlert("first", () => answers.push("yes first"), () => answers.push("no first"))
+        window.showYesNoAlert("second", () => answers.push("yes second"), null)
+        window.showYesNoAlert("third", () => answers.push("yes third"), null)
+
+        mouseClick(findChild(box, "closeIcon"))
+        compare(box.questionText, "second")
+        window.hideYesNoAlert()
+        compare(box.questionText, "third")
+        mouseClick(findChild(box, "yesButton"))
+        compare(answers, ["yes third"])
+        compare(box.visible, false)
+    }
+
+    function test_updateCompleteLeavesAnOpenQuestionAlone() {
+        uncover()
+        const box = child("yesNoAlertBox")
+        const updateComplete = child("updateCompleteAlert")
+        window.showYesNoAlert("sync?", null, null)
+
+        for (const button of ["noButton", "yesButton"]) {
+            window.appController.softwareUpdateCompleted()
+            verify(updateComplete.visible)
+            compare(updateComplete.hasCloseButton, false)
+            mouseClick(findChild(updateComplete, button))
+            compare(updateComplete.visible, false, button)
+            verify(box.visible, button)
+            compare(box.questionText, "sync?")
+        }
+    }
+
+    function test_resetQuestionShowsTheProgramAsText() {
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        window.appController.selectedAppContext = "<b>Editor</b>"
+        window.resetToDefaultSelectedConfigurationForSelectedDevice()
+        const queue = child("alertsContainer")
+        const title = queue.currentAlertInShow.alertTitle
+        verify(title.indexOf("&lt;b&gt;Editor&lt;/b&gt;") >= 0, title)
+        verify(title.indexOf(Strings.textAt(Strings.deviceModelNames, DeviceController.DrevanoVesker)) >= 0, title)
+
+        // Yes resets and confirms.
+        queue.currentAlertInShow.alertButtons[0].callbackFunc()
+        compare(queue.currentAlertInShow.alertTitle, Strings.deviceConfigurationDeletedText)
+    }
+
+    function test_densityChangeScalesTheWindow() {
+        verify(window.initPixelDensity > 0)
+        window.currentScreenDensity = window.initPixelDensity * 0.9
+        fuzzyCompare(window.scaleFactor, 1.02, 1e-9)
+    }
+
+    function test_connectScreenHidesOnADeviceReport() {
+        const screen = child("connectADeviceScreen")
+        verify(screen.visible)
+        reportDevices([{ type: 2, model: DeviceController.DrevanoVesker }])
+        compare(screen.visible, false)
+        // It stays hidden when the device goes.
+        reportDevices([])
+        compare(screen.visible, false)
+    }
+
+    function test_theKeyboardTileSelectsTheFullSizeKeyboard() {
+        dismissSplash()
+        const screen = child("connectADeviceScreen")
+        verify(screen.visible)
+        mouseClick(findChild(screen, "tile3"))
+        compare(screen.visible, false)
+        compare(window.appController.selectedProductModel, DeviceController.TobrennaKeyboardFullLayout)
+    }
+
+    function test_splashHidesByItself() {
+        const splash = child("splashScreen")
+        verify(splash.visible)
+        splash.hideDelay = 10
+        tryCompare(splash, "visible", false)
+    }
+}
