@@ -6,12 +6,14 @@
 // folder, so the application controller a test makes reads no shared files. Any warning an engine
 // reports (a script error, a binding loop, a file that cannot be loaded) fails the run, even when
 // every test function passed. Links the views open land in `urlRecorder` (no URL leaves the
-// process), and `alertProducer` raises alerts as program code does (tests/qml/ViewTestSupport.h).
+// process), and `alertProducer` raises alerts as program code does (tests/qml/ViewTestSupport.h);
+// `flashBench` gives a device controller that flashes with the stand-in tool (tests/qml/FlashBench.h).
 
 #include "ui/PlatformInfo.h"
 #include "ui/QmlTypes.h"
 
 #include "TempDir.h"
+#include "qml/FlashBench.h"
 #include "qml/ViewTestSupport.h"
 
 #include <QFontDatabase>
@@ -50,6 +52,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("programPlatformInfo"), info_.data());
         engine->rootContext()->setContextProperty(QStringLiteral("urlRecorder"), &urlRecorder_);
         engine->rootContext()->setContextProperty(QStringLiteral("alertProducer"), &alertProducer_);
+        engine->rootContext()->setContextProperty(QStringLiteral("flashBench"), &flashBench_);
         // The engine still prints each warning; counting it makes the run fail.
         QObject::connect(engine, &QQmlEngine::warnings, engine, [this](const QList<QQmlError>& warnings) {
             warnings_ += static_cast<int>(warnings.size());
@@ -75,6 +78,7 @@ private:
     QPointer<PlatformInfo> info_;
     UrlRecorder urlRecorder_;
     AlertProducer alertProducer_;
+    FlashBench flashBench_;
     int warnings_ = 0;
 };
 

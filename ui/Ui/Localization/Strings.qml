@@ -1203,9 +1203,9 @@ Item {
     //: Label
     readonly property string selectFimwareUpdateFile: qsTr("Select the firmware update file")
     //: Button
-    readonly property string choseFirmFile: qsTr("Choose file")
+    readonly property string choseFirmFile: qsTr("Please choose firmware file")
     //: Button
-    readonly property string startUpdateBtnLabel: qsTr("Start update")
+    readonly property string startUpdateBtnLabel: qsTr("Start Update")
     //: Field label
     readonly property string checkForNotificationsIntervalLabel: qsTr("Check for notifications every (minutes)")
     readonly property var motionKeysQt: [Qt.Key_CapsLock, Qt.Key_Up, Qt.Key_Down, Qt.Key_Left, Qt.Key_Right, Qt.Key_PageUp, Qt.Key_PageDown, Qt.Key_Home, Qt.Key_End, Qt.Key_Insert, Qt.Key_Delete, Qt.Key_Backspace]
@@ -1292,7 +1292,7 @@ Item {
     //: Shown in an empty notification list
     readonly property string noNotifications: qsTr("No notifications")
     //: Question
-    readonly property string putInDfuManualy: qsTr("Put the device in firmware update mode by hand as the online FAQ shows, then choose Yes.")
+    readonly property string putInDfuManualy: qsTr("Unable to put device in flash mode.<br>Do you want to try to put device in flash mode using manual steps?")
     //: Messages of a firmware update, indexed by message number
     readonly property var firmwareUpdateMessages: [
         qsTr("Put your device in flash mode according to online FAQ..."), // 0

@@ -2502,13 +2502,13 @@ Key captions of the mid-size keyboard</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="1206"/>
-        <source>Choose file</source>
+        <source>Please choose firmware file</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1208"/>
-        <source>Start update</source>
+        <source>Start Update</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -2749,7 +2749,7 @@ Which config version do you want to keep?</source>
     </message>
     <message>
         <location filename="../Strings.qml" line="1295"/>
-        <source>Put the device in firmware update mode by hand as the online FAQ shows, then choose Yes.</source>
+        <source>Unable to put device in flash mode.&lt;br&gt;Do you want to try to put device in flash mode using manual steps?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
