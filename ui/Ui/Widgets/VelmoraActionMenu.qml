@@ -25,15 +25,25 @@ Menu {
         border.color: VelmoraThemesManager.actionButtonsBorder
     }
 
+    property var createdItems: []
+
     onModelChanged: rebuild()
     Component.onCompleted: rebuild()
 
     function rebuild() {
-        while (count > 0)
-            takeItem(0).destroy()
+        for (let index = count - 1; index >= 0; --index) {
+            const item = takeItem(index)
+            if (item)
+                item.destroy()
+        }
+        // Held here as well, so that the collector never takes an item the menu shows.
         const texts = model ?? []
-        for (let index = 0; index < texts.length; ++index)
-            addItem(itemComponent.createObject(null, { text: texts[index], itemIndex: index, menuItemHeight: contentItemHeight }))
+        const items = []
+        for (let index = 0; index < texts.length; ++index) {
+            items.push(itemComponent.createObject(null, { text: texts[index], itemIndex: index, menuItemHeight: contentItemHeight }))
+            addItem(items[index])
+        }
+        createdItems = items
     }
 
     Component {
