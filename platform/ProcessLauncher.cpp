@@ -1,6 +1,7 @@
 #include "platform/ProcessLauncher.h"
 
 #include "platform/PosixSpawn.h"
+#include "platform/ProcessRunner.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -43,6 +44,17 @@ int PosixProcessLauncher::launchDetached(const std::string& program, const std::
         }
     }).detach();
     return 0;
+}
+
+int ProcessLauncher::openSystemProgram(const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return EINVAL;
+    int error = 0;
+    const std::string program = PosixProcessRunner::resolve(name, error);
+    if (program.empty())
+        return error != 0 ? error : ENOENT;
+    return launchDetached(program, {}, {});
 }
 
 ProcessLauncher& systemProcessLauncher()

@@ -17,6 +17,13 @@ public:
     // could not be started (a missing file, a missing working folder, no right to run it).
     virtual int launchDetached(const std::string& program, const std::vector<std::string>& arguments,
                                const std::string& workingFolder) = 0;
+
+    // Opens one of the system's own programs by its bare name, as the shell opens "calc.exe":
+    // the name (a ".exe" at its end dropped) is looked up in /usr/local/bin, /usr/bin and /bin,
+    // never in the search path variable or the current folder, and started as launchDetached
+    // starts a program, without arguments, in the starter's folder. Returns 0 once it runs, ENOENT
+    // when no such program exists, EINVAL for a name that is not bare.
+    virtual int openSystemProgram(const std::string& name);
 };
 
 // posix_spawn with the program's path as its first argument, a session of its own (so signals

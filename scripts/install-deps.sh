@@ -15,6 +15,9 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qtcore qml6-module-qttest
   qml6-module-qt5compat-graphicaleffects
   xvfb
+  # The configuration program's screenshot test: a virtual X display with its authority file, Qt's
+  # X platform, software OpenGL for the graphical effects, and xwininfo to find the window.
+  xauth qt6-qpa-plugins libgl1-mesa-dri x11-utils
   # Remaking the committed interface fonts (ui/tools/make_fonts.py) from the DejaVu fonts.
   fonts-dejavu-core python3-fonttools
 )

@@ -7,9 +7,9 @@
 // a changed notification interval also reaches the notification worker at once.
 #include "ui/ApplicationController.h"
 
+#include "cloud/notifications/NotificationManager.h"
 #include "common/ipc/IPCManager.h"
 #include "ui/ApplicationManager.h"
-#include "ui/UiCloudFacade.h"
 
 #include <QKeySequence>
 #include <algorithm>
@@ -160,7 +160,8 @@ void ApplicationController::setCheckForNotificationsIntervalIndex(int index)
         return;
     settings().setCheckForNotificationsInterval(*seconds);
     sendSettingsUpdate();
-    app_->cloud().setNotificationCheckInterval(*seconds, true);
+    if (NotificationManager* notifications = app_->notificationManager())
+        notifications->setCheckInterval(*seconds, true);
     emit checkNotificationsIntervalIndexUpdated();
 }
 

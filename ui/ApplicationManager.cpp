@@ -1,5 +1,12 @@
 #include "ui/ApplicationManager.h"
 
+#include "cloud/auth/AuthenticationManager.h"
+#include "cloud/cache/CacheManager.h"
+#include "cloud/http/HttpRequestManager.h"
+#include "cloud/notifications/NotificationManager.h"
+#include "cloud/sync/ConfigSyncManager.h"
+#include "cloud/sync/PreferencesSender.h"
+#include "cloud/updates/UpdatesManager.h"
 #include "common/ipc/IPCManager.h"
 #include "common/preferences/PreferencesManager.h"
 #include "common/system/ApplicationSettings.h"
@@ -15,7 +22,6 @@
 #include "ui/InstallerActions.h"
 #include "ui/LocalizationManager.h"
 #include "ui/PlatformInfo.h"
-#include "ui/UiCloudFacade.h"
 
 #include <QObject>
 #include <QVariant>
@@ -42,16 +48,44 @@ ApplicationManager::Services& instanceServices()
     return services;
 }
 
+// The configuration sync's applied preferences go to the executive as the whole preferences.
+class IpcPreferencesSender final : public PreferencesSender {
+public:
+    explicit IpcPreferencesSender(std::weak_ptr<IPCManager> ipc) : ipc_(std::move(ipc)) {}
+    // Any thread: the IPC manager's senders are.
+    void sendPreferences() override
+    {
+        if (const auto ipc = ipc_.lock())
+            ipc->sendPreferences();
+    }
+
+private:
+    std::weak_ptr<IPCManager> ipc_;
+};
+
 } // namespace
 
 // The services this manager made because none were given.
 struct ApplicationManager::Owned {
     platform::PosixEventLog eventLog {[](char level, const std::string& line) { logMessage(level, "%s", line.c_str()); }};
     InstallerActions installer;
-    NullUiCloudFacade cloud;
-    NullFirmwareUpdatesFacade firmwareUpdates;
+    NullFirmwareUpdatesFacade noFirmwareUpdates;
+    std::unique_ptr<UpdatesManagerFirmwareUpdates> firmwareUpdates;
+    std::unique_ptr<IpcPreferencesSender> preferencesSender;
     platform::PosixProgramIconSource programIcons;
 };
+
+ApplicationManager::CloudServices ApplicationManager::processCloudServices()
+{
+    CloudServices cloud;
+    cloud.requests = &HttpRequestManager::instance();
+    cloud.cache = &CacheManager::instance();
+    cloud.authentication = &AuthenticationManager::instance();
+    cloud.updates = &UpdatesManager::instance();
+    cloud.notifications = &NotificationManager::instance();
+    cloud.configSync = &ConfigSyncManager::instance();
+    return cloud;
+}
 
 ApplicationManager& ApplicationManager::instance()
 {
@@ -75,8 +109,7 @@ ApplicationManager::ApplicationManager(Services services)
     , startTime_(secondsOf(clock_->now()))
     , preferences_(services.preferences != nullptr ? services.preferences : &PreferencesManager::instance())
     , settings_(services.settings != nullptr ? services.settings : &ApplicationSettings::instance())
-    , cloud_(services.cloud != nullptr ? services.cloud : &owned_->cloud)
-    , firmwareUpdates_(services.firmwareUpdates != nullptr ? services.firmwareUpdates : &owned_->firmwareUpdates)
+    , firmwareUpdates_(&owned_->noFirmwareUpdates)
     , programIcons_(services.programIcons != nullptr ? services.programIcons : &owned_->programIcons)
 {
     devicesManager_ = std::make_shared<DevicesManager>(*this);
@@ -101,10 +134,46 @@ ApplicationManager::ApplicationManager(Services services)
     settings_->load();
     log.setLogDir(settings_->logDir());
     log.setEnabled(settings_->isLoggingEnabled());
+
+    if (services.cloud)
+        cloud_ = services.cloud();
+    wireCloudServices();
+    if (services.firmwareUpdates != nullptr) {
+        firmwareUpdates_ = services.firmwareUpdates;
+    } else if (cloud_.updates != nullptr) {
+        owned_->firmwareUpdates = std::make_unique<UpdatesManagerFirmwareUpdates>(*cloud_.updates);
+        firmwareUpdates_ = owned_->firmwareUpdates.get();
+    }
+}
+
+void ApplicationManager::wireCloudServices()
+{
+    if (cloud_.authentication != nullptr) {
+        authenticationManager_ = std::shared_ptr<AuthenticationManager>(cloud_.authentication, [](AuthenticationManager*) {});
+        if (cloud_.requests != nullptr)
+            cloud_.requests->setAccessTokenProvider(cloud_.authentication);
+        SignInSettings signIn = cloud_.signIn;
+        if (signIn.requests == nullptr)
+            signIn.requests = cloud_.requests;
+        if (!signIn.showAppWindow)
+            signIn.showAppWindow = &PlatformInfo::showAppWindow;
+        cloud_.authentication->setSignInSettings(std::move(signIn));
+    }
+    if (cloud_.configSync != nullptr) {
+        cloud_.configSync->setAccessTokenProvider(cloud_.authentication);
+        owned_->preferencesSender = std::make_unique<IpcPreferencesSender>(ipcManager_);
+        cloud_.configSync->setPreferencesSender(owned_->preferencesSender.get());
+    }
 }
 
 ApplicationManager::~ApplicationManager()
 {
+    if (cloud_.configSync != nullptr) {
+        cloud_.configSync->setPreferencesSender(nullptr);
+        cloud_.configSync->setAccessTokenProvider(nullptr);
+    }
+    if (cloud_.requests != nullptr && cloud_.authentication != nullptr)
+        cloud_.requests->setAccessTokenProvider(nullptr);
     if (ipcManager_)
         ipcManager_->stop();
     authenticationManager_.reset();
@@ -153,7 +222,8 @@ bool ApplicationManager::init()
             logMessage('W', "The shared preferences are not saved over the user's file");
     }
     // 2. Cache.
-    cloud_->initialiseCache();
+    if (cloud_.cache != nullptr)
+        cloud_.cache->initialise();
     // 3. Sockets: ready without a library to start on this system.
     socketsStarted_ = true;
     // 4. IPC: the reader connects to the executive and keeps retrying.
@@ -165,10 +235,17 @@ bool ApplicationManager::init()
     // 6. Language.
     if (localizationManager_)
         localizationManager_->applyStartLanguage();
-    // 7. HTTP, 8. sign-in, 9. update permissions.
-    cloud_->initHttp();
-    cloud_->createSignIn();
-    cloud_->setUpdatePermissions(settings_->downloadPermission(), settings_->installPermission());
+    // 7. HTTP.
+    if (cloud_.requests != nullptr)
+        HttpRequestManager::initCurl();
+    // 8. Sign-in: the sign-in object, with the settings construction gave the manager.
+    if (cloud_.authentication != nullptr)
+        cloud_.authentication->createOAuth();
+    // 9. Update permissions.
+    if (cloud_.updates != nullptr) {
+        cloud_.updates->setDownloadPermission(settings_->downloadPermission());
+        cloud_.updates->setInstallPermission(settings_->installPermission());
+    }
     return socketsStarted_;
 }
 
@@ -177,26 +254,37 @@ void ApplicationManager::onUiReady(QObject* controller)
     if (controller != nullptr)
         controller->setProperty("selectedTab", commandLineManager_->initialTab());
 
-    if (!commandLineManager_->updateComplete() && settings_->checkForUpdatesPermission()) {
-        cloud_->checkForSoftwareUpdates(settings_->versionString(), PlatformInfo::platformName().toStdString(),
-                                        settings_->buildString(), false);
+    if (cloud_.updates != nullptr && !commandLineManager_->updateComplete()
+        && settings_->checkForUpdatesPermission()) {
+        cloud_.updates->checkForSoftwareUpdates(settings_->versionString(), PlatformInfo::platformName().toStdString(),
+                                                settings_->buildString(), false);
     }
-    cloud_->autoLogin();
+    if (cloud_.authentication != nullptr)
+        cloud_.authentication->autoLogin();
 
-    cloud_->setNotificationPlatformsFilter(1 << PlatformInfo::instance()->platformType());
-    cloud_->setNotificationTypesFilter(kNotificationTypes);
-    const int interval = settings_->checkForNotificationsInterval();
-    if (interval > 0)
-        cloud_->checkNotificationsNow();
-    cloud_->setNotificationCheckInterval(interval, false);
-    cloud_->startNotifications();
+    if (NotificationManager* notifications = cloud_.notifications) {
+        notifications->setPlatformsFilter(1 << PlatformInfo::instance()->platformType());
+        notifications->setTypesFilter(kNotificationTypes);
+        const int interval = settings_->checkForNotificationsInterval();
+        if (interval > 0)
+            notifications->updateNow();
+        notifications->setCheckInterval(interval, false);
+        notifications->start();
+    }
 }
 
 void ApplicationManager::cleanup()
 {
+    // The notification worker starts requests: it stops first.
+    if (cloud_.notifications != nullptr)
+        cloud_.notifications->stop();
     if (ipcManager_)
         ipcManager_->stop();
     if (devicesManager_)
         devicesManager_->stop();
+    // Last: the running requests end, and their reports reach the procedures and managers while
+    // they are all still there.
+    if (cloud_.requests != nullptr)
+        cloud_.requests->shutdown();
     socketsStarted_ = false;
 }

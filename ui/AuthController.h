@@ -1,16 +1,18 @@
 #pragma once
-// The account views' controller: whether a user is signed in and which account it is, from the
-// authentication manager. This is the part the application controller publishes; signing in and
-// out, registration, password reset and account deletion, and the configuration sync that follows
-// a sign-in, come with the account views.
+// The account views' controller: whether a user is signed in and which account it is, signing in
+// and out, registration, password reset and account deletion, all through the authentication
+// manager and its sign-in object. After every change of the sign-in state that leaves a user
+// signed in it starts an automatic configuration sync.
 
 #include "cloud/auth/AuthAccount.h"
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 class ApplicationManager;
 class AuthenticationManager;
+class OAuth2Windows;
 
 class AuthController : public QObject {
     Q_OBJECT
@@ -19,10 +21,21 @@ class AuthController : public QObject {
 
 public:
     // With the authentication manager of the application manager (the process's one when null);
-    // without one the user reads as signed out and there is no account.
+    // without one the user reads as signed out, there is no account and the invokables do nothing.
     explicit AuthController(QObject* parent = nullptr);
     explicit AuthController(ApplicationManager* app, QObject* parent = nullptr);
     ~AuthController() override;
+
+    // Signs in in the browser: `hint` is the e-mail address typed, `authProvider` the identity
+    // provider chosen ("" for an account of the identity server itself, "microsoft", "google").
+    Q_INVOKABLE void login(QString hint, QString authProvider);
+    // Signs out at the identity server and here.
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void startRegister(QString hint, QString authProvider);
+    // Opens the identity server's password-reset page.
+    Q_INVOKABLE void resetPass();
+    // Opens the identity server's page that deletes the account.
+    Q_INVOKABLE void deleteAccount();
 
     bool authenticated() const;
     AuthAccount* authAccount() const;
@@ -32,9 +45,14 @@ signals:
     void authAccountChanged();
 
 private slots:
-    // The manager's sign-in state changed: both signals, in this order.
+    // The manager's sign-in state changed (on this object's thread): both signals, in this order,
+    // then a sync when a user is signed in.
     void onAuthenticationChanged();
 
 private:
+    // The manager's sign-in flow; null without a manager or before it was made.
+    std::shared_ptr<OAuth2Windows> signIn() const;
+
+    ApplicationManager& app_;
     std::shared_ptr<AuthenticationManager> manager_;
 };

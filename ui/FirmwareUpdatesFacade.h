@@ -1,10 +1,12 @@
 #pragma once
 // What the configuration program's devices ask of the updates manager: firmware checks, the
 // observer list, and the firmware that the current firmware procedure found and downloaded. The
-// application manager hands out one; without cloud services every call is skipped.
+// application manager hands out one: the updates manager itself, or, without cloud services, one
+// that skips every call.
 
 #include "cloud/updates/DeviceFirmware.h"
 #include "cloud/updates/UpdateManagerNotifyInterface.h"
+#include "cloud/updates/UpdatesManager.h"
 
 #include <string>
 #include <vector>
@@ -38,4 +40,22 @@ public:
     void subscribe(UpdateManagerNotifyInterface*) override {}
     void unsubscribe(UpdateManagerNotifyInterface*) override {}
     std::vector<DeviceFirmwareInfo> getFirmwareUpdates(bool) override { return {}; }
+};
+
+// The updates manager's own.
+class UpdatesManagerFirmwareUpdates final : public FirmwareUpdatesFacade {
+public:
+    explicit UpdatesManagerFirmwareUpdates(UpdatesManager& updates) : updates_(updates) {}
+
+    void checkForFirmwareUpdates(const std::string& version, const std::string& platform, const std::string& build,
+                                 bool manual, const std::vector<DeviceFirmwareQuery>& devices) override
+    {
+        updates_.checkForFirmwareUpdates(version, platform, build, manual, devices);
+    }
+    void subscribe(UpdateManagerNotifyInterface* observer) override { updates_.subscribe(observer); }
+    void unsubscribe(UpdateManagerNotifyInterface* observer) override { updates_.unsubscribe(observer); }
+    std::vector<DeviceFirmwareInfo> getFirmwareUpdates(bool lock) override { return updates_.getFirmwareUpdates(lock); }
+
+private:
+    UpdatesManager& updates_;
 };

@@ -11,7 +11,9 @@
 #include "cloud/auth/AuthAccount.h"
 #include "ui/AuthController.h"
 #include "ui/ConfigSyncController.h"
+#include "ui/NotifController.h"
 #include "ui/NotificationsController.h"
+#include "ui/SoftwareUpdateController.h"
 // Macros.
 #include "ui/MacroController.h"
 #include "ui/MacroGroupActionController.h"
@@ -65,12 +67,14 @@ void registerQmlTypes()
     registerUiType<DeviceButtonController>("DeviceButtonController");
 
     // Account, notifications, sync and updates.
-    // registerUiType<SoftwareUpdateController>("SoftwareUpdateController");
+    registerUiType<SoftwareUpdateController>("SoftwareUpdateController");
     registerUiType<AuthController>("AuthController");
     registerUiType<AuthAccount>("AuthAccount");
     registerUiType<NotificationsController>("NotificationsController");
-    // registerUiType<NotifController>("NotifController");
+    registerUiType<NotifController>("NotifController");
     registerUiType<ConfigSyncController>("ConfigSyncController");
+    // The new notifications' signal carries its map by the type's name.
+    qRegisterMetaType<QMap<int, NotifController*>>("QMap<int,NotifController*>");
 
     // Macros.
     registerUiType<MacroController>("MacroController");

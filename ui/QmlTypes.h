@@ -9,6 +9,7 @@
 //   QuickFlux 1.0     AppDispatcher, AppListener, Filter, ActionCreator: the views' actions
 //                     (ui/QuickFlux)
 // Each registered class's pointer type is known to the meta-type system too, so that QML and
-// queued signals carry pointers to it.
+// queued signals carry pointers to it; so is QMap<int,NotifController*>, which the notification
+// bar's controller sends its new items in.
 
 void registerQmlTypes();

@@ -1,7 +1,11 @@
-// velmoraUi: the configuration program.
+// velmoraUi: the configuration program, on the process's cloud services.
+#include "ui/ApplicationManager.h"
 #include "ui/ProgramStartup.h"
 
 int main(int argc, char** argv)
 {
+    ApplicationManager::Services services;
+    services.cloud = &ApplicationManager::processCloudServices;
+    ApplicationManager::setInstanceServices(std::move(services));
     return runVelmoraUi(argc, argv);
 }

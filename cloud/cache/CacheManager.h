@@ -18,7 +18,7 @@ public:
     CacheManager& operator=(const CacheManager&) = delete;
 
     // Creates the cache tables and starts the worker (SqliteCacheStorageProvider::initialise).
-    void initialise();
+    virtual void initialise();
     // Queues a request; null does nothing.
     virtual void addNewRequest(std::shared_ptr<BasicCacheDataRequest> request);
 

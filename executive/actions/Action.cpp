@@ -23,8 +23,7 @@ namespace {
 // under the address sanitizer they are poisoned, so a use after destruction is still caught.
 class BlockPool {
 public:
-    // Every action class of the executive fits; a larger one takes its memory from the heap.
-    static constexpr std::size_t kBlockSize = 128;
+    static constexpr std::size_t kBlockSize = Action::kPooledSize;
     static constexpr std::size_t kLimit = 256;
 
     void* take()

@@ -22,7 +22,10 @@ public:
     virtual ~Action() = default;
 
     // Copies are made and destroyed at every press and release: their memory is recycled from a
-    // small pool of blocks instead of the heap, so the input path does not allocate once warm.
+    // small pool of blocks of kPooledSize bytes instead of the heap, so the input path does not
+    // allocate once warm. Every action class of the executive fits (each asserts it); a larger
+    // one takes its memory from the heap.
+    static constexpr std::size_t kPooledSize = 128;
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 

@@ -2,7 +2,11 @@
 
 #include "common/system/LogManager.h"
 #include "platform/Clock.h"
+#include "platform/ForegroundInfo.h"
 #include "platform/JournalInputSink.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ProcessRunner.h"
+#include "platform/SessionControl.h"
 #include "platform/Sleeper.h"
 
 namespace VelmoraGeneric {
@@ -20,7 +24,15 @@ ActionServices& defaultActionServices()
         auto* sink = new platform::JournalInputSink(platform::inputJournalPath(), [](char level, const std::string& text) {
             logMessage(level, "%s", text.c_str());
         });
-        return new ActionServices{*sink, *new platform::SystemSleeper, platform::systemClock()};
+        auto* session = new platform::LoggingSessionControl([](const std::string& text) { logMessage('I', "%s\n", text.c_str()); });
+        return new ActionServices{*sink,
+                                  *new platform::SystemSleeper,
+                                  platform::systemClock(),
+                                  &platform::systemProcessLauncher(),
+                                  &platform::systemProcessRunner(),
+                                  new platform::JournalForegroundInfo,
+                                  session,
+                                  {}};
     }();
     return *services;
 }

@@ -1,5 +1,6 @@
 #include "executive/device/DeviceServices.h"
 
+#include "common/system/LogManager.h"
 #include "executive/actions/ActionScheduler.h"
 #include "platform/DeviceBusProtocol.h"
 
@@ -9,7 +10,19 @@ SystemDeviceServices::SystemDeviceServices(VLExecutive& registry, std::string bu
     : channel_(busFolder)
     , hidBus_(busFolder)
     , interfaces_(busFolder)
-    , services_{channel_, hidBus_, interfaces_, sleeper_, platform::systemClock(), ActionScheduler::instance(), &registry, {}}
+    , mouseParameters_([](const std::string& text) { logMessage('I', "%s\n", text.c_str()); })
+    , acceleration_(mouseParameters_)
+    , drift_({ActionScheduler::instance().services().input, screen_, platform::systemClock(), driftIdle_, driftStep_})
+    , services_{channel_,
+                hidBus_,
+                interfaces_,
+                sleeper_,
+                platform::systemClock(),
+                ActionScheduler::instance(),
+                &registry,
+                [this] { drift_.start(); },
+                &drift_,
+                &acceleration_}
 {
 }
 

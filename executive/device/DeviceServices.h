@@ -2,10 +2,15 @@
 // What the device layer opens, waits on and reports to. The process builds one set on this
 // session's device bus (SystemDeviceServices); tests pass fakes.
 
+#include "executive/device/CursorDrift.h"
+#include "executive/device/MouseAcceleration.h"
+
 #include "platform/Clock.h"
 #include "platform/DeviceInterfaceEnumerator.h"
 #include "platform/DriverChannel.h"
 #include "platform/HidBus.h"
+#include "platform/MouseParameters.h"
+#include "platform/ScreenInfo.h"
 #include "platform/Sleeper.h"
 
 #include <functional>
@@ -27,10 +32,17 @@ struct DeviceServices {
     // Called by every device that is not a keyboard once it is built (under the registry lock,
     // which it must not take): starts the cursor drift thread unless it runs (empty: nothing).
     std::function<void()> startCursorDrift;
+    // The process's cursor drift, which reports start and stop (none: no drift).
+    CursorDrift* cursorDrift = nullptr;
+    // The system's mouse acceleration (none: never touched).
+    MouseAcceleration* acceleration = nullptr;
 };
 
-// The process's services: this session's device bus, the system's sleeper and clock and the
-// process's action scheduler.
+// The process's services: this session's device bus, the system's sleeper and clock, the
+// process's action scheduler, its cursor drift (on the scheduler's input, with no pointer to
+// read: drifts end by time or by a movement against them) and the mouse acceleration (kept in
+// memory, each change logged). The drift thread starts with the first device that is no
+// keyboard; stop it with cursorDrift().stop() at shutdown, before the registry shuts down.
 class SystemDeviceServices {
 public:
     // `busFolder`: the device bus (by default this session's; none: no device opens).
@@ -39,6 +51,7 @@ public:
     SystemDeviceServices& operator=(const SystemDeviceServices&) = delete;
 
     DeviceServices& services() { return services_; }
+    CursorDrift& cursorDrift() { return drift_; }
 
 private:
     static std::string defaultBusFolder();
@@ -47,6 +60,12 @@ private:
     platform::PosixHidBus hidBus_;
     platform::PosixDeviceInterfaceEnumerator interfaces_;
     platform::SystemSleeper sleeper_;
+    platform::InMemoryMouseParameters mouseParameters_;
+    MouseAcceleration acceleration_;
+    platform::SessionlessScreenInfo screen_;
+    platform::SystemSleeper driftIdle_;
+    platform::SystemSleeper driftStep_;
+    CursorDrift drift_;
     DeviceServices services_;
 };
 

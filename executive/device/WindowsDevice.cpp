@@ -31,11 +31,20 @@ std::string registryKey(const Device& device)
     return device.devicePath() + "_" + std::to_string(device.driverModelCode.load());
 }
 
+// A lower-case hexadecimal token that no other device object of the process has.
+std::string nextDeviceToken()
+{
+    static std::atomic<std::uint64_t> next{1};
+    char token[24];
+    std::snprintf(token, sizeof token, "%llx", static_cast<unsigned long long>(next.fetch_add(1)));
+    return token;
+}
+
 } // namespace
 
 WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode, WindowsDevice* parent,
                              DeviceServices& services)
-    : services_(services), path_(path)
+    : services_(services), path_(path), childPath_(path + "_" + nextDeviceToken())
 {
     // The first device of the process starts the action runner.
     services_.scheduler.startRunner();
@@ -293,15 +302,10 @@ void WindowsDevice::cancelPendingRead()
         pendingRead_->cancel();
 }
 
-bool WindowsDevice::readAndDispatch()
-{
-    eventRecord.fill(0);
-    return readReport(eventRecord) > 0;
-}
-
 bool WindowsDevice::readNextReport(DeviceReport& report)
 {
-    return proxy_ ? proxy_->readAndParse(report, false) : false;
+    lastReadParsed_ = proxy_ ? proxy_->readAndParse(report, false) : false;
+    return lastReadParsed_;
 }
 
 void WindowsDevice::close()
@@ -320,16 +324,6 @@ void WindowsDevice::close()
     if (handle_)
         handle_->close();
     services_.scheduler.cancelActionsForDevice(*this);
-}
-
-// --- Profile and reports (the report and profile roads) -----------------------------------------
-
-void WindowsDevice::processReport(const DeviceReport&)
-{
-}
-
-void WindowsDevice::applyContext(PreferencesManager&, const std::string&, const std::string&)
-{
 }
 
 void WindowsDevice::sendDeviceCommand(std::vector<std::uint8_t> command)

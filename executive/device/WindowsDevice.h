@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,13 +63,17 @@ public:
     void close() override;
     // Removes the registry entries of the linked devices (path "_" model code).
     void removeLinkedChildren() override;
-    // Report processing comes with the report road; until then a report makes no action.
+    // The registry's reader hands it the report of every read; only a report parsed from an
+    // input record of the device's kind counts (processParsedReport), so a status record, a
+    // record that left the device inactive or an empty read releases nothing.
     void processReport(const DeviceReport& report) override;
-    // Profile application comes with the profile road; until then the device keeps the
-    // configuration it was opened with.
+    // Takes the actions and settings the store gives this device's family and model for the
+    // program `programPath` with the window `windowTitle`: a prototype per slot, the wheel
+    // action and the setting; then sends the driver the configuration and, when the device is
+    // the active one, sets the system's mouse acceleration from its setting.
     void applyContext(PreferencesManager& store, const std::string& windowTitle, const std::string& programPath) override;
     void cancelPendingRead() override;
-    // The proxy's readAndParse(report, read); false without a proxy.
+    // The proxy's readAndParse(report, read); false without a proxy or when nothing was parsed.
     bool readNextReport(DeviceReport& report) override;
     // A command for the device's HID interface (or its receiver's); failures are ignored.
     void sendDeviceCommand(std::vector<std::uint8_t> command) override;
@@ -94,9 +99,34 @@ public:
     std::int32_t readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record);
     // IOCTL_GET_DEVICE_ID: the driver model code (missing bytes of a short answer are 0).
     std::uint32_t queryDeviceId();
-    // Reads one record into eventRecord; true when bytes were read. (Status records, receiver
-    // children and the active device are handled here with the report road.)
+    // Reads one record into eventRecord and handles it: a status record updates the device's
+    // (or a new receiver child's) firmware, battery and DPI and may make the device the active
+    // one; a mouse record makes the device that sent it the active one. Every record read is then
+    // handed on to the linked devices. True when the record is an input record to parse; false
+    // for a status record, a mouse record while another device is active, and an empty read (the
+    // device was stopped), which returns at once.
     bool readAndDispatch();
+    // Hands the record just read to every linked device: a status record of a linked device's own
+    // model updates its status; any other record is parsed and processed by each of them with its
+    // own action slots.
+    void forwardToLinkedDevices();
+
+    // --- The report road ------------------------------------------------------------------------
+
+    // Turns a parsed report into actions and runs them: each slot newly pressed gets a copy of
+    // its prototype (in slot order, every one of them); each slot let go gets the release copy of
+    // the very action its press copied, whatever profile has been applied since. Then the wheel
+    // action takes the report's wheel steps, and the report's tilt bits start or stop the cursor
+    // drift. The reader thread of the device (or of the device that forwards to it) calls it.
+    void processParsedReport(const DeviceReport& report);
+    // Moves the pointer by (dx, dy) scaled by the device's sensitivity; when the move's success
+    // differs from the pointer-injection flag, the flag follows it and the configuration is sent
+    // again.
+    void movePointer(std::int32_t dx, std::int32_t dy);
+    // Sets the system's mouse acceleration from the device's setting (MouseAcceleration::apply).
+    bool applyMouseAcceleration();
+    // The device's action slot for a button (by family and model); nothing when it has none.
+    std::optional<std::size_t> actionSlotForButton(DeviceButton button) const;
 
     WindowsDeviceProxy* proxy() const { return proxy_.get(); }
     DeviceServices& services() const { return services_; }
@@ -105,19 +135,22 @@ public:
     // --- The profile the device carries (guarded by the device lock) ------------------------
 
     // The prototype action of each slot (slot i = button bit i = action code i); null: empty.
-    std::array<std::unique_ptr<WindowsAction>, kActionSlotCount> actionSlots;
+    // Shared with the held buttons that pressed it: a new profile replaces it here while the
+    // release of a held button still copies the prototype its press copied. Never changed once
+    // it is in a slot.
+    std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> actionSlots;
     // The action of the wheel; null: the wheel stays the device's own.
     std::unique_ptr<WindowsWheelAction> wheelAction;
     // Per slot: when it was pressed (milliseconds), 0 while not pressed.
     std::array<std::uint64_t, kActionSlotCount> pressTimes{};
 
-    // --- Report state (reader thread) ---------------------------------------------------------
+    // --- Report state ----------------------------------------------------------------------------
 
-    // The last record read or forwarded.
+    // The last record read (reader thread).
     std::array<std::uint8_t, DEVICE_EVENT::kSize> eventRecord{};
-    // Bit i: slot i is held.
+    // Bit i: slot i is held (device lock).
     std::uint32_t pressedBits = 0;
-    // Drift bits of the previous report.
+    // Drift bits (the record's tilt bits 0 and 1) of the previous report (device lock).
     std::uint32_t lastDriftBits = 0;
     // The last injected pointer move succeeded (flag 2 of the mouse configuration).
     std::atomic<bool> pointerInjection{true};
@@ -130,7 +163,14 @@ public:
     std::chrono::steady_clock::time_point lastHeard() const;
     void markHeard();
 
+    // The path of the children this device reads for: its path, "_" and a token of this device.
+    const std::string& childPath() const { return childPath_; }
+
 private:
+    // A status record (kind 9) of `code`.
+    void dispatchStatus(std::uint32_t code);
+    // Makes the device the active one; sends its configuration again when that changed it.
+    void becomeActive();
     // Sends one request on the device's own channel and waits for it.
     void issue(std::uint32_t code, std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
                std::uint64_t* bytesReturned);
@@ -143,6 +183,11 @@ private:
     std::atomic<bool> closed_{false};
     std::unique_ptr<WindowsDeviceProxy> proxy_;
     std::atomic<std::chrono::steady_clock::rep> lastHeard_{0};
+    const std::string childPath_;
+    // The last read gave a report to process (reader thread).
+    bool lastReadParsed_ = false;
+    // Per slot: the prototype whose press copy ran, for the release (device lock).
+    std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> heldActions_;
 
     // The read in flight, for cancelPendingRead and close on other threads.
     std::mutex readMutex_;

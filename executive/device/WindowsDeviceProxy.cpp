@@ -62,12 +62,11 @@ void WindowsDeviceProxy::sendBuiltConfiguration()
     }
 }
 
-bool WindowsDeviceProxy::readAndParseRecordsOf(std::uint8_t kind, DeviceReport& out, bool noRead)
+bool WindowsDeviceProxy::readAndParse(DeviceReport& out, bool noRead)
 {
     if (!noRead && !owner_.readAndDispatch())
         return false;
-    parseInputRecord(owner_.eventRecord, kind, out);
-    return true;
+    return parseRecord(owner_.eventRecord, out);
 }
 
 // --- Mice and the touchpad --------------------------------------------------------------------
@@ -82,9 +81,9 @@ void GenericVelmoraMouse::sendConfiguration()
     sendBuiltConfiguration();
 }
 
-bool GenericVelmoraMouse::readAndParse(DeviceReport& out, bool noRead)
+bool GenericVelmoraMouse::parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& record, DeviceReport& out)
 {
-    return readAndParseRecordsOf(DEVICE_EVENT::kKindPointer, out, noRead);
+    return parseInputRecord(record, DEVICE_EVENT::kKindPointer, out);
 }
 
 void GenericVelmoraMouse::buildConfiguration(DEVICE_CONFIGURATION& out)
@@ -105,9 +104,9 @@ void KeyboardDevice::sendConfiguration()
     sendBuiltConfiguration();
 }
 
-bool KeyboardDevice::readAndParse(DeviceReport& out, bool noRead)
+bool KeyboardDevice::parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& record, DeviceReport& out)
 {
-    return readAndParseRecordsOf(DEVICE_EVENT::kKindSpecialKeys, out, noRead);
+    return parseInputRecord(record, DEVICE_EVENT::kKindSpecialKeys, out);
 }
 
 void KeyboardDevice::buildConfiguration(DEVICE_CONFIGURATION& out)
@@ -137,10 +136,9 @@ WirelessDongle::WirelessDongle(WindowsDevice& owner, std::uint16_t productId) : 
         owner_.firmwareVersion = receiverFirmwareVersion(attributes.versionNumber);
 }
 
-bool WirelessDongle::readAndParse(DeviceReport&, bool noRead)
+bool WirelessDongle::parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>&, DeviceReport& out)
 {
-    if (!noRead)
-        owner_.readAndDispatch();
+    out = DeviceReport{};
     return false;
 }
 

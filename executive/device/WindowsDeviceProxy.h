@@ -33,10 +33,13 @@ public:
     virtual void sendConfiguration() = 0;
     virtual bool isKeyboard() const { return false; }
     // Unless `noRead`, reads the next record (WindowsDevice::readAndDispatch) first; false when
-    // that read nothing. Then parses the device's record into `out`: an input record of the
-    // proxy's kind fills it, any other kind leaves it all zero. A receiver reads, parses
-    // nothing and answers false.
-    virtual bool readAndParse(DeviceReport& out, bool noRead) = 0;
+    // that gave nothing to parse (an empty read, a status record, another device's mouse
+    // record). Then parses the device's record into `out` (parseRecord). A receiver reads,
+    // parses nothing and answers false.
+    bool readAndParse(DeviceReport& out, bool noRead);
+    // Parses `record` into `out`: an input record of the proxy's kind fills it (true), any other
+    // kind leaves it all zero (false).
+    virtual bool parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& record, DeviceReport& out) = 0;
     // The record sendConfiguration sends, built under the device lock.
     virtual void buildConfiguration(DEVICE_CONFIGURATION& out) = 0;
 
@@ -45,8 +48,6 @@ protected:
     void sendModeAndConfiguration(const DEVICE_CONFIGURATION& config);
     // The same with the record built now; failures are dropped.
     void sendBuiltConfiguration();
-    // readAndParse for the kinds whose input records are of `kind`.
-    bool readAndParseRecordsOf(std::uint8_t kind, DeviceReport& out, bool noRead);
 
     WindowsDevice& owner_;
 };
@@ -58,7 +59,7 @@ class GenericVelmoraMouse final : public WindowsDeviceProxy {
 public:
     explicit GenericVelmoraMouse(WindowsDevice& owner);
     void sendConfiguration() override;
-    bool readAndParse(DeviceReport& out, bool noRead) override;
+    bool parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& record, DeviceReport& out) override;
     // The base record from the setting, the slots' native codes (0 for an empty slot), and the
     // wheel action's flags after it took its speed and inversion from the setting.
     void buildConfiguration(DEVICE_CONFIGURATION& out) override;
@@ -69,7 +70,7 @@ public:
     using WindowsDeviceProxy::WindowsDeviceProxy;
     void sendConfiguration() override;
     bool isKeyboard() const override { return true; }
-    bool readAndParse(DeviceReport& out, bool noRead) override;
+    bool parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& record, DeviceReport& out) override;
     // Flags 0x100, no wheel, no pointer scale, the slots' native codes.
     void buildConfiguration(DEVICE_CONFIGURATION& out) override;
 };
@@ -79,7 +80,7 @@ class WirelessDongle final : public WindowsDeviceProxy {
 public:
     WirelessDongle(WindowsDevice& owner, std::uint16_t productId);
     void sendConfiguration() override {}
-    bool readAndParse(DeviceReport& out, bool noRead) override;
+    bool parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& record, DeviceReport& out) override;
     // Size 45, everything else 0.
     void buildConfiguration(DEVICE_CONFIGURATION& out) override;
 };

@@ -22,6 +22,15 @@ public:
         launches.push_back({program, arguments, workingFolder});
         return result;
     }
+
+    // The system programs opened by name, in order; each answers `result` too.
+    std::vector<std::string> opened;
+
+    int openSystemProgram(const std::string& name) override
+    {
+        opened.push_back(name);
+        return result;
+    }
 };
 
 } // namespace platform

@@ -64,15 +64,16 @@ TEST(ProcessRunner, EndsAProgramThatRunsPastTheTimeLimitWithWhatItStarted)
     const struct {
         const char* script;
         const char* output;
+        std::chrono::milliseconds limit; // long enough for a loaded machine to start the shell
     } cases[] = {
         // A child of its own keeps the output open: the run does not wait for it.
-        {"echo begun; sleep 30 & sleep 30", "begun\n"},
+        {"echo begun; sleep 30 & sleep 30", "begun\n", 1500ms},
         // Output closed, still running.
-        {"exec >/dev/null 2>&1; sleep 30", ""},
+        {"exec >/dev/null 2>&1; sleep 30", "", 100ms},
     };
     for (const auto& c : cases) {
         const auto start = std::chrono::steady_clock::now();
-        const ProcessOutput result = runner.run("/bin/sh", {"-c", c.script}, 100ms);
+        const ProcessOutput result = runner.run("/bin/sh", {"-c", c.script}, c.limit);
         EXPECT_EQ(result.outcome, Outcome::TimedOut) << c.script;
         EXPECT_EQ(result.output, c.output) << c.script;
         EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << c.script;

@@ -543,7 +543,6 @@ Window {
                 readonly property bool isSelected: controller !== null && controller === mainWindow.selectedDeviceController
                 readonly property bool realDeviceConnected: controller !== null && controller.countRealDevicesConnected > 0
                 readonly property bool pointerOver: entryArea.containsMouse
-                readonly property bool firmwareMenuOpened: firmwareMenu.opened
 
                 objectName: "product" + index
                 width: ListView.view.width
@@ -652,16 +651,11 @@ Window {
                         // Receivers and the keyboard without a layout can't be selected.
                         if (VelmoraThemesManager.productWidgetFor(entry.modelType) !== "")
                             mainWindow.appController.selectedDeviceController = entry.controller
-                        if (mouse.button === Qt.RightButton && entry.controller.canBeFirmwareFlashed)
+                        if (mouse.button === Qt.RightButton && entry.controller.canBeFirmwareFlashed) {
+                            firmwareMenu.controller = entry.controller
                             firmwareMenu.popup()
+                        }
                     }
-                }
-
-                VelmoraActionMenu {
-                    id: firmwareMenu
-                    objectName: "firmwareMenu"
-                    model: [Strings.updateFirmwareLabel]
-                    onFinishSelection: mainWindow.showFirmwareUpdateWindow(entry.controller)
                 }
 
                 Connections {
@@ -694,6 +688,15 @@ Window {
                 onClicked: productList.flick(0, -1000)
             }
         }
+    }
+
+    // The product bar's context menu, for the product right-clicked last.
+    VelmoraActionMenu {
+        id: firmwareMenu
+        objectName: "firmwareMenu"
+        property DeviceController controller: null
+        model: [Strings.updateFirmwareLabel]
+        onFinishSelection: mainWindow.showFirmwareUpdateWindow(controller)
     }
 
     // --- 3. Firmware upgrade button beside the hovered product ----------------------------------------

@@ -32,14 +32,7 @@ struct AppControllerFixture : DeviceFixture {
         runPostedEvents();
     }
     // The frames of a message type sent after the connection's first two.
-    int framesOfType(int type) const
-    {
-        const std::string prefix = "23 5F 0" + std::to_string(type) + " 00 00 00";
-        int n = 0;
-        for (const std::string& frame : framesSent())
-            n += frame.rfind(prefix, 0) == 0 ? 1 : 0;
-        return n;
-    }
+    int framesOfType(int type) const { return uitest::framesOfType(services, type); }
 };
 
 // Counts every signal an object emits, by name.

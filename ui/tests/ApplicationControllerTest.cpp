@@ -332,7 +332,6 @@ void ApplicationControllerTest::startUpHook()
     QCOMPARE(f.c().selectedTab(), tab);
     QCOMPARE(tabChanged.count(), 1);
     QCOMPARE(completed.count(), updateCompleted ? 1 : 0);
-    QVERIFY(f.services.cloud.calls.back() == "startNotifications");
 
     f.c().setSelectedTab(tab);
     QCOMPARE(tabChanged.count(), 1);

@@ -1,16 +1,22 @@
-// The application manager: construction, the start of the services, the moment the interface is
-// ready, and cleanup.
+// The application manager: construction and the wiring of the cloud managers, the start of the
+// services, the moment the interface is ready, and cleanup.
 
+#include "cloud/auth/JWTToken.h"
+#include "cloud/auth/OAuth2Windows.h"
 #include "common/ipc/IPCManager.h"
+#include "tools/cloudservice/IdentityServer.h"
+#include "tools/cloudservice/NotificationCatalogue.h"
 #include "ui/DevicesManager.h"
 #include "ui/LocalizationManager.h"
 
+#include "UiCloudTestSupport.h"
 #include "UiTestRegistry.h"
 #include "UiTestSupport.h"
 
 #include <QtTest>
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 using namespace uitest;
 
@@ -34,6 +40,25 @@ std::string commentOf(PreferencesManager& store)
     return store.toJson().value("Comment", std::string());
 }
 
+// The notification checks the stand-in received, as "platforms types" ("1 1,2,3").
+QStringList notificationChecks(const cloudservice::WebService& service)
+{
+    QStringList checks;
+    for (const auto& request : service.requests()) {
+        if (request.path != cloudservice::NotificationCatalogue::kCheckPath)
+            continue;
+        std::string body = request.body;
+        if (!body.empty() && body.back() == '\0')
+            body.pop_back();
+        const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+        QStringList types;
+        for (const auto& t : json.value("notificationTypesFilter", nlohmann::json::array()))
+            types << QString::number(t.get<int>());
+        checks << QStringLiteral("%1 %2").arg(json.value("platformsFilter", -1)).arg(types.join(','));
+    }
+    return checks;
+}
+
 } // namespace
 
 class ApplicationManagerTest : public QObject {
@@ -43,10 +68,12 @@ private slots:
     void constructionSetsUpTheProgramsFolders();
     void initLoadsThePreferences_data();
     void initLoadsThePreferences();
-    void initStartsTheServicesInOrder();
+    void constructionWiresTheCloudManagers();
+    void initStartsTheServices();
     void onUiReady_data();
     void onUiReady();
     void cleanupStopsTheIpcReader();
+    void cleanupStopsTheNotificationsAndEndsTheRequests();
 };
 
 void ApplicationManagerTest::constructionSetsUpTheProgramsFolders()
@@ -73,7 +100,11 @@ void ApplicationManagerTest::constructionSetsUpTheProgramsFolders()
     QCOMPARE(manager.applicationSettings(), &fresh);
     QVERIFY(manager.devicesManager());
     QVERIFY(manager.devicesManager()->configurationDevices().empty()); // built by init
+    // No cloud services were given.
     QVERIFY(!manager.authenticationManager());
+    QVERIFY(manager.updatesManager() == nullptr);
+    QVERIFY(manager.notificationManager() == nullptr);
+    QVERIFY(manager.configSyncManager() == nullptr);
     QCOMPARE(manager.commandLineManager()->deviceModel(), 19);
 
     QCOMPARE(manager.uptime(), std::int64_t(0));
@@ -83,7 +114,6 @@ void ApplicationManagerTest::constructionSetsUpTheProgramsFolders()
     QCOMPARE(manager.uptime(), std::int64_t(7));
     // Nothing is started before init.
     QVERIFY(services.sockets.record().calls.empty());
-    QVERIFY(services.cloud.calls.empty());
 }
 
 void ApplicationManagerTest::initLoadsThePreferences_data()
@@ -151,25 +181,64 @@ void ApplicationManagerTest::initLoadsThePreferences()
     manager.cleanup();
 }
 
-void ApplicationManagerTest::initStartsTheServicesInOrder()
+void ApplicationManagerTest::constructionWiresTheCloudManagers()
 {
-    Services services;
-    services.settings->setDownloadPermission(true);
-    ApplicationManager manager(services.managerServices());
-    QVERIFY(manager.init());
+    CloudFixture f;
+    QCOMPARE(f.app.authenticationManager().get(), &f.cloud.authentication);
+    QCOMPARE(f.app.updatesManager(), &f.cloud.updates);
+    QCOMPARE(f.app.notificationManager(), &f.cloud.notifications);
+    QCOMPARE(f.app.configSyncManager(), &f.cloud.configSync);
+    QVERIFY(!f.cloud.authentication.getOAuth()); // made by init
+    QVERIFY(!fs::exists(cacheDbPath()));         // opened by init
 
-    const QStringList expected = {"initialiseCache", "initHttp", "createSignIn", "setUpdatePermissions 1 0"};
-    QCOMPARE(toQt(services.cloud.calls), expected);
+    // The signed-in user's token reaches the requests that carry one.
+    const std::string token = cloudservice::makeUnsignedToken(
+        R"({"sub":"f3b1c2","given_name":"Ada","family_name":"Lovelace","preferred_username":"ada",)"
+        R"("email":"ada@example.org","exp":1700003600})");
+    QVERIFY(f.cloud.requests.createRequest(HttpRequestType::CloudConfigInfo)->getHeaders().empty());
+    f.cloud.authentication.onAuthenticationChanged(token);
+    QCOMPARE(f.cloud.requests.createRequest(HttpRequestType::CloudConfigInfo)->getHeaders().front(),
+             "Authorization: Bearer " + token);
+    // The sync manager knows the user is signed in.
+    f.services.settings->setConfigSyncPermission(true);
+    f.cloud.configSync.startSync(true);
+    QCOMPARE(f.cloud.syncsMade(), std::size_t(1));
+
+    // The firmware checks of the devices go to the updates manager, which asks the service.
+    f.app.firmwareUpdates().checkForFirmwareUpdates("3.3.0", "Win", "116", false, {{0x3021, "1.2", false}});
+    QTRY_COMPARE(f.cloud.service.requests().size(), std::size_t(1));
+    QCOMPARE(f.cloud.service.requests()[0].path, std::string("/api/firmware-versions"));
+}
+
+void ApplicationManagerTest::initStartsTheServices()
+{
+    CloudFixture f;
+    f.services.settings->setDownloadPermission(true);
+    QVERIFY(f.app.init());
+
+    // The cache database is open, and the sign-in object listens for the browser's redirect.
+    QVERIFY(fs::exists(cacheDbPath()));
+    QVERIFY(f.cloud.authentication.getOAuth());
+    QVERIFY(!f.cloud.authentication.getOAuth()->callbackUrl().isEmpty());
+    // The update procedures start with the stored permissions.
+    f.cloud.updates.checkForSoftwareUpdates("3.3.0", "Win", "116", true);
+    QCOMPARE(f.cloud.update(0)->flags(), std::make_tuple(true, false, true));
     // The IPC reader connects to the executive's socket.
-    QVERIFY(services.sockets.waitUntil([&](const auto& r) {
-        return std::count(r.calls.begin(), r.calls.end(), "connect 3 " + (services.dir / "vlmlisten").string()) == 1;
+    QVERIFY(f.services.sockets.waitUntil([&](const auto& r) {
+        return std::count(r.calls.begin(), r.calls.end(), "connect 3 " + (f.services.dir / "vlmlisten").string()) == 1;
     }));
     // The start language (English from the settings) is applied and stored.
-    QCOMPARE(manager.localizationManager()->currentLanguage(), 0);
-    QVERIFY(testsupport::readFile(services.userFolder / ApplicationSettings::kFileName).find("Language=en") != std::string::npos);
+    QCOMPARE(f.app.localizationManager()->currentLanguage(), 0);
+    QVERIFY(testsupport::readFile(f.services.userFolder / ApplicationSettings::kFileName).find("Language=en")
+            != std::string::npos);
     // The devices: the catalogue, and the firmware results come to the devices manager.
-    QCOMPARE(manager.devicesManager()->configurationDevices().size(), std::size_t(15));
-    QCOMPARE(services.firmwareUpdates.observers().size(), std::size_t(1));
+    QCOMPARE(f.app.devicesManager()->configurationDevices().size(), std::size_t(15));
+
+    // Without cloud services the same start skips their steps.
+    Services plain;
+    ApplicationManager manager(plain.managerServices());
+    QVERIFY(manager.init());
+    QCOMPARE(plain.firmwareUpdates.observers().size(), std::size_t(1));
     manager.cleanup();
 }
 
@@ -198,31 +267,41 @@ void ApplicationManagerTest::onUiReady()
     QFETCH(bool, checked);
     QFETCH(bool, checkedNow);
 
-    Services services;
-    services.settings->setCheckForUpdatesPermission(permitted);
-    services.settings->setCheckForNotificationsInterval(interval);
-    ApplicationManager manager(services.managerServices());
+    CloudFixture f;
+    cloudservice::IdentityServer identity(f.cloud.service);
+    f.services.settings->setCheckForUpdatesPermission(permitted);
+    f.services.settings->setCheckForNotificationsInterval(interval);
+    // A refresh token kept by an earlier run.
+    JWTToken kept(&f.services.clock);
+    kept.setToken(cloudservice::makeUnsignedToken(R"({"sub":"f3b1c2","exp":1700086400,"typ":"Refresh"})"));
+    QVERIFY(kept.saveToFile((f.services.dir / "authr").string()));
     Arguments args(arguments);
-    manager.commandLineManager()->parse(args.argc(), args.argv());
+    f.app.commandLineManager()->parse(args.argc(), args.argv());
+    QVERIFY(f.app.init());
     TabHolder controller;
-    manager.onUiReady(&controller);
-
-    QStringList expected;
-    if (checked) {
-        expected << QString::fromStdString("checkForSoftwareUpdates " + services.settings->versionString() + " Win "
-                                           + services.settings->buildString() + " 0");
-    }
-    expected << "autoLogin" << "setNotificationPlatformsFilter 1" << "setNotificationTypesFilter 1,2,3";
-    if (checkedNow)
-        expected << "checkNotificationsNow";
-    expected << QStringLiteral("setNotificationCheckInterval %1").arg(interval) << "startNotifications";
-    QCOMPARE(toQt(services.cloud.calls), expected);
+    f.app.onUiReady(&controller);
     QCOMPARE(controller.selectedTab(), tab);
 
-    // Without a controller the services start all the same.
-    services.cloud.calls.clear();
-    manager.onUiReady(nullptr);
-    QCOMPARE(toQt(services.cloud.calls), expected);
+    // The software check of the running program, not asked for by the user.
+    const QString program = QString::fromStdString(f.services.settings->versionString() + " Win "
+                                                   + f.services.settings->buildString());
+    QCOMPARE(toQt(f.cloud.softwareChecks()), checked ? QStringList {program} : QStringList {});
+    if (checked)
+        QCOMPARE(std::get<2>(f.cloud.update(0)->flags()), false);
+    // The sign-in is renewed with the stored refresh token.
+    QTRY_COMPARE(identity.tokenRequests().size(), std::size_t(1));
+    QCOMPARE(identity.tokenRequests()[0].at("grant_type"), "refresh_token");
+    QCOMPARE(identity.tokenRequests()[0].at("refresh_token"), kept.getToken());
+    // The notification worker runs with the interval of the settings, for this platform and the
+    // three types of the program: it checks at once when the interval is above 0, and otherwise
+    // when asked.
+    QCOMPARE(f.cloud.notifications.checkInterval(), interval);
+    if (!checkedNow) {
+        QTest::qWait(50);
+        QVERIFY(notificationChecks(f.cloud.service).isEmpty());
+        f.cloud.notifications.updateNow();
+    }
+    QTRY_COMPARE(notificationChecks(f.cloud.service), QStringList {"1 1,2,3"});
 }
 
 void ApplicationManagerTest::cleanupStopsTheIpcReader()
@@ -238,6 +317,24 @@ void ApplicationManagerTest::cleanupStopsTheIpcReader()
     QCOMPARE(QString::fromStdString(calls.back()), QStringLiteral("close 3"));
     manager.ipcManager()->sendSettingsUpdate();
     QCOMPARE(services.sockets.record().calls.size(), calls.size());
+}
+
+void ApplicationManagerTest::cleanupStopsTheNotificationsAndEndsTheRequests()
+{
+    CloudFixture f;
+    f.services.settings->setCheckForNotificationsInterval(0);
+    QVERIFY(f.app.init());
+    f.app.onUiReady(nullptr);
+    f.app.cleanup();
+    // The worker is gone: a check asked for now is never made; and the request manager takes no
+    // more work.
+    f.cloud.notifications.updateNow();
+    QCOMPARE(f.cloud.notifications.queuedCount(), std::size_t(1));
+    f.cloud.requests.addRequest(f.cloud.requests.createRequest(HttpRequestType::NotificationsCheck));
+    QCOMPARE(f.cloud.requests.runningCount(), std::size_t(0));
+    QVERIFY(f.cloud.requests.pendingRequests().empty());
+    QTest::qWait(50);
+    QVERIFY(f.cloud.service.requests().empty());
 }
 
 VELMORA_REGISTER_QT_TEST(ApplicationManagerTest)

@@ -5,6 +5,7 @@
 #include "ui/ApplicationController.h"
 
 #include "AppControllerTestSupport.h"
+#include "UiCloudTestSupport.h"
 #include "UiTestRegistry.h"
 
 #include <QtTest>
@@ -32,11 +33,11 @@ void ApplicationSettingsPropertiesTest::writes_data()
     QTest::addColumn<QVariant>("reads");
     QTest::addColumn<QString>("signal");  // the one signal emitted, "" for none
     QTest::addColumn<int>("settingsFrames"); // type-4 messages sent
-    QTest::addColumn<QStringList>("cloud");  // what the notification worker is told
+    QTest::addColumn<int>("told");           // the interval the notification worker is woken with, -1 none
 
     // The settings start at their defaults: no download, install or update-check permission, sync
     // permitted, updates every 86400 s (index 1), notifications every 300 s (index 1), theme 0.
-    const QStringList none;
+    const int none = -1;
     // A: stored, announced, nothing sent.
     QTest::newRow("A download on") << QByteArray("downloadPermission") << QVariant(true) << QVariant(true)
                                    << "downloadPermissionUpdated" << 0 << none;
@@ -62,10 +63,10 @@ void ApplicationSettingsPropertiesTest::writes_data()
     // D: an index of the notification intervals; the worker takes it at once.
     QTest::newRow("D off") << QByteArray("checkForNotificationsIntervalIndex") << QVariant(0) << QVariant(0)
                            << "checkNotificationsIntervalIndexUpdated" << 1
-                           << QStringList {"setNotificationCheckInterval 0 wake"};
+                           << 0;
     QTest::newRow("D 20 min") << QByteArray("checkForNotificationsIntervalIndex") << QVariant(4) << QVariant(4)
                               << "checkNotificationsIntervalIndexUpdated" << 1
-                              << QStringList {"setNotificationCheckInterval 1200 wake"};
+                              << 1200;
     QTest::newRow("D the current interval") << QByteArray("checkForNotificationsIntervalIndex") << QVariant(1)
                                             << QVariant(1) << "" << 0 << none;
     QTest::newRow("D past the list") << QByteArray("checkForNotificationsIntervalIndex") << QVariant(5) << QVariant(1)
@@ -88,19 +89,21 @@ void ApplicationSettingsPropertiesTest::writes()
     QFETCH(QVariant, reads);
     QFETCH(QString, signal);
     QFETCH(int, settingsFrames);
-    QFETCH(QStringList, cloud);
+    QFETCH(int, told);
 
-    AppControllerFixture f;
+    CloudFixture f;
+    ApplicationController c(&f.app);
     QVERIFY(f.connectIpc());
-    SignalLog log(&f.c());
+    SignalLog log(&c);
 
-    QVERIFY(f.c().setProperty(property, written));
-    QCOMPARE(f.c().property(property), reads);
+    QVERIFY(c.setProperty(property, written));
+    QCOMPARE(c.property(property), reads);
     QCOMPARE(log.emitted(), signal);
     QVERIFY(f.services.sockets.waitUntil([&](const auto& r) { return r.sends.size() == 2u + settingsFrames; }));
     QCOMPARE(f.framesOfType(4), settingsFrames);
     QCOMPARE(f.framesSent().size(), std::size_t(settingsFrames)); // nothing else
-    QCOMPARE(toQt(f.services.cloud.calls), cloud);
+    QCOMPARE(f.cloud.notifications.checkInterval(), told);
+    QCOMPARE(f.cloud.notificationWait.wakes.load(), told == -1 ? 0 : 1);
 
     // Saved at once: the settings file read anew gives the value.
     ApplicationSettings reread(f.services.writer);

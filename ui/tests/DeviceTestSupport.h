@@ -42,6 +42,32 @@ inline void deleteScheduledObjects()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Starts the manager's IPC client and waits for its first two frames (type 1, then the
+// preferences).
+inline bool connectIpc(Services& services, ApplicationManager& app)
+{
+    app.ipcManager()->start();
+    return services.sockets.waitUntil([](const auto& r) { return r.sends.size() == 2; });
+}
+// The frames sent after the connection's first two, in hexadecimal.
+inline std::vector<std::string> framesSent(const Services& services)
+{
+    std::vector<std::string> out;
+    const auto sends = services.sockets.record().sends;
+    for (std::size_t i = 2; i < sends.size(); ++i)
+        out.push_back(hex(sends[i].second));
+    return out;
+}
+// How many of those are of a message type.
+inline int framesOfType(const Services& services, int type)
+{
+    const std::string prefix = "23 5F 0" + std::to_string(type) + " 00 00 00";
+    int n = 0;
+    for (const std::string& frame : framesSent(services))
+        n += frame.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
 struct DeviceFixture {
     Services services;
     ApplicationManager app {services.managerServices()};
@@ -53,20 +79,9 @@ struct DeviceFixture {
     }
 
     // Starts the IPC client and waits for its first two frames (type 1, then the preferences).
-    bool connectIpc()
-    {
-        app.ipcManager()->start();
-        return services.sockets.waitUntil([](const auto& r) { return r.sends.size() == 2; });
-    }
+    bool connectIpc() { return uitest::connectIpc(services, app); }
     // The frames sent after the connection's first two, in hexadecimal.
-    std::vector<std::string> framesSent() const
-    {
-        std::vector<std::string> out;
-        const auto sends = services.sockets.record().sends;
-        for (std::size_t i = 2; i < sends.size(); ++i)
-            out.push_back(hex(sends[i].second));
-        return out;
-    }
+    std::vector<std::string> framesSent() const { return uitest::framesSent(services); }
     // Loads a fixture of tests/data into the store and tells its subscribers.
     void loadPreferences(const std::string& fixtureName)
     {

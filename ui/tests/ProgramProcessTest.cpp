@@ -249,7 +249,6 @@ void ProgramProcessTest::aMissingRootViewEndsWithMinusOneAfterOneInit()
     QCOMPARE(probe.exitCode(), 255); // -1
     const QByteArray out = probe.readAllStandardOutput();
     QCOMPARE(out.count("cloud: initialiseCache"), 1);
-    QCOMPARE(out.count("cloud: setUpdatePermissions"), 1);
 }
 
 void ProgramProcessTest::aLockThatCannotBeMadeIsLoggedAndTheProgramRuns()

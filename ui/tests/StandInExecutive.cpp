@@ -16,6 +16,7 @@
 #include "platform/LocalSocketLayer.h"
 #include "platform/TerminationSignal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -43,8 +44,38 @@ void record(const std::string& event)
     ::close(fd);
 }
 
+// The devices of $VELMORA_STANDIN_DEVICES, "<type>:<model>" entries separated by commas (an
+// empty text: none); false when it is not set or an entry is not two numbers.
+bool devicesFromEnvironment(IPCResponseConnectedDevices& list)
+{
+    const char* text = std::getenv("VELMORA_STANDIN_DEVICES");
+    if (text == nullptr)
+        return false;
+    std::string entries(text);
+    std::size_t start = 0;
+    int index = 0;
+    while (start < entries.size()) {
+        const std::size_t end = std::min(entries.find(',', start), entries.size());
+        const std::string entry = entries.substr(start, end - start);
+        int type = 0;
+        int model = 0;
+        char extra = 0;
+        if (std::sscanf(entry.c_str(), "%d:%d%c", &type, &model, &extra) != 2)
+            return false;
+        ConnectedDeviceInfo device(type, model, true, std::to_string(2001 + index++), "dummy", "dummy");
+        device.firmwareVersion = 0x0102;
+        device.batteryLevel = 80;
+        list.addDevice(device);
+        start = end + 1;
+    }
+    return true;
+}
+
 std::vector<std::uint8_t> deviceList()
 {
+    IPCResponseConnectedDevices chosen;
+    if (devicesFromEnvironment(chosen))
+        return chosen.toBytes();
     ConnectedDeviceInfo drevano(2, 7, true, "1001", "dummy", "dummy");
     drevano.firmwareVersion = 0x0102;
     drevano.batteryLevel = 80;

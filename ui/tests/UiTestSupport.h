@@ -2,8 +2,8 @@
 // The configuration program's services for tests, all in one private folder: the user's data
 // folder "<tmp>/local/VelmoraLabsSoftware", a trusted shared folder "<tmp>/common/VelmoraLabsSoftware",
 // a preferences store and settings that write real files there, a clock that stands still, an
-// IPC client on a scripted socket layer, and recording cloud, firmware-update, event-log,
-// installer and program-icon fakes.
+// IPC client on a scripted socket layer, and recording firmware-update, event-log, installer and
+// program-icon fakes; no cloud services (UiCloudTestSupport.h has them).
 
 #include "common/preferences/PreferencesManager.h"
 #include "common/system/ApplicationSettings.h"
@@ -21,7 +21,6 @@
 
 #include "FakeFirmwareUpdatesFacade.h"
 #include "FakeInstallerActions.h"
-#include "FakeUiCloudFacade.h"
 #include "TempDir.h"
 
 #include <QString>
@@ -52,7 +51,6 @@ struct Services {
     platform::FakeSleeper sleeper;
     platform::FakeEventLog eventLog;
     FakeInstallerActions installer;
-    FakeUiCloudFacade cloud;
     FakeFirmwareUpdatesFacade firmwareUpdates;
     platform::FakeProgramIconSource programIcons;
     std::unique_ptr<PreferencesManager> store;
@@ -103,7 +101,6 @@ struct Services {
         s.settings = settings.get();
         s.folders = &folders;
         s.ipc = IPCClientServices {&sockets, &sleeper, [this] { return (dir / "vlmlisten").string(); }};
-        s.cloud = &cloud;
         s.firmwareUpdates = &firmwareUpdates;
         s.eventLog = &eventLog;
         s.installer = &installer;

@@ -7,6 +7,7 @@
 #include "ui/DeviceController.h"
 #include "ui/MacroGroupActionController.h"
 #include "ui/LocalizationManager.h"
+#include "ui/QmlTypes.h"
 
 #include "UiTestRegistry.h"
 #include "UiTestSupport.h"
@@ -222,6 +223,9 @@ class ViewResourcesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The module's singletons import the program's QML modules (UiActions is a QuickFlux action
+    // creator), registered as start-up registers them.
+    void initTestCase() { registerQmlTypes(); }
     void pictures_data();
     void pictures();
     void viewFilesAndModuleDefinition();

@@ -6,32 +6,14 @@
 #include "cloud/sync/ConfigSyncManagerNotifyInterface.h"
 #include "common/system/ApplicationSettings.h"
 
+#include "DrivenProcedure.h"
 #include "SyncTestSupport.h"
 
 using namespace synctest;
 
 namespace {
 
-// A sync procedure whose states the test sets: its steps do nothing, but it answers questions,
-// aborts and reports like the real one.
-class DrivenSync final : public ConfigSyncProcedure {
-public:
-    using ConfigSyncProcedure::ConfigSyncProcedure;
-
-    void moveTo(int state)
-    {
-        std::lock_guard lock(mutex_);
-        setState(state);
-    }
-    void reportProgress(int perMille)
-    {
-        std::lock_guard lock(mutex_);
-        notifyProgress(perMille);
-    }
-
-protected:
-    void step() override {}
-};
+using DrivenSync = cloudtest::Driven<ConfigSyncProcedure>;
 
 struct Forwarded {
     int state;

@@ -10,39 +10,14 @@
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeInstallerLauncher.h"
 
+#include "DrivenProcedure.h"
 #include "UpdateTestSupport.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// A procedure of kind `Procedure` whose states the test sets: it does nothing of its own, but
-// answers questions, aborts and reports like the real one.
-template <typename Procedure>
-class Driven final : public Procedure {
-public:
-    using Procedure::Procedure;
-
-    void moveTo(int state)
-    {
-        std::lock_guard lock(this->mutex_);
-        this->setState(state);
-    }
-    void reportProgress(int perMille)
-    {
-        std::lock_guard lock(this->mutex_);
-        this->notifyProgress(perMille);
-    }
-    // The stored permissions and flag: download, install, manual.
-    std::tuple<bool, bool, bool> flags() const
-    {
-        std::lock_guard lock(this->mutex_);
-        return {this->downloadPermission_, this->installPermission_, this->manualCheck_};
-    }
-
-protected:
-    void step() override {}
-};
+using cloudtest::Driven;
 using DrivenUpdate = Driven<UpdateProcedure>;
 using DrivenFirmware = Driven<FirmwareUpgradeProcedure>;
 

@@ -11,21 +11,12 @@
 
 #include "AllocationCounter.h"
 
+#include "CountingInputSink.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdint>
 
 namespace {
-
-// A sink that takes every input and only counts them, so the benchmark measures the path.
-class CountingSink final : public platform::InputSink {
-public:
-    std::size_t send(std::span<const platform::InjectedInput> inputs) override
-    {
-        count += inputs.size();
-        return inputs.size();
-    }
-    std::size_t count = 0;
-};
 
 class Mouse final : public VelmoraGeneric::ActionDevice {
 public:
@@ -37,7 +28,7 @@ public:
 template <class KeyAction>
 void pressAndRelease(benchmark::State& state)
 {
-    CountingSink sink;
+    benchsupport::CountingInputSink sink;
     platform::SystemSleeper pause;
     platform::SystemSleeper runnerSleeper;
     VelmoraGeneric::ActionScheduler scheduler({sink, pause, platform::systemClock()}, runnerSleeper);

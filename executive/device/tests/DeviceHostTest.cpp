@@ -28,8 +28,11 @@ using namespace VelmoraGeneric;
 namespace {
 
 const std::string kChannelClass = "{940db7b1-7470-4f79-acc2-38e2698b9d5e}";
-const std::string kAllReported =
-    "action codes 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24 24";
+// The built-in profile of the mouse's model: the driver performs left, right and middle clicks
+// (and the rolling bar's press, a left click); the executive performs the copy, paste and back
+// buttons.
+const std::string kDefaultProfile =
+    "action codes 2 3 4 0 0 24 24 24 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
 
 struct HostRig : testing::Test {
     testsupport::TempDir dir;
@@ -138,15 +141,19 @@ TEST_F(HostRig, SimulatedDevicesAreFoundOpenedIdentifiedLinkedAndConfigured)
     EXPECT_TRUE(keyboard->hidBluetooth);
     EXPECT_EQ(receiver->serial, "1a2b3c4d");
 
-    // Configured: the mouse's collections report every button to the executive; the keyboard
-    // and the receiver are active clients that have been sent no configuration yet.
+    // Configured: the mouse's collections carry its model's built-in profile, applied as each
+    // began to be read (on its reader thread); the receiver is never configured.
     for (const char* name : {"mouse", "mouse-buttons"}) {
-        const std::vector<std::string> config = simulate(std::string("config ") + name);
+        std::vector<std::string> config;
+        EXPECT_TRUE(registrytest::eventually([&] {
+            config = simulate(std::string("config ") + name);
+            return config.size() >= 8u && config[5] == kDefaultProfile;
+        })) << name;
         ASSERT_GE(config.size(), 8u) << name;
         EXPECT_EQ(config[0], "client active") << name;
         EXPECT_EQ(config[1], "model 40") << name;
         EXPECT_EQ(config[4], "wheel speed 10") << name;
-        EXPECT_EQ(config[5], kAllReported) << name;
+        EXPECT_EQ(config[5], kDefaultProfile) << name;
         EXPECT_EQ(config[6], "flags 0x00000002") << name;
         EXPECT_EQ(config[7], "pointer scale 1") << name;
     }

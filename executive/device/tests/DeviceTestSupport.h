@@ -16,8 +16,11 @@
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeDeviceInterfaceEnumerator.h"
 #include "platform/fakes/FakeDriverChannel.h"
+#include "platform/fakes/FakeForegroundInfo.h"
 #include "platform/fakes/FakeHidBus.h"
 #include "platform/fakes/FakeInputSink.h"
+#include "platform/fakes/FakeMouseParameters.h"
+#include "platform/fakes/FakeScreen.h"
 #include "platform/fakes/FakeSleeper.h"
 
 #include "TempDir.h"
@@ -128,8 +131,22 @@ private:
     std::vector<std::string> requests_;
 };
 
+// A sleeper that lets the fake clock's time pass instead of waiting.
+class ClockSleeper final : public platform::Sleeper {
+public:
+    explicit ClockSleeper(platform::FakeClock& clock) : clock_(clock) {}
+    void sleepFor(std::chrono::milliseconds duration) override { clock_.advance(duration); }
+    void wake() override {}
+
+private:
+    platform::FakeClock& clock_;
+};
+
 // The registry over the device layer over fake raw devices. Devices open at once (the pause
-// before opening is recorded, not waited for).
+// before opening is recorded, not waited for). Injected input goes through a fake screen (one
+// 1920 x 1080 monitor) to the recording sink; the system's mouse acceleration is a fake; the
+// cursor drift has no thread of its own: a test runs its passes (drift.runOnce()), each step
+// pause letting 1 ms of the fake clock pass.
 struct DeviceRig {
     platform::FakeDriverChannel channel;
     RecordingChannel recorder {channel};
@@ -138,12 +155,19 @@ struct DeviceRig {
     platform::FakeSleeper openWait;
     platform::FakeClock clock;
     platform::FakeInputSink input;
+    platform::FakeScreen screen {input};
+    platform::FakeForegroundInfo foreground;
     platform::FakeSleeper pause;
     platform::SystemSleeper runnerSleeper;
-    VelmoraGeneric::ActionScheduler scheduler {{input, pause, clock}, runnerSleeper};
+    VelmoraGeneric::ActionScheduler scheduler {{screen, pause, clock, nullptr, nullptr, &foreground}, runnerSleeper};
+    platform::FakeMouseParameters mouseParameters;
+    VelmoraGeneric::MouseAcceleration acceleration {mouseParameters};
+    platform::FakeSleeper driftIdle;
+    ClockSleeper driftStep {clock};
+    VelmoraGeneric::CursorDrift drift {{screen, screen, clock, driftIdle, driftStep}};
     int cursorDriftStarts = 0;
     VelmoraGeneric::DeviceServices services {recorder, hid, interfaces, openWait, clock, scheduler, nullptr,
-                                             [this] { ++cursorDriftStarts; }};
+                                             [this] { ++cursorDriftStarts; }, &drift, &acceleration};
     VelmoraGeneric::OSCallbacks callbacks;
     registrytest::ScriptedIds ids;
     PreferencesManager store;
@@ -155,6 +179,7 @@ struct DeviceRig {
     DeviceRig()
     {
         openWait.release();
+        driftIdle.release();
         services.registry = &executive;
         VelmoraGeneric::installWindowsDeviceCallbacks(callbacks, services);
     }

@@ -323,6 +323,8 @@ TEST(WindowsDevice, TheModelCodeQueryIsAnsweredByTheDevicesOwnChannelAndLeavesAP
     ASSERT_TRUE(keys && main);
     auto& rawKeys = rig.channel.addDevice(kKeys);
     ASSERT_TRUE(rawKeys.waitForReads(1)); // the secondary collection's reader waits for a record
+    // So does the main one's, once it has applied its profile (and sent its configuration).
+    ASSERT_TRUE(rig.channel.addDevice(kMain).waitForReads(1));
 
     rig.recorder.clear();
     EXPECT_EQ(main->queryDeviceId(), 58u);
@@ -367,35 +369,36 @@ TEST(WindowsDevice, AFailingReadEndsTheReaderAndRemovesTheDevice)
     EXPECT_EQ(raw.openHandles(), 0);
 }
 
-TEST(WindowsDevice, ReadsParseTheRecordsOfTheDevicesKind)
+TEST(WindowsDevice, ReadsParseOnlyTheInputRecordsOfTheDevicesKind)
 {
     DeviceRig rig;
+    // Only an input record of the device's own kind gives a report to process: a status
+    // record, another kind's record or a receiver's record gives none (and the report stays
+    // all zero), so that nothing counts as every button let go.
     const struct {
         std::string path;
         std::uint32_t code;
         std::uint8_t kind;
         bool parsed;
-        bool result;
     } cases[] = {
-        {kMouse, 40, DEVICE_EVENT::kKindPointer, true, true},
-        {kMouse, 40, DEVICE_EVENT::kKindVendorStatus, false, true},
-        {kMouse, 40, DEVICE_EVENT::kKindSpecialKeys, false, true},
-        {kMain, 58, DEVICE_EVENT::kKindSpecialKeys, true, true},
-        {kMain, 58, DEVICE_EVENT::kKindPointer, false, true},
-        {kReceiver, 34, DEVICE_EVENT::kKindPointer, false, false},
+        {kMouse, 40, DEVICE_EVENT::kKindPointer, true},
+        {kMouse, 40, DEVICE_EVENT::kKindVendorStatus, false},
+        {kMouse, 40, DEVICE_EVENT::kKindSpecialKeys, false},
+        {kMain, 58, DEVICE_EVENT::kKindSpecialKeys, true},
+        {kMain, 58, DEVICE_EVENT::kKindPointer, false},
+        {kReceiver, 34, DEVICE_EVENT::kKindPointer, false},
     };
     for (const auto& c : cases) {
         auto& raw = rig.plug(c.path, c.code);
         std::uint32_t code = 0;
         WindowsDevice device(c.path, code, nullptr, rig.services);
-        const std::vector<std::uint8_t> bytes = record(c.kind, 0x80000005, -3, -7, 9, 0x42);
+        const std::vector<std::uint8_t> bytes = record(c.kind, c.kind == DEVICE_EVENT::kKindVendorStatus ? c.code : 0x80000005,
+                                                       -3, -7, 9, 0x42);
         raw.postRecord(bytes);
         DeviceReport report;
         report.dx = 1234;
-        EXPECT_EQ(device.readNextReport(report), c.result) << c.path << " kind " << int(c.kind);
+        EXPECT_EQ(device.readNextReport(report), c.parsed) << c.path << " kind " << int(c.kind);
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), device.eventRecord.begin())) << "the record is kept";
-        if (!c.result)
-            continue;
         DeviceReport expected;
         if (c.parsed) {
             expected.dx = -7;
@@ -405,6 +408,8 @@ TEST(WindowsDevice, ReadsParseTheRecordsOfTheDevicesKind)
             expected.buttons = 0x80000005;
             for (std::size_t i = 0; i < expected.vendorBytes.size(); ++i)
                 expected.vendorBytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+        } else if (c.kind == DEVICE_EVENT::kKindVendorStatus) {
+            expected.dx = 1234; // not parsed at all
         }
         EXPECT_EQ(report.dx, expected.dx);
         EXPECT_EQ(report.dy, expected.dy);

@@ -94,7 +94,9 @@ TEST_F(RegistryTest, AResumeWithASurvivingRawDeviceKeepsDeliveringRecords)
     EXPECT_EQ(std::count(closed, events.end(), "open /bus/a"), 1);
     ASSERT_TRUE(deliver("/bus/a", after, 0x2));
 
-    // Long after the resume the old object is deleted; the new channel keeps its records.
+    // Long after the resume the old object is deleted (once its reader has ended); the new
+    // channel keeps its records.
+    ASSERT_TRUE(eventually([&] { return !before->runningFlag; }));
     advance(40s);
     executive.reapRemovedDevices();
     EXPECT_TRUE(layer.happened("delete " + key));

@@ -925,9 +925,9 @@ Item {
     readonly property var deviceButtonsNames: ["Left Click", "Right Click", "Middle Scroll Click", "Double Click", "Fourth Click", "Fifth Click", "Button 7", "Button 8", "Button 9", "Button 10", "Button 11", "Button 12", "Button 13", "Button 14", "Button 15", "Primary Click (Bar)", "Scroll Wheel", "Copy Button", "Paste Button", "Custom Button 1", "Custom Button 2", "Custom Button 3", "Custom Button 4", "Custom Button 5"]
     readonly property var deviceButtonsHandheldNames: ["Left Click", "Right Click", "Middle Scroll Click", "Middle Click", "Fourth Click", "Fifth Click", "Button 7", "Button 8", "Button 9", "Button 10", "Button 11", "Button 12", "Button 13", "Button 14", "Button 15", "Primary Click (Bar)", "Scroll Wheel", "Copy Button", "Paste Button", "Custom Button 1", "Custom Button 2", "Custom Button 3", "Custom Button 4", "Custom Button 5"]
     //: Title of the connect screen
-    readonly property string connectADeviceTxt: qsTr("Connect a device")
+    readonly property string connectADeviceTxt: qsTr("Connect a device to start with")
     //: Button
-    readonly property string createAConfTxt: qsTr("Create a configuration")
+    readonly property string createAConfTxt: qsTr("Create a<br>configuration")
     //: Button
     readonly property string resetToDefault: qsTr("Reset to default")
     //: Actions of the scroll wheel
@@ -952,7 +952,7 @@ Item {
     //: Title of the support box
     readonly property string hereToHelpLabel: qsTr("We are here to help!")
     //: Link
-    readonly property string visitOurSiteLabel: qsTr("Visit our website")
+    readonly property string visitOurSiteLabel: qsTr("Visit our website for more information about your favourite device!")
     //: Title of the application specific tab
     readonly property string applicationSpecificTitle: qsTr("Application Specific")
     //: Button
@@ -976,11 +976,11 @@ Item {
     //: Question before a factory reset
     readonly property string resetConfirmationWarningText: qsTr("Are you sure you want to reset? You won't be able to get this back!")
     //: Title of the set-up tab
-    readonly property string setUpTitle: qsTr("Set up")
+    readonly property string setUpTitle: qsTr("SET UP")
     //: Description of the set-up tab
-    readonly property string tutorialDetails: qsTr("Watch the short video or read the guide to get the most out of your device.")
+    readonly property string tutorialDetails: qsTr("Watch the videos to learn about:")
     //: Set-up instructions
-    readonly property string newSetUpInstructions: qsTr("Follow the steps below to set up your device.")
+    readonly property string newSetUpInstructions: qsTr("Watch the new set up videos online!")
     //: Title of a set-up video
     readonly property string newSetUpVideoTitleFerrando: qsTr("Setting up your Ferrando")
     //: Title of a set-up video
@@ -1085,7 +1085,7 @@ Item {
     //: Question
     readonly property string resetToDefaultQ: qsTr("Do you want to reset every button of this device to its default action?")
     //: Question
-    readonly property string resetToDefaultContextDeviceModelQ: qsTr("Do you want to reset this application's configuration of the device to the default actions?")
+    readonly property string resetToDefaultContextDeviceModelQ: qsTr("Do you want to reset to default \"%1\" configuration for %2?")
     //: Name of the configuration for all applications
     readonly property string defaultUpper: qsTr("DEFAULT")
     //: Question
@@ -1110,7 +1110,7 @@ Item {
     //: Message after a factory reset
     readonly property string resetConfirmationText: qsTr("Device reset to factory settings complete!")
     //: Button
-    readonly property string confirmationButtonText: qsTr("OK")
+    readonly property string confirmationButtonText: qsTr("Ok")
     //: Greeting before the user's name
     readonly property string welcomeText: qsTr("Welcome back, ")
     //: Field label
@@ -1148,7 +1148,7 @@ Item {
     //: Message
     readonly property string applicationConfigurationDeletedText: qsTr("The application's configuration was deleted.")
     //: Message
-    readonly property string deviceConfigurationDeletedText: qsTr("The device's configuration was deleted.")
+    readonly property string deviceConfigurationDeletedText: qsTr("Device configuration reset to factory settings complete!")
     //: Title of the program chooser
     readonly property string selectProgram: qsTr("Select a program")
     //: Warning before saving a configuration without a primary click
@@ -1284,11 +1284,11 @@ Item {
     //: Error
     readonly property string deviceNeedToBeOverWireFirmwareUpgrade: qsTr("Connect the device over the wire to update its firmware.")
     //: Message
-    readonly property string softwareUpdateCompleteLabel: qsTr("Software update complete!")
+    readonly property string softwareUpdateCompleteLabel: qsTr("Your Velmora Labs Software has been updated.<br>Please restart your computer to complete the software update process.")
     //: Button
     readonly property string restartNowLabel: qsTr("Restart now")
     //: Button
-    readonly property string restartLater: qsTr("Later")
+    readonly property string restartLater: qsTr("Restart later")
     //: Shown in an empty notification list
     readonly property string noNotifications: qsTr("No notifications")
     //: Question

@@ -11,6 +11,7 @@ TestCase {
 
     Component { id: applicationControllerElement; ApplicationController {} }
     Component { id: localizationControllerElement; LocalizationController {} }
+    Component { id: softwareUpdateControllerElement; SoftwareUpdateController {} }
     Component { id: configSyncControllerElement; ConfigSyncController {} }
     Component { id: maskedMouseAreaElement; MaskedMouseArea {} }
     Component {
@@ -25,6 +26,7 @@ TestCase {
         return [
             { tag: "ApplicationController", element: applicationControllerElement },
             { tag: "LocalizationController", element: localizationControllerElement },
+            { tag: "SoftwareUpdateController", element: softwareUpdateControllerElement },
             { tag: "ConfigSyncController", element: configSyncControllerElement },
             { tag: "MaskedMouseArea", element: maskedMouseAreaElement },
         ]

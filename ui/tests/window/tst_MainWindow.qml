@@ -136,17 +136,19 @@ TestCase {
         compare(window.appController.selectedDeviceController, vesker.controller)
 
         // A receiver can't be selected, and can't be flashed: no menu either.
+        const menu = child("firmwareMenu")
         const receiver = productEntry(DeviceController.Receiver)
         mouseClick(receiver)
         compare(window.appController.selectedDeviceController, vesker.controller)
         verify(!receiver.controller.canBeFirmwareFlashed)
         mouseClick(receiver, receiver.width / 2, receiver.height / 2, Qt.RightButton)
-        compare(receiver.firmwareMenuOpened, false)
+        compare(menu.opened, false)
 
         // A flashable product offers the firmware update.
         verify(vesker.controller.canBeFirmwareFlashed)
         mouseClick(vesker, vesker.width / 2, vesker.height / 2, Qt.RightButton)
-        tryCompare(vesker, "firmwareMenuOpened", true)
+        tryCompare(menu, "opened", true)
+        compare(menu.controller, vesker.controller)
     }
 
     function test_theProgramFollowsTheApplicationTab() {

@@ -147,10 +147,15 @@ Title of the motion tab</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="69"/>
-        <location filename="../Strings.qml" line="979"/>
         <source>Set up</source>
         <extracomment>Title of the set-up tab</extracomment>
         <translation>セットアップ</translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="979"/>
+        <source>SET UP</source>
+        <extracomment>Title of the set-up tab</extracomment>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="70"/>
@@ -1749,13 +1754,13 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="928"/>
-        <source>Connect a device</source>
+        <source>Connect a device to start with</source>
         <extracomment>Title of the connect screen</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="930"/>
-        <source>Create a configuration</source>
+        <source>Create a&lt;br&gt;configuration</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -1815,7 +1820,7 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="955"/>
-        <source>Visit our website</source>
+        <source>Visit our website for more information about your favourite device!</source>
         <extracomment>Link</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -1870,13 +1875,13 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="981"/>
-        <source>Watch the short video or read the guide to get the most out of your device.</source>
+        <source>Watch the videos to learn about:</source>
         <extracomment>Description of the set-up tab</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="983"/>
-        <source>Follow the steps below to set up your device.</source>
+        <source>Watch the new set up videos online!</source>
         <extracomment>Set-up instructions</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -2163,7 +2168,7 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="1088"/>
-        <source>Do you want to reset this application&apos;s configuration of the device to the default actions?</source>
+        <source>Do you want to reset to default &quot;%1&quot; configuration for %2?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -2235,7 +2240,7 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="1113"/>
-        <source>OK</source>
+        <source>Ok</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -2344,7 +2349,7 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="1151"/>
-        <source>The device&apos;s configuration was deleted.</source>
+        <source>Device configuration reset to factory settings complete!</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -2720,7 +2725,7 @@ Which config version do you want to keep?</source>
     </message>
     <message>
         <location filename="../Strings.qml" line="1287"/>
-        <source>Software update complete!</source>
+        <source>Your Velmora Labs Software has been updated.&lt;br&gt;Please restart your computer to complete the software update process.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -2732,7 +2737,7 @@ Which config version do you want to keep?</source>
     </message>
     <message>
         <location filename="../Strings.qml" line="1291"/>
-        <source>Later</source>
+        <source>Restart later</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>

@@ -123,7 +123,6 @@ Flickable {
                         source: tile.modelData.picture ?? ""
                         fillMode: Image.PreserveAspectFit
                         sourceSize.width: width
-                        asynchronous: true
 
                         MouseArea {
                             anchors.fill: parent

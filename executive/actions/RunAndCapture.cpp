@@ -1,4 +1,4 @@
-#include "executive/device/RunAndCapture.h"
+#include "executive/actions/RunAndCapture.h"
 
 #include "common/system/LogManager.h"
 

@@ -1,6 +1,6 @@
 // Running a command line: how it is split into arguments, what is refused, and what comes back.
 
-#include "executive/device/RunAndCapture.h"
+#include "executive/actions/RunAndCapture.h"
 
 #include "platform/fakes/FakeProcessRunner.h"
 

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs the configuration program on a virtual 1920 × 1080 X display and grabs the screen twice:
+#   connect_screen.png  no device connected: the connect screen;
+#   vesker_buttons.png  the stand-in executive reports one Drevano VESKER mouse, chosen on the
+#                       command line (-devModel 3), on the Buttons & Wheel tab the program opens on.
+# Each run waits for the window; the grab tool waits for it to be drawn and for its splash screen
+# to go, and checks the picture (not one colour, a 1200 × 700 window, the product bar of the default theme at its
+# left for the device run). The pictures stay in <output folder>; their paths are printed.
+#
+#   screenshot_test.sh <velmoraUi> <stand-in executive> <grab tool> <output folder>
+set -euo pipefail
+
+program=$1 executive=$2 grab=$3 out=$4
+mkdir -p "$out"
+work=$(mktemp -d "${TMPDIR:-/tmp}/screenshots.XXXXXX")
+xvfb_pid=""
+ui_pid=""
+
+stop_started() {
+    [ -n "$ui_pid" ] && kill "$ui_pid" 2>/dev/null && wait "$ui_pid" 2>/dev/null || true
+    ui_pid=""
+    # The stand-in executives this script's programs started.
+    if [ -f "$work/record" ]; then
+        for pid in $(awk '$2 == "locked" { print $1 }' "$work/record"); do
+            kill "$pid" 2>/dev/null || true
+        done
+        rm -f "$work/record"
+    fi
+}
+cleanup() {
+    stop_started
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The display: the server picks a free number and writes it to fd 3; only holders of the cookie
+# in our own authority file may connect.
+export XAUTHORITY="$work/Xauthority"
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+# The server takes every cookie of the file; the client looks for its display's entry, added below.
+touch "$XAUTHORITY"
+xauth -f "$XAUTHORITY" add ":65535" . "$cookie"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -br -auth "$XAUTHORITY" 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: the virtual display did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+xauth -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+export QT_QPA_PLATFORM=xcb
+# Qt's own libraries keep some memory at exit; our leak checks are in the other tests.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}:detect_leaks=0
+
+# run <name> <devices for the stand-in> <bar colour or ""> <program arguments...>
+run() {
+    local name=$1 devices=$2 colour=$3
+    shift 3
+    local root="$work/$name"
+    mkdir -p "$root/program" "$root/home" "$root/data" "$root/shared" "$root/tmp" "$root/runtime"
+    chmod 700 "$root/runtime"
+    ln -f "$program" "$root/program/velmoraUi" 2>/dev/null || cp "$program" "$root/program/velmoraUi"
+    ln -f "$executive" "$root/program/VelmoraLabsExecutive2" 2>/dev/null || cp "$executive" "$root/program/VelmoraLabsExecutive2"
+
+    HOME="$root/home" XDG_DATA_HOME="$root/data" XDG_DATA_DIRS="$root/shared" XDG_RUNTIME_DIR="$root/runtime" \
+        TMPDIR="$root/tmp" VELMORA_STANDIN_RECORD="$work/record" VELMORA_STANDIN_DEVICES="$devices" \
+        "$root/program/velmoraUi" "$@" >"$root/program.log" 2>&1 &
+    ui_pid=$!
+
+    local shown=""
+    for _ in $(seq 600); do
+        if xwininfo -root -tree 2>/dev/null | grep -q '"Velmora Personalization App"'; then
+            shown=yes
+            break
+        fi
+        kill -0 "$ui_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$shown" ]; then
+        echo "FAIL: $name: the program's window did not appear" >&2
+        cat "$root/program.log" >&2
+        return 1
+    fi
+    local status=0
+    "$grab" "$out/$name.png" 1200 700 $colour || status=$?
+    stop_started
+    return $status
+}
+
+status=0
+run connect_screen "" "" || status=1
+run vesker_buttons "2:3" "#131C25" -devModel 3 || status=1
+exit $status
