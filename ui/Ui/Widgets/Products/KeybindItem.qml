@@ -38,7 +38,6 @@ Rectangle {
             objectName: "actionText"
             anchors.verticalCenter: parent.verticalCenter
             width: row.width * 0.77 - Math.min(row.width * 0.35, 60)
-            height: parent.height
             maxBoxWidth: width
             text: row.actionText
             pixelSize: 12
