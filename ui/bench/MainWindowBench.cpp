@@ -27,8 +27,9 @@ QGuiApplication& guiApplication()
     static int argc = 1;
     static char name[] = "ui_main_window_bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt Quick's own statics go at exit and still need it then.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
 }
 
 // The program's application manager and its services, made once: the manager lives to the end of

@@ -52,8 +52,9 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 xauth -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
 export QT_QPA_PLATFORM=xcb
-# Qt's own libraries keep some memory at exit; our leak checks are in the other tests.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}:detect_leaks=0
+# Qt's own libraries keep some memory at exit, and the X keyboard library hands strndup a string
+# without its terminating zero: no leak or strict string checks here (the other tests have them).
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=0:strict_string_checks=0
 
 # run <name> <devices for the stand-in> <bar colour or ""> <program arguments...>
 run() {
