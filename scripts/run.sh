@@ -1,22 +1,58 @@
 #!/usr/bin/env bash
-# Installs what is missing, makes an optimised build and runs it.
-# The background executive and the configuration program are not part of the build yet;
-# until they are, this runs the programs that exist: the benchmark programs, which exercise
-# the common core and the driver core on generated data and print their measurements.
+# Installs what is missing, makes an optimised build and runs the suite on simulated devices: the
+# driver host with a simulated Bluetooth mouse and keyboard, the background executive in the
+# foreground (its log on this terminal) and the configuration program (offscreen when there is no
+# display). Ctrl+C stops all of it. Benchmarks: scripts/bench.sh.
+#
+# While it runs, in another terminal:
+#   build/tools/devicesim/velmora-sim press mouse 6; build/tools/devicesim/velmora-sim release mouse 6
+#   build/tools/devicesim/velmora-sim foreground 7 /usr/bin/editor notes.txt - Editor
+#   tail -f "${XDG_RUNTIME_DIR:-/tmp/velmora-$(id -u)}/injected-input.log"
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 
-ran=0
-while IFS= read -r bench; do
-  [ -n "$bench" ] || continue
-  echo "== $(basename "$bench")"
-  "$bench" "$@"
-  ran=1
-done < "$root/build/benchmarks.txt"
+bin="$root/build/bin"
+host="$root/build/drivers/host/velmora-driver-host"
+devices="${VELMORA_RUN_DEVICES:-$root/executive/shell/tests/data/devices.json}"
 
-if [ "$ran" -eq 0 ]; then
-  echo "Nothing to run yet: the build has no program besides its tests."
+pids=()
+stop() {
+  trap - INT TERM EXIT
+  for pid in "${pids[@]}"; do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap stop INT TERM EXIT
+
+"$host" --devices "$devices" &
+pids+=($!)
+# The executive finds the devices at its first scan once the host has published them; later
+# ones arrive through the bus's notices either way.
+for _ in $(seq 50); do
+  "$root/build/tools/devicesim/velmora-sim" list >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+"$bin/VelmoraLabsExecutive2" "$@" &
+executive=$!
+pids+=($executive)
+
+if [ -x "$bin/velmoraUi" ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    QT_QPA_PLATFORM=offscreen "$bin/velmoraUi" &
+  else
+    "$bin/velmoraUi" &
+  fi
+  pids+=($!)
 fi
+
+status=0
+wait "$executive" || status=$?
+stop
+exit "$status"

@@ -140,6 +140,7 @@ Device* VLExecutive::addDevice(const std::string& path, std::uint32_t index, Dev
 
         if (parent != nullptr) {
             device->applyContext(*store_, {}, {});
+            ++contextResets_;
         } else {
             device->runningFlag = true;
             readers_[device] = std::thread(&VLExecutive::deviceReaderLoop, this, key, device);
@@ -230,6 +231,7 @@ void VLExecutive::reapRemovedDevices()
 void VLExecutive::deviceReaderLoop(std::string key, Device* device)
 {
     device->applyContext(*store_, {}, {});
+    ++contextResets_;
     while (!shuttingDown_ && !device->stopFlag) {
         DeviceReport report {};
         if (!callbacks_->readDeviceReport || !callbacks_->readDeviceReport(*device, report))
@@ -418,6 +420,23 @@ void VLExecutive::applyContextToAll(const std::string& windowTitle, const std::s
         device->applyContext(*store_, windowTitle, programPath);
 }
 
+void VLExecutive::resetContextOfAll()
+{
+    std::lock_guard lock(registryMutex_);
+    applyContextToAll({}, {});
+    ++contextResets_;
+}
+
+std::optional<std::string> VLExecutive::keyOfChannel(const std::string& path)
+{
+    const std::string lowerPath = toLower(path);
+    std::lock_guard lock(registryMutex_);
+    for (const auto& [key, device] : devices_)
+        if (!device->hasParent() && device->devicePath() == lowerPath)
+            return key;
+    return std::nullopt;
+}
+
 void VLExecutive::reloadSettings()
 {
     const std::int32_t interval = settings_->checkForNotificationsInterval();
@@ -463,7 +482,7 @@ void VLExecutive::reloadPreferences()
 {
     store_->reloadDirectory(userDataDir_());
     loadCommandLinePreferences();
-    applyContextToAll({}, {});
+    resetContextOfAll();
 }
 
 void VLExecutive::shutdown()

@@ -115,6 +115,15 @@ public:
 
     // Every registered device takes the profile of that program (nothing while shutting down).
     void applyContextToAll(const std::string& windowTitle, const std::string& programPath);
+    // Every registered device takes the all-programs profile (empty title and path), and the
+    // count of such resets goes up once they have.
+    void resetContextOfAll();
+    // How often devices took the all-programs profile other than at the foreground watcher's
+    // request (a device's first context, a reset): the watcher applies the program in front again
+    // after each, so a program with its own profile keeps it.
+    std::uint64_t contextResets() const { return contextResets_.load(); }
+    // The key of the registered device without a parent whose channel is `path` (any case).
+    std::optional<std::string> keyOfChannel(const std::string& path);
     // Reads the settings file again and hands the changes on (logging, notification interval).
     void reloadSettings();
     // The command line's "-d <folder>" and "-c <file>": the folders are loaded in order, then the
@@ -171,6 +180,7 @@ private:
     std::map<Device*, std::thread> readers_;
     std::optional<SteadyTime> lastResume_;
     std::atomic<bool> shuttingDown_ {false};
+    std::atomic<std::uint64_t> contextResets_ {0};
 
     std::atomic<ConnectedDevicesBroadcaster*> ipcServer_ {nullptr};
 

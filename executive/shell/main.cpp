@@ -1,38 +1,42 @@
-// VelmoraLabsExecutive: the background executive. It runs once per user, until it is asked to end
-// (SIGINT or SIGTERM), serving configuration programs on its local socket.
+// VelmoraLabsExecutive2: the background executive. It runs once per user until it is told to end:
+// SIGINT or SIGTERM (as the tray menu's "Exit" would). SIGUSR1 stands for a resume from sleep.
 
-#include "common/system/LogManager.h"
+#include "executive/registry/OSCallbacks.h"
 #include "executive/shell/ExecutiveProcess.h"
-#include "platform/InstanceLock.h"
+#include "executive/shell/SystemShell.h"
 
 #include <csignal>
 #include <pthread.h>
 #include <string>
+#include <thread>
 #include <vector>
-
-// The lock a running executive holds; the configuration program asks for it before it starts one.
-constexpr const char* kExecutiveLockName = "VelmoraLabsAgentMutex";
-constexpr int kAlreadyRunning = -2;
 
 int main(int argc, char** argv)
 {
-    int error = 0;
-    if (platform::systemInstanceLock().take(kExecutiveLockName, error) != platform::LockResult::Taken)
-        return kAlreadyRunning;
-
-    // The stop signals are waited for below; blocked first, so no thread started later takes them.
+    // The stop signals are taken by a thread of their own; blocked first, so that no thread
+    // started later takes them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    ExecutiveProcess process;
-    if (!process.start(std::vector<std::string>(argv + 1, argv + argc)))
-        logMessage('W', "The executive runs without its IPC server\n");
+    VelmoraGeneric::OSCallbacks callbacks;
+    SystemShell shell(callbacks);
+    ExecutiveProcess::Options options;
+    options.executive.callbacks = &callbacks;
+    options.shell = shell.services();
+    ExecutiveProcess process(std::move(options));
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    process.stop();
-    return 0;
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        process.post(executiveevents::Destroy {});
+    });
+
+    const int code = process.run(std::vector<std::string>(argv + 1, argv + argc));
+    // Ended some other way (the tray's "Exit", an early end): the waiting thread is let go.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return code;
 }

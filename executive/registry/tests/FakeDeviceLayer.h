@@ -67,6 +67,8 @@ public:
 
     // Guarded by the layer's mutex.
     int appliedContexts = 0;
+    // The program path and window title of every profile taken, in order, as "<path>|<title>".
+    std::vector<std::string> contexts;
     std::vector<VelmoraGeneric::DeviceReport> reports;
     bool closed = false;
 
@@ -254,10 +256,12 @@ inline void FakeDevice::processReport(const VelmoraGeneric::DeviceReport& report
     layer_.changed.notify_all();
 }
 
-inline void FakeDevice::applyContext(PreferencesManager&, const std::string&, const std::string&)
+inline void FakeDevice::applyContext(PreferencesManager&, const std::string& windowTitle,
+                                     const std::string& programPath)
 {
     std::lock_guard lock(layer_.mutex);
     ++appliedContexts;
+    contexts.push_back(programPath + "|" + windowTitle);
     layer_.changed.notify_all();
 }
 

@@ -1,0 +1,233 @@
+// The executive program across processes, on the driver host's simulated mouse and keyboard:
+//  - PressToInjectedInput: the simulator presses the mouse's copy button; timed from the send to
+//    the first injected input the executive writes to its journal (here a pipe the timing
+//    program reads), over 10,000 presses; p50 and p99 in microseconds.
+//  - IdleExecutive: the executive with both devices and nothing happening for 10 s: the wake-ups
+//    per second of each of its threads (voluntary and forced context switches), their sum, and its
+//    resident memory at the end.
+
+#include "tools/devicesim/ControlClient.h"
+
+#include "ExecutiveRun.h"
+#include "HostProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr int kPresses = 10000;
+constexpr auto kGuard = 30s;
+
+double percentile(std::vector<double> samples, double fraction)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1) + 0.5)];
+}
+
+// A private folder with the runtime and data folders, the host and the executive, the journal
+// as a pipe; everything ends and is removed with it.
+class Rig {
+public:
+    Rig()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmora-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        folder_ = pattern;
+        const std::string runtime = folder_ + "/runtime";
+        ::mkdir(runtime.c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (folder_ + "/data").c_str(), 1);
+        ::setenv("HOME", folder_.c_str(), 1);
+        const std::string journal = folder_ + "/journal";
+        ::mkfifo(journal.c_str(), 0600);
+        ::setenv("VELMORA_INPUT_JOURNAL", journal.c_str(), 1);
+        journal_ = ::open(journal.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+        host_ = std::make_unique<devicesim::HostProcess>(VELMORA_DRIVER_HOST, VELMORA_SHELL_TEST_DATA "/devices.json",
+                                                         runtime + "/vlmbus", runtime + "/vlmsim");
+        if (!host_->ready() || simulator_.connect(runtime + "/vlmsim") != 0)
+            return;
+        executive_ = std::make_unique<executiverun::ExecutiveRun>(VELMORA_EXECUTIVE, "/dev/null");
+        if (!executiverun::waitUntilServing(runtime + "/vlmlisten", kGuard))
+            return;
+        // Ready once the mouse's driver reports the copy button (its reader applied the profile)
+        // and the keyboard has a client.
+        const auto deadline = std::chrono::steady_clock::now() + kGuard;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (holds("config mouse", "client active") && holds("config keyboard", "client active")) {
+                ready_ = journal_ >= 0;
+                break;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    ~Rig()
+    {
+        executive_.reset();
+        host_.reset();
+        if (journal_ >= 0)
+            ::close(journal_);
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+
+    bool ready() const { return ready_; }
+    pid_t executivePid() const { return executive_ ? executive_->pid() : -1; }
+    devicesim::ControlClient& simulator() { return simulator_; }
+
+    // Waits for journal bytes and reads what is there; the number of lines read (0 on time-out).
+    std::size_t readJournal(std::chrono::milliseconds guard)
+    {
+        pollfd fd {journal_, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(guard.count())) <= 0)
+            return 0;
+        char buffer[4096];
+        const ssize_t n = ::read(journal_, buffer, sizeof buffer);
+        return n <= 0 ? 0 : static_cast<std::size_t>(std::count(buffer, buffer + n, '\n'));
+    }
+
+private:
+    bool holds(const std::string& command, const std::string& line)
+    {
+        const devicesim::Answer answer = simulator_.execute(command);
+        return answer.ok && std::find(answer.lines.begin(), answer.lines.end(), line) != answer.lines.end();
+    }
+
+    std::string folder_;
+    int journal_ = -1;
+    std::unique_ptr<devicesim::HostProcess> host_;
+    devicesim::ControlClient simulator_;
+    std::unique_ptr<executiverun::ExecutiveRun> executive_;
+    bool ready_ = false;
+};
+
+void PressToInjectedInput(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.ready()) {
+        state.SkipWithError("the driver host or the executive did not start");
+        return;
+    }
+    std::vector<double> micros;
+    micros.reserve(kPresses);
+    for (auto _ : state) {
+        micros.clear();
+        for (int i = 0; i < kPresses; ++i) {
+            // The copy button: Ctrl+C, four inputs, on the press.
+            const auto start = std::chrono::steady_clock::now();
+            rig.simulator().send("press mouse 5");
+            std::size_t lines = rig.readJournal(5000ms);
+            const auto end = std::chrono::steady_clock::now();
+            while (lines > 0 && lines < 4) {
+                const std::size_t more = rig.readJournal(5000ms);
+                lines = more == 0 ? 0 : lines + more;
+            }
+            if (lines != 4 || !rig.simulator().readAnswer().ok || !rig.simulator().execute("release mouse 5").ok) {
+                state.SkipWithError("a press did not reach the journal");
+                return;
+            }
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    const double p50 = percentile(micros, 0.50);
+    const double p99 = percentile(micros, 0.99);
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+    std::printf("simulator -> host -> executive -> journal over %d presses: p50 %.1f us, p99 %.1f us\n", kPresses, p50,
+                p99);
+}
+
+// Context switches of each thread of `pid`, by thread id.
+std::map<int, long> switchesByThread(pid_t pid)
+{
+    std::map<int, long> switches;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (dir == nullptr)
+        return switches;
+    while (dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream status(tasks + "/" + entry->d_name + "/status");
+        long total = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::atol(line.substr(line.find(':') + 1).c_str());
+        switches[std::atoi(entry->d_name)] = total;
+    }
+    ::closedir(dir);
+    return switches;
+}
+
+long statusKilobytes(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.substr(field.size() + 1).c_str());
+    return -1;
+}
+
+void IdleExecutive(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.ready()) {
+        state.SkipWithError("the driver host or the executive did not start");
+        return;
+    }
+    const pid_t pid = rig.executivePid();
+    constexpr auto kIdle = 10s;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(1s); // start-up settles
+        const std::map<int, long> before = switchesByThread(pid);
+        std::this_thread::sleep_for(kIdle);
+        const std::map<int, long> after = switchesByThread(pid);
+        double total = 0;
+        std::ostringstream perThread;
+        std::vector<double> rates;
+        for (const auto& [tid, count] : after) {
+            const auto earlier = before.find(tid);
+            const double rate = static_cast<double>(count - (earlier == before.end() ? 0 : earlier->second)) /
+                                std::chrono::duration<double>(kIdle).count();
+            rates.push_back(rate);
+            total += rate;
+        }
+        std::sort(rates.rbegin(), rates.rend());
+        for (const double rate : rates)
+            perThread << " " << rate;
+        state.counters["wakeups_per_s"] = total;
+        state.counters["threads"] = static_cast<double>(after.size());
+        state.counters["rss_kb"] = static_cast<double>(statusKilobytes(pid, "VmRSS"));
+        std::printf("idle executive with two devices over 10 s: %.1f wake-ups/s in all, per thread:%s; RSS %ld kB, "
+                    "peak %ld kB\n",
+                    total, perThread.str().c_str(), statusKilobytes(pid, "VmRSS"), statusKilobytes(pid, "VmHWM"));
+    }
+}
+
+} // namespace
+
+BENCHMARK(PressToInjectedInput)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleExecutive)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,320 @@
+// The executive across real processes: the driver host with a simulated Drevano mouse and a
+// keyboard, the executive program, the simulator and a configuration-program-side IPC client.
+// The two roads (a button press into injected input; a changed setting into the driver's
+// configuration), the device list, resume, and one executive per user.
+
+#include "common/ipc/IPCClient.h"
+#include "common/ipc/IPCMessage.h"
+#include "common/ipc/IPCPrefsUpdateMessage.h"
+#include "common/ipc/IPCResponseConnectedDevices.h"
+#include "platform/LocalSocketLayer.h"
+#include "tools/devicesim/ControlClient.h"
+
+#include "ExecutiveRun.h"
+#include "HostProcess.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using executiverun::ExecutiveRun;
+
+constexpr auto kGuard = 30s;
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds pause = 20ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(pause);
+    }
+    return true;
+}
+
+// The configuration program's end of the socket: it keeps every device list it receives.
+class ListClient final : public IPCClient {
+public:
+    explicit ListClient(std::string path) : IPCClient(IPCClientServices {nullptr, nullptr, [path] { return path; }})
+    {
+    }
+    ~ListClient() override { stop(); }
+
+    // Waits for a list received after the `seen`-th that satisfies `accept`.
+    bool waitForList(std::size_t seen, const std::function<bool(const std::vector<ConnectedDeviceInfo>&)>& accept,
+                     std::vector<ConnectedDeviceInfo>& found, std::chrono::milliseconds guard = kGuard)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, guard, [&] {
+            for (std::size_t i = seen; i < lists_.size(); ++i)
+                if (accept(lists_[i])) {
+                    found = lists_[i];
+                    return true;
+                }
+            return false;
+        });
+    }
+    std::size_t listCount()
+    {
+        std::lock_guard lock(mutex_);
+        return lists_.size();
+    }
+    bool connected()
+    {
+        std::lock_guard lock(mutex_);
+        return connected_;
+    }
+
+protected:
+    void onMessage(const std::uint8_t* frame, std::size_t size) override
+    {
+        IPCResponseConnectedDevices list;
+        if (!list.fromBytes(frame, size))
+            return;
+        std::lock_guard lock(mutex_);
+        lists_.push_back(list.getDevices());
+        changed_.notify_all();
+    }
+    void onConnected() override
+    {
+        std::lock_guard lock(mutex_);
+        connected_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::vector<ConnectedDeviceInfo>> lists_;
+    bool connected_ = false;
+};
+
+// The list's entry of a model (display names are not sent).
+const ConnectedDeviceInfo* named(const std::vector<ConnectedDeviceInfo>& list, std::int32_t model)
+{
+    for (const ConnectedDeviceInfo& info : list)
+        if (info.deviceModel == model)
+            return &info;
+    return nullptr;
+}
+
+constexpr std::int32_t kMouse = 7;     // Drevano Kelvo
+constexpr std::int32_t kKeyboard = 16; // the mid-size keyboard
+const std::vector<std::string> kCtrlC {"key down 0xa2 lctrl", "key down 0x43 C", "key up 0x43 C", "key up 0xa2 lctrl"};
+const std::vector<std::string> kCtrlV {"key down 0xa2 lctrl", "key down 0x56 V", "key up 0x56 V", "key up 0xa2 lctrl"};
+
+// The middle button of the Drevano Kelvo copies in every program and pastes in the editor.
+const std::string kBindings = R"({"MajorVersion": 1, "MinorVersion": 2,
+ "AppContextConfigurations": [{"ConfigName": "Editor", "ProgramContextPath": "/usr/bin/editor"}],
+ "CustomPreferences": {"Actions": [
+   {"DeviceType": "drevano", "DeviceModel": "drevanokelvo", "DeviceButton": "MOUSEBUTTON_3",
+    "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true},
+   {"DeviceType": "drevano", "DeviceModel": "drevanokelvo", "DeviceButton": "MOUSEBUTTON_3",
+    "ActionType": "keypress", "KeyCode": "KEY_V", "UseCtrl": true, "AppContextConfig": "Editor"}]}})";
+
+struct ExecutiveEndToEnd : testing::Test {
+    testsupport::TempDir dir;
+    fs::path runtime = dir / "runtime";
+    fs::path data = dir / "data";
+    fs::path preferences = data / "VelmoraLabsSoftware" / "velmora_default.json";
+    fs::path journal = runtime / "injected-input.log";
+    std::unique_ptr<testsupport::ScopedEnv> env[5];
+    std::unique_ptr<devicesim::HostProcess> host;
+    devicesim::ControlClient simulator;
+
+    void SetUp() override
+    {
+        fs::create_directories(runtime);
+        ::chmod(runtime.c_str(), 0700);
+        fs::create_directories(preferences.parent_path());
+        env[0] = std::make_unique<testsupport::ScopedEnv>("XDG_RUNTIME_DIR", runtime.string());
+        env[1] = std::make_unique<testsupport::ScopedEnv>("XDG_DATA_HOME", data.string());
+        env[2] = std::make_unique<testsupport::ScopedEnv>("HOME", dir.str());
+        env[3] = std::make_unique<testsupport::ScopedEnv>("VELMORA_INPUT_JOURNAL", std::nullopt);
+        env[4] = std::make_unique<testsupport::ScopedEnv>("TMPDIR", dir.str());
+        host = std::make_unique<devicesim::HostProcess>(VELMORA_DRIVER_HOST,
+                                                        (testsupport::testDataDir() / "devices.json").string(),
+                                                        (runtime / "vlmbus").string(), (runtime / "vlmsim").string());
+        ASSERT_TRUE(host->ready()) << host->output();
+        ASSERT_EQ(simulator.connect((runtime / "vlmsim").string()), 0);
+    }
+
+    std::unique_ptr<ExecutiveRun> startExecutive()
+    {
+        auto run = std::make_unique<ExecutiveRun>(VELMORA_EXECUTIVE, (dir / "executive.log").string());
+        EXPECT_GT(run->pid(), 0);
+        // Ready once it serves its socket.
+        EXPECT_TRUE(executiverun::waitUntilServing((runtime / "vlmlisten").string(), kGuard)) << log();
+        return run;
+    }
+
+    std::unique_ptr<ListClient> connectClient()
+    {
+        auto client = std::make_unique<ListClient>((runtime / "vlmlisten").string());
+        client->start();
+        EXPECT_TRUE(eventually([&] { return client->connected(); }));
+        return client;
+    }
+
+    std::vector<std::string> simulate(const std::string& line)
+    {
+        const devicesim::Answer answer = simulator.execute(line);
+        EXPECT_TRUE(answer.ok) << line << ": " << answer.error;
+        return answer.lines;
+    }
+    // A line of the driver's configuration of `device` (e.g. "wheel speed 10").
+    bool configHolds(const std::string& device, const std::string& line)
+    {
+        for (const std::string& held : simulate("config " + device))
+            if (held == line)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> journalLines()
+    {
+        std::vector<std::string> lines;
+        std::string text = testsupport::readFile(journal);
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t end = text.find('\n', pos);
+            lines.push_back(text.substr(pos, end - pos));
+            pos = end == std::string::npos ? text.size() : end + 1;
+        }
+        return lines;
+    }
+    // Clicks the mouse's middle button on an empty journal; the four lines injected for it.
+    std::vector<std::string> clickMiddle()
+    {
+        fs::resize_file(journal, 0);
+        simulate("click mouse 2");
+        std::vector<std::string> lines;
+        eventually([&] { return (lines = journalLines()).size() >= 4; });
+        return lines;
+    }
+    std::string log() { return testsupport::readFile(dir / "executive.log"); }
+    void savePreferences(const std::string& text) { dir.write("data/VelmoraLabsSoftware/velmora_default.json", text); }
+};
+
+} // namespace
+
+TEST_F(ExecutiveEndToEnd, AButtonPressBecomesTheBoundKeysAndFollowsTheProgramInFront)
+{
+    savePreferences(kBindings);
+    auto executive = startExecutive();
+    // The driver reports the middle button to the executive instead of clicking.
+    ASSERT_TRUE(eventually([&] {
+        return configHolds("mouse", "action codes 2 3 24 0 0 24 24 24 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    })) << log();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    EXPECT_EQ(clickMiddle(), kCtrlC) << log();
+
+    // The editor comes to the front: within a look or two of the watcher its profile pastes.
+    std::string output;
+    ASSERT_EQ(devicesim::runProgram({VELMORA_SIM, "foreground", "7", "/usr/bin/editor", "notes.txt", "-", "Editor"}, output), 0);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(eventually([&] { return (lines = clickMiddle()) == kCtrlV; }, 100ms)) << testing::PrintToString(lines);
+
+    // Nothing in front: every program's binding again.
+    ASSERT_EQ(devicesim::runProgram({VELMORA_SIM, "foreground", "none"}, output), 0);
+    EXPECT_TRUE(eventually([&] { return (lines = clickMiddle()) == kCtrlC; }, 100ms)) << testing::PrintToString(lines);
+}
+
+TEST_F(ExecutiveEndToEnd, ASavedChangeAnnouncedByTheClientReachesTheDriver)
+{
+    auto executive = startExecutive();
+    ASSERT_TRUE(eventually([&] { return configHolds("mouse", "wheel speed 10"); })) << log();
+    auto client = connectClient();
+
+    // The configuration program saves a slower scroll speed and announces it (type 3).
+    savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Settings": [
+        {"DeviceType": "drevano", "DeviceModel": "drevanokelvo", "ScrollSpeed": 3}]}})");
+    client->sendMessage(IPCPrefsUpdateMessage());
+    EXPECT_TRUE(eventually([&] { return configHolds("mouse", "wheel speed 3"); })) << log();
+
+    // And a binding of the middle button, after which the driver reports it.
+    savePreferences(kBindings);
+    client->sendMessage(IPCPrefsUpdateMessage());
+    EXPECT_TRUE(eventually([&] {
+        return configHolds("mouse", "action codes 2 3 24 0 0 24 24 24 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    })) << log();
+    EXPECT_TRUE(configHolds("mouse", "wheel speed 10")) << "the whole folder is loaded afresh";
+}
+
+TEST_F(ExecutiveEndToEnd, TheDeviceListCarriesStatusReportsAndLosesAnUnpluggedDevice)
+{
+    auto executive = startExecutive();
+    auto client = connectClient();
+
+    // The keyboard reports its status once the executive reads it.
+    std::vector<ConnectedDeviceInfo> list;
+    ASSERT_TRUE(eventually([&] {
+        simulate("status keyboard battery=80 firmware=1.2 dpi=3");
+        const std::size_t seen = client->listCount();
+        client->sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
+        return client->waitForList(seen, [](const auto& l) {
+            const ConnectedDeviceInfo* keyboard = named(l, kKeyboard);
+            return named(l, kMouse) != nullptr && keyboard != nullptr && keyboard->batteryLevel == 80;
+        }, list, 1s);
+    }, 100ms)) << log();
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(named(list, kKeyboard)->firmwareVersion, 1 * 256 + 2);
+    EXPECT_EQ(named(list, kKeyboard)->dpiLevel, 3);
+
+    // Unplugged: a new list comes by itself, without the mouse.
+    const std::size_t seen = client->listCount();
+    simulate("unplug mouse");
+    simulate("unplug mouse-buttons");
+    EXPECT_TRUE(client->waitForList(seen, [](const auto& l) { return named(l, kMouse) == nullptr && l.size() == 1; },
+                                    list)) << log();
+}
+
+TEST_F(ExecutiveEndToEnd, AfterAResumeTheDevicesComeBackAndTheirButtonsWork)
+{
+    savePreferences(kBindings);
+    auto executive = startExecutive();
+    auto client = connectClient();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    ASSERT_TRUE(eventually([&] { return clickMiddle() == kCtrlC; }, 100ms)) << log();
+
+    // The raw devices survive the sleep; the executive drops its devices, then scans again (5 s
+    // later) and opens them afresh.
+    const std::size_t seen = client->listCount();
+    executive->signal(SIGUSR1);
+    std::vector<ConnectedDeviceInfo> list;
+    ASSERT_TRUE(client->waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << log();
+    ASSERT_TRUE(client->waitForList(seen, [](const auto& l) { return named(l, kMouse) != nullptr; }, list)) << log();
+    std::vector<std::string> lines;
+    EXPECT_TRUE(eventually([&] { return (lines = clickMiddle()) == kCtrlC; }, 100ms)) << testing::PrintToString(lines);
+}
+
+TEST_F(ExecutiveEndToEnd, OneExecutivePerUserAndNothingStaleAfterACrash)
+{
+    auto first = startExecutive();
+    ExecutiveRun second(VELMORA_EXECUTIVE, (dir / "second.log").string());
+    EXPECT_EQ(second.waitForExit(kGuard), 254) << "-2: another executive runs";
+
+    first->crash();
+    auto again = startExecutive(); // neither the lock file nor the socket file stands in its way
+    auto client = connectClient();
+    std::vector<ConnectedDeviceInfo> list;
+    client->sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
+    EXPECT_TRUE(client->waitForList(0, [](const auto& l) { return named(l, kMouse) != nullptr; }, list)) << log();
+
+    // Ended by SIGTERM as by the menu's "Exit": status 0.
+    again->signal(SIGTERM);
+    EXPECT_EQ(again->waitForExit(kGuard), 0);
+}
