@@ -1,4 +1,5 @@
 #include "ui/ProgramStartup.h"
+#include "ui/SystemSettingsUrlHandler.h"
 
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
@@ -98,6 +99,7 @@ int runVelmoraUi(int argc, char** argv, const StartupServices& services)
     const int regular = QFontDatabase::addApplicationFont(QString::fromLatin1(kRegularFont));
     QGuiApplication::setFont(applicationFont(QFontDatabase::applicationFontFamilies(regular)));
 
+    const SystemSettingsUrlHandler settingsPages;
     QQmlApplicationEngine engine;
     manager.localizationManager()->setEngine(&engine);
     const QUrl rootUrl = services.rootUrl;

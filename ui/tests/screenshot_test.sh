@@ -2,7 +2,8 @@
 # Runs the configuration program on a virtual 1920 × 1080 X display and grabs the screen twice:
 #   connect_screen.png  no device connected: the connect screen;
 #   vesker_buttons.png  the stand-in executive reports one Drevano VESKER mouse, chosen on the
-#                       command line (-devModel 3), on the Buttons & Wheel tab the program opens on.
+#                       command line (-devModel 3), on the Buttons & Wheel tab the program opens on;
+#   keyboard_keys.png   the same with a full-size keyboard (-devModel 17): its keys and key list.
 # Each run waits for the window; the grab tool waits for it to be drawn and for its splash screen
 # to go, and checks the picture (not one colour, a 1200 × 700 window, the product bar of the default theme at its
 # left for the device run). The pictures stay in <output folder>; their paths are printed.
@@ -93,4 +94,5 @@ run() {
 status=0
 run connect_screen "" "" || status=1
 run vesker_buttons "2:3" "#131C25" -devModel 3 || status=1
+run keyboard_keys "5:17" "#131C25" -devModel 17 || status=1
 exit $status

@@ -1,19 +1,183 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QuickFlux 1.0
+import VelmoraUI 1.0
+import "../Actions"
 import "../Themes"
 import "../Localization"
+import "../Widgets"
 
-// The application specific page: a stand-in until its page lands; it shows the tab's title only.
+// Tab 2: the product layout for one program's configuration, chosen from the list of programs;
+// "New" adds one, "Delete" removes the chosen one. While no program is chosen a shade covers the
+// layout and takes every click.
 Item {
+    id: page
+
     property real lateralMargin: 35
+    readonly property var contexts: appController ? appController.appContextList : []
+    readonly property var contextIcons: appController ? appController.appContextListIcons : []
+
+    Component.onCompleted: if (appController) appController.forceUpdatePrefs()
+
+    function selectRow(index) {
+        if (!appController)
+            return
+        appController.selectedAppContext = index <= 0 ? "" : programBox.model[index]
+    }
+    function followSelectedContext() {
+        const context = appController ? appController.selectedAppContext : ""
+        const index = context === "" ? 0 : programBox.model.indexOf(context)
+        programBox.currentIndex = Math.max(0, index)
+    }
+    function deleteSelected() {
+        const context = appController ? appController.selectedAppContext : ""
+        if (context === "" || typeof mainWindow === "undefined" || mainWindow === null)
+            return
+        const question = Strings.deleteConfQ.indexOf("%1") >= 0 ? Strings.deleteConfQ.arg(mainWindow.escapeRichText(context))
+                                                                  : Strings.deleteConfQ
+        mainWindow.showYesNoAlert(question, function() {
+            appController.deleteConfiguration(context)
+            AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {
+                alertType: UiActionsTypes.alertBoxTypeNormal,
+                alertTitle: Strings.applicationConfigurationDeletedText,
+                alertButtons: [{ txt: Strings.confirmationButtonText, predefinedAction: "close" }]
+            } })
+        }, function() {})
+    }
+
+    Connections {
+        target: appController
+        function onSelectedAppContextUpdated() { page.followSelectedContext() }
+        function onPrefsUpdated() { page.followSelectedContext() }
+    }
 
     Text {
-        anchors.left: parent.left
-        anchors.leftMargin: parent.lateralMargin
-        anchors.top: parent.top
-        anchors.topMargin: 50
-        text: Strings.textAt(Strings.menuTabsText, 2)
+        id: title
+        x: page.lateralMargin
+        y: 30
+        text: Strings.applicationSpecificTitle
         color: VelmoraThemesManager.titleRedColor
+        font.pixelSize: 20
+        font.bold: true
         font.family: VelmoraThemesManager.defaultMediumFontFamily
-        font.pixelSize: 28
+    }
+    Text {
+        id: description
+        x: page.lateralMargin
+        anchors.top: title.bottom
+        anchors.topMargin: 10
+        width: page.width - 2 * page.lateralMargin
+        text: appController && appController.selectedProductIsMouseDevice ? Strings.applicationSpecificDescription
+                                                                          : Strings.applicationSpecificDescriptionKeyboard
+        color: VelmoraThemesManager.velmoraG1Color
+        font.pixelSize: 12
+        wrapMode: Text.WordWrap
+    }
+
+    Row {
+        id: controls
+        x: page.lateralMargin
+        anchors.top: description.bottom
+        anchors.topMargin: 15
+        spacing: 15
+
+        VelmoraComboBox {
+            id: programBox
+            objectName: "programBox"
+            width: (page.width - 2 * page.lateralMargin) * 0.7
+            height: 30
+            maxPopupHeight: page.height / 2
+            model: [Strings.selectProgram].concat(page.contexts)
+            onActivated: index => page.selectRow(index)
+            onModelChanged: page.followSelectedContext()
+
+            contentItem: Row {
+                leftPadding: 10
+                spacing: 6
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: programBox.height * 0.75
+                    width: height
+                    visible: programBox.currentIndex > 0
+                    source: programBox.currentIndex > 0 ? Strings.textAt(page.contextIcons, programBox.currentIndex - 1) : ""
+                    fillMode: Image.PreserveAspectFit
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: programBox.width - 60
+                    text: programBox.displayText
+                    font: programBox.font
+                    color: VelmoraThemesManager.buttonTextColor
+                    elide: Text.ElideRight
+                }
+            }
+            delegate: ItemDelegate {
+                id: programRow
+                required property int index
+                width: programBox.width
+                height: 30
+                highlighted: programBox.highlightedIndex === index
+                contentItem: Row {
+                    spacing: 6
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: programRow.height * 0.75
+                        width: height
+                        visible: programRow.index > 0
+                        source: programRow.index > 0 ? Strings.textAt(page.contextIcons, programRow.index - 1) : ""
+                        fillMode: Image.PreserveAspectFit
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: programBox.textAt(programRow.index)
+                        font: programBox.font
+                        color: VelmoraThemesManager.buttonTextColor
+                    }
+                }
+            }
+        }
+        VelmoraButton {
+            objectName: "newConfigurationButton"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 100
+            height: 25
+            btnText: Strings.newBtnLabel
+            onPressed: if (typeof mainWindow !== "undefined" && mainWindow !== null)
+                           mainWindow.showAddNewAppConfigurationContextWindow()
+        }
+        VelmoraButton {
+            objectName: "deleteConfigurationButton"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 100
+            height: 25
+            haveShadow: true
+            btnText: Strings.deleteBtnLabel
+            onPressed: page.deleteSelected()
+        }
+    }
+
+    ProductLayoutLoader {
+        id: layoutLoader
+        objectName: "applicationLayoutLoader"
+        x: page.lateralMargin
+        anchors.top: controls.bottom
+        anchors.topMargin: 20
+        width: page.width - 2 * page.lateralMargin
+        height: Math.max(0, page.height - 123 - title.height - description.height)
+    }
+
+    // No program chosen: the layout is shaded and takes no click.
+    Rectangle {
+        objectName: "noProgramShade"
+        anchors.fill: layoutLoader
+        visible: programBox.currentIndex <= 0
+        color: VelmoraThemesManager.velmoraG4Color
+        opacity: 0.5
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
     }
 }

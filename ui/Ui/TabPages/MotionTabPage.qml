@@ -1,19 +1,53 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import VelmoraUI 1.0
 import "../Themes"
-import "../Localization"
 
-// The motion page: a stand-in until its page lands; it shows the tab's title only.
+// Tab 0: the selected device's motion settings, in the content of its kind (keyboard, touchpad or
+// mouse); a receiver or no selection shows nothing.
 Item {
-    property real lateralMargin: 35
+    id: page
 
-    Text {
-        anchors.left: parent.left
-        anchors.leftMargin: parent.lateralMargin
-        anchors.top: parent.top
-        anchors.topMargin: 50
-        text: Strings.textAt(Strings.menuTabsText, 0)
-        color: VelmoraThemesManager.titleRedColor
-        font.family: VelmoraThemesManager.defaultMediumFontFamily
-        font.pixelSize: 28
+    property real lateralMargin: 35
+    readonly property var selectedController: appController ? appController.selectedDeviceController : null
+    readonly property int productType: selectedController ? selectedController.productType : -1
+
+    function contentFor(type) {
+        const folder = "qrc:/Ui/TabPages/MotionTabContent/"
+        if (type < 0 || type === DeviceController.DeviceTypeUI_Dongle)
+            return ""
+        if (type === DeviceController.DeviceTypeUI_Keyboard)
+            return folder + "MotionKeyboardTabContent.qml"
+        if (type === DeviceController.DeviceTypeUI_TouchPad)
+            return folder + "MotionTouchpadTabContent.qml"
+        return folder + "MotionMouseTabContent.qml"
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: page.forceActiveFocus()
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: Math.max(height, motionLoader.height)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Loader {
+            id: motionLoader
+            objectName: "motionLoader"
+            x: page.lateralMargin
+            width: page.width - page.lateralMargin
+            height: item ? Math.max(item.implicitHeight, page.height) : 0
+            source: page.contentFor(page.productType)
+            onLoaded: {
+                item.selectedDeviceController = Qt.binding(() => page.selectedController)
+                item.heightMotionContent = Qt.binding(() => page.height)
+            }
+        }
     }
 }

@@ -1,10 +1,172 @@
 import QtQuick
+import QtQuick.Dialogs
+import QtCore
+import PlatformInfo 1.0
+import VelmoraUI 1.0
+import "../Themes"
+import "../Localization"
 
-// The window that adds a program's configuration: a stand-in until the window lands, with the
-// members the main window calls.
+// The window that adds a program's configuration: a name and the program's path (typed or chosen
+// with "Browse"). "Apply" adds it; a taken name or path shows its error and keeps the window open.
 Item {
-    function reset() {}
+    id: window
 
     anchors.fill: parent
     visible: false
+
+    // Empties both fields and hides both errors (on every opening).
+    function resetToDefault() {
+        nameField.inputText = ""
+        pathField.inputText = ""
+        nameError.visible = false
+        pathError.visible = false
+    }
+    function reset() { resetToDefault() }
+    function hide() {
+        if (typeof mainWindow !== "undefined" && mainWindow !== null)
+            mainWindow.hideAddNewAppConfigurationContextWindow()
+        else
+            visible = false
+    }
+
+    // The result is a bit set, 1 << ErrorAddingContextConfigurationUi: 0 is added and saved, the
+    // Success bit alone added but not saved; both count as added.
+    function apply() {
+        nameError.visible = false
+        pathError.visible = false
+        if (!appController)
+            return
+        const name = nameField.inputText
+        const result = appController.addApplicationContextConfiguration(name, pathField.inputText)
+        if (result === 0 || result === (1 << ApplicationController.Success)) {
+            appController.selectedAppContext = name
+            hide()
+            return
+        }
+        nameError.visible = (result & (1 << ApplicationController.NameAlreadyExists)) !== 0
+        pathError.visible = (result & (1 << ApplicationController.ProgramPathAlreadyExists)) !== 0
+    }
+
+    // The shade: dragging it moves the window.
+    Rectangle {
+        anchors.fill: parent
+        color: VelmoraThemesManager.buttonsWindowActionsSelectionOverlay
+        opacity: 0.75
+        MouseArea {
+            anchors.fill: parent
+            property point pressPoint
+            onPressed: mouse => pressPoint = Qt.point(mouse.x, mouse.y)
+            onPositionChanged: mouse => {
+                if (typeof mainWindow !== "undefined" && mainWindow !== null) {
+                    mainWindow.x += mouse.x - pressPoint.x
+                    mainWindow.y += mouse.y - pressPoint.y
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: panel
+        anchors.centerIn: parent
+        width: 520
+        height: content.implicitHeight + 60
+        radius: 10
+        color: VelmoraThemesManager.buttonsWindowActionsSelection
+
+        Image {
+            objectName: "closeIcon"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 10
+            width: 20
+            height: 20
+            source: VelmoraThemesManager.closeIcon
+            MouseArea {
+                anchors.fill: parent
+                onClicked: window.hide()
+            }
+        }
+
+        Column {
+            id: content
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 30
+            width: 450
+            spacing: 8
+
+            Text {
+                text: Strings.configDetails
+                color: VelmoraThemesManager.subtitleColor
+                font.pixelSize: 16
+                font.family: VelmoraThemesManager.defaultMediumFontFamily
+            }
+            VelmoraInputField {
+                id: nameField
+                objectName: "configNameField"
+                width: 450
+                height: 24
+                placeHolderText: Strings.configName
+            }
+            Text {
+                id: nameError
+                objectName: "configNameError"
+                visible: false
+                text: Strings.configNameAlreadyExists
+                color: VelmoraThemesManager.titleRedColor
+                font.pixelSize: 11
+            }
+            Row {
+                spacing: 10
+                VelmoraInputField {
+                    id: pathField
+                    objectName: "configPathField"
+                    width: 340
+                    height: 24
+                    placeHolderText: Strings.progContext
+                }
+                VelmoraButton {
+                    objectName: "browseButton"
+                    width: 100
+                    height: 24
+                    btnText: Strings.browseLabel
+                    onPressed: fileDialog.open()
+                }
+            }
+            Text {
+                id: pathError
+                objectName: "configPathError"
+                visible: false
+                text: Strings.configPathAlreadyExists
+                color: VelmoraThemesManager.titleRedColor
+                font.pixelSize: 11
+            }
+            Row {
+                spacing: 20
+                topPadding: 10
+                VelmoraButton {
+                    objectName: "applyButton"
+                    width: 170
+                    height: 30
+                    btnText: Strings.applyBtnLabel
+                    onPressed: window.apply()
+                }
+                VelmoraButton {
+                    objectName: "cancelButton"
+                    width: 170
+                    height: 30
+                    haveShadow: false
+                    btnText: Strings.cancelBtnLabel
+                    onPressed: window.hide()
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        title: Strings.choseAnApp
+        currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
+        nameFilters: [PlatformInfo.executableNameFilter("Executable file")]
+        onAccepted: pathField.inputText = PlatformInfo.localPathFromUrl(String(selectedFile))
+    }
 }

@@ -25,6 +25,8 @@ Menu {
         border.color: VelmoraThemesManager.actionButtonsBorder
     }
 
+    property var createdItems: []
+
     onModelChanged: rebuild()
     Component.onCompleted: rebuild()
 
@@ -35,9 +37,14 @@ Menu {
             if (item)
                 item.destroy()
         }
+        // Held here as well, so that the collector never takes an item the menu shows.
         const texts = model ?? []
-        for (let index = 0; index < texts.length; ++index)
-            addItem(itemComponent.createObject(null, { text: texts[index], itemIndex: index, menuItemHeight: contentItemHeight }))
+        const items = []
+        for (let index = 0; index < texts.length; ++index) {
+            items.push(itemComponent.createObject(null, { text: texts[index], itemIndex: index, menuItemHeight: contentItemHeight }))
+            addItem(items[index])
+        }
+        createdItems = items
     }
 
     Component {

@@ -1,0 +1,238 @@
+import QtQuick
+import VelmoraUI 1.0
+import "../../Themes"
+import "../../Localization"
+import ".."
+
+// A mouse or touchpad layout from its table: the base pictures, and per button an overlay picture
+// placed from a corner of its base picture, the button's pointer area over it and its tip. An
+// overlay keeps its picture's own size and is scaled with the base picture as a transform, so a
+// masked area's coordinates stay the mask's pixels.
+//
+// `buttons` rows: { button (DeviceButtonUI, −1: the sensitivity button: no action, no tip),
+// overlay (file in `folder`), corner ("topLeft", "topRight", "bottomLeft", "bar": the bar
+// picture's top-right), x, y (offsets in units of the base height / 150; on the touchpad of its
+// width / 410 and height / 264), side (the tip's side), wheelTip (the scroll wheel's tip sits on
+// the other side of this button's stick), inner (touchpad: the tip stands above the outer ones),
+// noEditText }.
+Item {
+    id: layout
+
+    property var deviceController: typeof _deviceController !== "undefined" ? _deviceController : null
+    readonly property bool isMenuOpenedOver: typeof mainWindow !== "undefined" && mainWindow !== null
+                                             && mainWindow.isMenuOpenedOverImpl
+    property string folder: ""
+    property string buttonsPicture: ""
+    property string barPicture: ""
+    property real buttonsWidthFactor: 0.4
+    property real buttonsHeightLimit: Infinity
+    property bool masked: false
+    property bool touchpad: false
+    property var buttons: []
+
+    readonly property real buttonsScale: buttonsImage.implicitHeight > 0 ? buttonsImage.height / buttonsImage.implicitHeight : 0
+    readonly property real barScale: barImage.implicitHeight > 0 ? barImage.height / barImage.implicitHeight : 0
+    readonly property real freeSideWidth: (width - buttonsImage.width) / 2
+    // The scroll wheel's stick: from half-way between the bar and the buttons picture.
+    readonly property real stickTop: barPicture !== "" ? (barImage.y + barImage.height + buttonsImage.y) / 2
+                                                       : buttonsImage.y / 2
+
+    // The controller of `button`, or null when the device's list is too short.
+    function buttonAt(button) {
+        const list = deviceController ? deviceController.listButtons : null
+        return list && button >= 0 && button < list.length ? list[button] : null
+    }
+    function startEditButton(controller) {
+        if (!controller)
+            return
+        controller.prepareForButtonEdit()
+        if (typeof mainWindow !== "undefined" && mainWindow !== null)
+            mainWindow.showButtonsActionsWindow(controller)
+    }
+
+    Image {
+        id: barImage
+        objectName: "barPicture"
+        visible: layout.barPicture !== ""
+        source: layout.barPicture !== "" ? layout.folder + layout.barPicture : ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 10
+        width: Math.min(implicitWidth, layout.width / 2)
+        height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
+    }
+
+    Image {
+        id: buttonsImage
+        objectName: "buttonsPicture"
+        source: layout.folder + layout.buttonsPicture
+        readonly property real aspect: implicitHeight > 0 ? implicitWidth / implicitHeight : 1
+        width: Math.min(layout.width * layout.buttonsWidthFactor, layout.buttonsHeightLimit * aspect)
+        height: width / aspect
+        x: (layout.width - width) / 2 + (layout.touchpad ? 0.1 * width : 0)
+        y: (layout.height - height) / 2
+    }
+
+    Repeater {
+        model: layout.buttons
+
+        delegate: Item {
+            id: row
+
+            required property var modelData
+            readonly property int button: modelData.button
+            readonly property bool onBar: modelData.corner === "bar"
+            readonly property real scaleFactor: onBar ? layout.barScale : layout.buttonsScale
+            readonly property real unitX: onBar ? barImage.height / 150
+                                                : layout.touchpad ? buttonsImage.width / 410 : buttonsImage.height / 150
+            readonly property real unitY: onBar ? barImage.height / 150
+                                                : layout.touchpad ? buttonsImage.height / 264 : buttonsImage.height / 150
+            readonly property var controller: layout.buttonAt(button)
+            readonly property bool selected: button >= 0 ? tip.selected : (area.item !== null && area.item.containsMouse)
+            readonly property real centreX: footprint.x + footprint.width / 2
+            readonly property real centreY: footprint.y + footprint.height / 2
+
+            objectName: "button_" + button
+            anchors.fill: parent
+            // Where pictures overlap, the smaller button lies on top.
+            z: -footprint.width * footprint.height
+
+            Item {
+                id: footprint
+                objectName: "footprint"
+                readonly property Item base: row.onBar ? barImage : buttonsImage
+                width: overlayImage.implicitWidth * row.scaleFactor
+                height: overlayImage.implicitHeight * row.scaleFactor
+                x: row.modelData.corner === "topRight" || row.onBar
+                   ? base.x + base.width - row.modelData.x * row.unitX - width
+                   : base.x + row.modelData.x * row.unitX
+                y: row.modelData.corner === "bottomLeft"
+                   ? base.y + base.height - row.modelData.y * row.unitY - height
+                   : base.y + row.modelData.y * row.unitY
+
+                Item {
+                    width: overlayImage.implicitWidth
+                    height: overlayImage.implicitHeight
+                    transform: Scale { xScale: row.scaleFactor; yScale: row.scaleFactor }
+
+                    Image {
+                        id: overlayImage
+                        objectName: "overlay"
+                        source: layout.folder + row.modelData.overlay
+                        opacity: row.selected && !layout.isMenuOpenedOver ? 1 : 0
+                    }
+                    Loader {
+                        id: area
+                        objectName: "area"
+                        anchors.fill: parent
+                        visible: !layout.isMenuOpenedOver
+                        sourceComponent: layout.masked ? maskedArea : plainArea
+                    }
+                    Connections {
+                        target: area.item
+                        function onClicked() {
+                            if (row.button >= 0)
+                                layout.startEditButton(row.controller)
+                        }
+                    }
+                    Component {
+                        id: maskedArea
+                        MaskedMouseArea {
+                            maskSource: layout.folder + row.modelData.overlay
+                            alphaThreshold: 0.4
+                        }
+                    }
+                    Component {
+                        id: plainArea
+                        MouseArea { hoverEnabled: true }
+                    }
+                }
+
+                Text {
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    visible: row.button >= 0 && !row.modelData.noEditText && tip.selected
+                    text: Strings.editBtnLabel
+                    color: "white"
+                    font.italic: true
+                    font.pointSize: 10
+                    fontSizeMode: Text.Fit
+                    minimumPointSize: 4
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+
+            // The touchpad's tips stand on vertical sticks, the inner ones above the outer ones.
+            Rectangle {
+                id: hangingStick
+                visible: layout.touchpad
+                width: 1
+                x: row.centreX
+                height: tip.textBoxHeight + (row.modelData.inner ? 42 : 8)
+                y: footprint.y - height
+                color: tip.lineColor
+            }
+
+            PointTipInformation {
+                id: tip
+                objectName: "tip"
+                visible: row.button >= 0
+                type: row.modelData.side
+                buttonController: row.controller
+                externalMouseArea: area.item
+                inactive: layout.isMenuOpenedOver
+                maxBoxWidth: Math.max(0, layout.freeSideWidth - (row.onBar ? 8 : 7))
+                readonly property real anchorY: row.modelData.wheelTip ? layout.stickTop
+                                                : layout.touchpad ? hangingStick.y : row.centreY
+                readonly property real anchorX: layout.touchpad || row.modelData.wheelTip ? row.centreX
+                                                : type === 3 ? footprint.x : footprint.x + footprint.width
+                height: type === 1 || type === 3 ? 80 : 60
+                width: type === 3 ? anchorX : type === 1 ? layout.width - anchorX : 160
+                x: type === 3 ? 0 : type === 1 ? anchorX : row.centreX - width / 2
+                y: type === 0 ? footprint.y - height : type === 2 ? footprint.y + footprint.height : anchorY - height / 2
+                onClick: layout.startEditButton(row.controller)
+            }
+
+            // The scroll wheel's tip: on the other side of the middle button's stick, reacting by itself.
+            Rectangle {
+                visible: row.modelData.wheelTip === true
+                width: 1
+                x: row.centreX
+                y: layout.stickTop
+                height: Math.max(0, row.centreY - layout.stickTop)
+                color: tip.selected || wheelTip.selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
+                                                         : VelmoraThemesManager.buttonTooltipSecundaryTextColor
+            }
+            PointTipInformation {
+                id: wheelTip
+                objectName: "wheelTip"
+                visible: row.modelData.wheelTip === true
+                type: 3
+                forceWithoutExternalMouseArea: visible
+                inactive: layout.isMenuOpenedOver
+                buttonController: visible ? layout.buttonAt(DeviceButtonController.MouseButton_ScrollWheel) : null
+                maxBoxWidth: Math.max(0, layout.freeSideWidth - 7)
+                height: 80
+                width: row.centreX
+                x: 0
+                y: layout.stickTop - height / 2
+                onClick: layout.startEditButton(buttonController)
+            }
+        }
+    }
+
+    VelmoraButton {
+        objectName: "resetToDefaultButton"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 20
+        minWidth: 150
+        height: 30
+        btnTextSize: 14
+        haveShadow: true
+        btnText: Strings.resetToDefault
+        onPressed: if (typeof mainWindow !== "undefined" && mainWindow !== null)
+                       mainWindow.resetToDefaultSelectedConfigurationForSelectedDevice()
+    }
+}

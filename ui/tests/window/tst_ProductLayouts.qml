@@ -1,0 +1,224 @@
+import QtQuick
+import QtTest
+import VelmoraUI 1.0
+import "qrc:/Ui/Localization"
+import "qrc:/Ui/Themes"
+
+// The product layouts on the buttons page of the real main window, over the program's controllers.
+TestCase {
+    id: testCase
+    name: "ProductLayouts"
+    when: windowShown
+
+    readonly property var mainComponent: Qt.createComponent("qrc:/Ui/main.qml")
+    property var window: null
+
+    function child(name, parentItem) {
+        const found = findChild(parentItem || window.contentItem, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    function init() {
+        urlRecorder.clear()
+        window = mainComponent.createObject(null, { uiReadyDelay: 10, loginWindowDelay: 3600000 })
+        verify(window !== null, mainComponent.errorString())
+        tryCompare(window, "uiIsReady", true)
+        const splash = child("splashScreen")
+        mouseDoubleClickSequence(splash, 20, splash.height / 2)
+        window.createConfigurationAction(0)
+        child("pageView").contentItem.highlightMoveDuration = 0
+    }
+
+    function cleanup() {
+        window.destroy()
+        window = null
+        wait(0)
+    }
+
+    // Selects `model` on the buttons page and gives its loaded layout.
+    function showLayout(model) {
+        window.appController.setSelectedProductByType(model)
+        window.appController.selectedTab = 1
+        const loader = child("buttonsLayoutLoader")
+        tryVerify(() => loader.status === Loader.Ready && loader.item !== null, 2000, "layout of model " + model)
+        tryCompare(child("pageView"), "currentIndex", 1)
+        waitForRendering(loader.item)
+        return loader.item
+    }
+
+    function buttonWindow() { return child("buttonActionWindowLoader").item }
+
+    // Clicks `item` at (x, y) and gives the controller the button window opened with, or null.
+    function clickAndTakeWindow(item, x, y) {
+        mouseClick(item, x, y)
+        const opened = buttonWindow() !== null && buttonWindow().visible ? buttonWindow().buttonController : null
+        window.hideButtonsActionsWindow()
+        return opened
+    }
+
+    function test_eachButtonOpensItsWindow_data() {
+        return [
+            { tag: "Ferrando", model: DeviceController.FerrandoLeft, count: 6 },
+            { tag: "Vesker", model: DeviceController.DrevanoVesker, count: 7 },
+            { tag: "Tarnel3", model: DeviceController.DrevanoTarnel3, count: 9 },
+            { tag: "Kelvo3", model: DeviceController.DrevanoKelvo3, count: 7 },
+            { tag: "Lyrane", model: DeviceController.DrevanoLyrane, count: 6 },
+            { tag: "Kelvo", model: DeviceController.DrevanoKelvo, count: 7 },
+            { tag: "Solvane", model: DeviceController.DrevanoSolvane, count: 7 },
+            { tag: "Zippel", model: DeviceController.DrevanoZippel, count: 6 },
+            { tag: "SkelKelvo", model: DeviceController.SkelvanoKelvo, count: 7 },
+            { tag: "QUARNEL", model: DeviceController.QUARNELRight, count: 6 },
+            { tag: "Touchpad", model: DeviceController.OstrelTouchpadMouse, count: 4 }
+        ]
+    }
+
+    // A click on each button area opens the button window with that button's controller.
+    function test_eachButtonOpensItsWindow(data) {
+        const layout = showLayout(data.model)
+        const buttons = window.appController.selectedDeviceController.listButtons
+        const rows = layout.buttons.filter(row => row.button >= 0)
+        compare(rows.length, data.count)
+        for (const row of rows) {
+            // Each button on its own: the placeholder pictures of neighbouring buttons overlap.
+            for (const other of layout.buttons)
+                child("button_" + other.button, layout).visible = other.button === row.button
+            const area = child("area", child("button_" + row.button, layout)).item
+            verify(area.width > 0 && area.height > 0)
+            const opened = clickAndTakeWindow(area, area.width / 2, area.height / 2)
+            verify(opened !== null, "button " + row.button + " opened nothing")
+            compare(opened, buttons[row.button], "button " + row.button)
+            compare(opened.buttonType, row.button)
+        }
+    }
+
+    // The scroll wheel's tip opens the wheel's window from its own text.
+    function test_wheelTipOpensTheWheel() {
+        const layout = showLayout(DeviceController.DrevanoVesker)
+        const tip = child("wheelTip", child("button_" + DeviceButtonController.MouseButton_3, layout))
+        verify(tip.visible)
+        const text = child("tipTextArea", tip)
+        const opened = clickAndTakeWindow(text, text.width / 2, text.height / 2)
+        verify(opened !== null)
+        compare(opened.buttonType, DeviceButtonController.MouseButton_ScrollWheel)
+    }
+
+    // A list shorter than a button's index: its tip stays empty and its click opens nothing.
+    function test_aShortButtonListLeavesTheButtonEmpty() {
+        const layout = showLayout(DeviceController.DrevanoVesker)
+        const buttons = window.appController.selectedDeviceController.listButtons
+        const shortList = []
+        for (let i = 0; i < DeviceButtonController.MouseButton_Drevabar; ++i)
+            shortList.push(buttons[i])
+        layout.deviceController = { listButtons: shortList }
+        const row = child("button_" + DeviceButtonController.MouseButton_Drevabar, layout)
+        const tip = child("tip", row)
+        compare(tip.buttonController, null)
+        compare(tip.buttonNameTxt, "")
+        compare(tip.buttonExplanation, "")
+        const area = child("area", row).item
+        compare(clickAndTakeWindow(area, area.width / 2, area.height / 2), null)
+        // A button inside the list still works.
+        const left = child("area", child("button_" + DeviceButtonController.MouseButton_1, layout)).item
+        compare(clickAndTakeWindow(left, left.width / 2, left.height / 2), buttons[DeviceButtonController.MouseButton_1])
+    }
+
+    // While a pop-up covers the window, hovering a button neither shows its overlay nor selects its tip.
+    function test_aPopUpDisablesTheButtons() {
+        const layout = showLayout(DeviceController.DrevanoVesker)
+        const row = child("button_" + DeviceButtonController.MouseButton_1, layout)
+        const area = child("area", row)
+        mouseMove(area.item, area.item.width / 2, area.item.height / 2)
+        tryCompare(child("tip", row), "selected", true)
+        compare(child("overlay", row).opacity, 1)
+        window.openSettingsWindow()
+        verify(window.isMenuOpenedOverImpl)
+        compare(area.visible, false)
+        compare(child("tip", row).selected, false)
+        compare(child("overlay", row).opacity, 0)
+        mouseMove(area.item, area.item.width / 2 + 1, area.item.height / 2 + 1)
+        compare(child("tip", row).selected, false)
+        window.hideSettingsWindow()
+    }
+
+    // The tip's second line of a custom key action, by its repetition.
+    function test_tipTexts_data() {
+        return [
+            { tag: "5 per second", repeat: DeviceButtonController.Repeat5TimesPerSec, text: "Shift + Ctrl + A  (Repeat)" },
+            { tag: "once only", repeat: DeviceButtonController.OnceOnly, text: "Shift + Ctrl + A " },
+            { tag: "with the click", repeat: DeviceButtonController.SyncWithClick, text: "Shift + Ctrl + A " }
+        ]
+    }
+    function test_tipTexts(data) {
+        const layout = showLayout(DeviceController.DrevanoVesker)
+        const button = window.appController.selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+        button.prepareForButtonEdit()
+        button.editActionType = DeviceButtonController.PressKey
+        button.editPressKey = Qt.Key_A
+        button.resetEditModifiersStatus()
+        button.setEditModifierStatus(DeviceButtonController.ModifierType_Special, false)
+        button.setEditModifierStatus(DeviceButtonController.ModifierType_Shift, true)
+        button.setEditModifierStatus(DeviceButtonController.ModifierType_Control, true)
+        button.setRepeatType(data.repeat)
+        button.applyEditSettings()
+        compare(button.isCustomAction, true)
+        const tip = child("tip", child("button_" + DeviceButtonController.MouseButton_4, layout))
+        tip.refreshExplanation()
+        compare(tip.buttonExplanation, data.text)
+        compare(tip.buttonNameTxt, Strings.textAt(Strings.allActionsLabels, DeviceButtonController.CustomAction))
+        button.resetToDefault("")
+    }
+
+    function test_tipNamesTheButtonOrItsMacro() {
+        let layout = showLayout(DeviceController.QUARNELRight)
+        const handheld = child("tip", child("button_" + DeviceButtonController.MouseButton_4, layout))
+        compare(handheld.buttonExplanation,
+                Strings.textAt(Strings.deviceButtonsHandheldNames, DeviceButtonController.MouseButton_4))
+        layout = showLayout(DeviceController.DrevanoVesker)
+        const plain = child("tip", child("button_" + DeviceButtonController.MouseButton_4, layout))
+        compare(plain.buttonExplanation, Strings.textAt(Strings.deviceButtonsNames, DeviceButtonController.MouseButton_4))
+    }
+
+    // The vertical mouse reacts only on the opaque shape of a button's picture, at any window size.
+    function test_verticalMouseHitsOnlyTheOpaqueShape_data() {
+        return [{ tag: "small", width: 1000, height: 640 }, { tag: "large", width: 1500, height: 900 }]
+    }
+    function test_verticalMouseHitsOnlyTheOpaqueShape(data) {
+        window.width = data.width
+        window.height = data.height
+        const layout = showLayout(DeviceController.FerrandoLeft)
+        const area = child("area", child("button_" + DeviceButtonController.MouseButton_1, layout)).item
+        verify(area.maskSource.toString().endsWith("button1.svg"))
+        // The area keeps its picture's size; the layout scales it.
+        compare(area.width, 150)
+        compare(area.height, 170)
+        compare(clickAndTakeWindow(area, 1, 1), null)
+        const opened = clickAndTakeWindow(area, area.width / 2, area.height / 2)
+        verify(opened !== null)
+        compare(opened.buttonType, DeviceButtonController.MouseButton_1)
+    }
+
+    // The Mid list skips Keyboard_Custom1: its row "1" is the calculator key; the Full list's is Custom1.
+    function test_keyboardRowsEditTheirKeys_data() {
+        return [
+            { tag: "Mid", model: DeviceController.TobrennaKeyboardMidLayout, rows: 17, key: DeviceButtonController.Keyboard_Calc },
+            { tag: "Full", model: DeviceController.TobrennaKeyboardFullLayout, rows: 18, key: DeviceButtonController.Keyboard_Custom1 }
+        ]
+    }
+    function test_keyboardRowsEditTheirKeys(data) {
+        const layout = showLayout(data.model)
+        const list = child("keyList", layout)
+        compare(list.count, data.rows)
+        list.positionViewAtIndex(12, ListView.Contain)
+        const row = child("row_12", layout)
+        compare(row.caption, "1")
+        const opened = clickAndTakeWindow(row, row.width / 2, row.height / 2)
+        verify(opened !== null)
+        compare(opened.buttonType, data.key)
+        // The key's overlay opens the same key and marks its row.
+        const key = child("key_" + data.key, layout)
+        mouseMove(key, key.width / 2, key.height / 2)
+        tryCompare(key, "selected", true)
+        compare(clickAndTakeWindow(key, key.width / 2, key.height / 2), opened)
+    }
+}

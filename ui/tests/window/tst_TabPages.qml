@@ -1,0 +1,203 @@
+import QtQuick
+import QtTest
+import VelmoraUI 1.0
+import "qrc:/Ui/Localization"
+import "qrc:/Ui/Themes"
+
+// The device settings pages of the real main window, over the program's controllers and a device
+// the scripted executive reports.
+TestCase {
+    id: testCase
+    name: "TabPages"
+    when: windowShown
+
+    readonly property var mainComponent: Qt.createComponent("qrc:/Ui/main.qml")
+    property var window: null
+
+    function child(name, parentItem) {
+        const found = findChild(parentItem || window.contentItem, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    SignalSpy {
+        id: devicesSpy
+        signalName: "connectedDevicesUpdated"
+    }
+
+    function reportDevices(devices) {
+        devicesSpy.target = window.appController
+        devicesSpy.clear()
+        executive.report(devices)
+        devicesSpy.wait(5000)
+        compare(window.appController.countConnectedDevices, devices.length)
+    }
+
+    function init() {
+        urlRecorder.clear()
+        window = mainComponent.createObject(null, { uiReadyDelay: 10, loginWindowDelay: 3600000 })
+        verify(window !== null, mainComponent.errorString())
+        tryCompare(window, "uiIsReady", true)
+        if (window.appController.countConnectedDevices > 0)
+            reportDevices([])
+        const splash = child("splashScreen")
+        mouseDoubleClickSequence(splash, 20, splash.height / 2)
+        window.createConfigurationAction(0)
+        child("pageView").contentItem.highlightMoveDuration = 0
+    }
+
+    function cleanup() {
+        window.destroy()
+        window = null
+        wait(0)
+    }
+
+    function showTab(tab) {
+        window.appController.selectedTab = tab
+        tryCompare(child("pageView"), "currentIndex", tab)
+    }
+
+    // A connected rolling-bar mouse, selected, on the motion page.
+    function connectedMouse() {
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker }])
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(0)
+        const device = window.appController.selectedDeviceController
+        tryVerify(() => device.countRealDevicesConnected > 0, 3000, "the mouse is not connected")
+        tryVerify(() => child("motionLoader").status === Loader.Ready)
+        waitForRendering(child("motionLoader").item)
+        return device
+    }
+
+    function test_withoutSelectionThePagesAreEmpty() {
+        window.appController.selectedDeviceController = null
+        compare(child("motionLoader").item, null)
+        compare(child("buttonsLayoutLoader").item, null)
+        compare(child("applicationLayoutLoader").item, null)
+    }
+
+    function test_theMotionPageFollowsTheDeviceKind_data() {
+        return [
+            { tag: "mouse", model: DeviceController.FerrandoLeft, content: "MotionMouseTabContent.qml" },
+            { tag: "keyboard", model: DeviceController.TobrennaKeyboardFullLayout, content: "MotionKeyboardTabContent.qml" },
+            { tag: "touchpad", model: DeviceController.OstrelTouchpadMouse, content: "MotionTouchpadTabContent.qml" },
+            { tag: "receiver", model: DeviceController.Receiver, content: "" }
+        ]
+    }
+    function test_theMotionPageFollowsTheDeviceKind(data) {
+        window.appController.setSelectedProductByType(data.model)
+        const source = String(child("motionLoader").source)
+        if (data.content === "")
+            compare(source, "")
+        else
+            verify(source.endsWith("/TabPages/MotionTabContent/" + data.content), source)
+    }
+
+    // A mouse without a DPI level (not connected) shows no DPI row.
+    function test_noDpiRowWithoutALevel() {
+        window.appController.setSelectedProductByType(DeviceController.DrevanoKelvo)
+        showTab(0)
+        tryVerify(() => child("motionLoader").status === Loader.Ready)
+        compare(window.appController.selectedDeviceController.dpiLevel, -1)
+        compare(child("dpiRow").visible, false)
+    }
+
+    function test_typedSensitivityIsClamped() {
+        const device = connectedMouse()
+        child("sensitivitySlider").commitInput("150")
+        compare(device.sensitivity, 100)
+        child("sensitivitySlider").commitInput("")
+        compare(device.sensitivity, 100)
+    }
+
+    // Dragging the cursor drift past its last tick stores the last tick, never Off.
+    function test_cursorDriftDraggedPastTheEnd() {
+        const device = connectedMouse()
+        const slider = child("cursorDriftSlider")
+        const bar = child("bar", slider)
+        mousePress(slider, slider.width / 2, bar.height / 2)
+        mouseMove(slider, slider.width + 80, bar.height / 2)
+        mouseRelease(slider, slider.width + 80, bar.height / 2)
+        compare(device.cursorDrift, DeviceController.CursorDrift_Immediate)
+        // A settings write is sent on finishing only; the slider shows what was stored.
+        compare(slider.sliderVal, DeviceController.CursorDrift_Immediate)
+    }
+
+    function test_settingsPagesOpenAsUrls() {
+        window.appController.setSelectedProductByType(DeviceController.TobrennaKeyboardFullLayout)
+        showTab(0)
+        tryVerify(() => child("motionLoader").status === Loader.Ready)
+        const change = child("changeAssistantButton")
+        waitForRendering(change)
+        mouseClick(change)
+        window.appController.setSelectedProductByType(DeviceController.OstrelTouchpadMouse)
+        tryVerify(() => child("motionLoader").status === Loader.Ready)
+        const surface = child("touchSurfaceArea")
+        waitForRendering(surface)
+        mouseClick(surface)
+        compare(urlRecorder.urls, ["ms-settings:personalization-textinput-copilot-hardwarekey",
+                                   "ms-settings:devices-touchpad"])
+    }
+
+    // Row 0 of the program list shades the layout and swallows its clicks; a program lifts the shade.
+    function test_programListShadesTheLayout() {
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(2)
+        const box = child("programBox")
+        const shade = child("noProgramShade")
+        const loader = child("applicationLayoutLoader")
+        tryVerify(() => loader.item !== null)
+        waitForRendering(loader.item)
+        compare(box.currentIndex, 0)
+        verify(shade.visible)
+        const area = child("area", child("button_" + DeviceButtonController.MouseButton_1, loader.item)).item
+        mouseClick(area, area.width / 2, area.height / 2)
+        compare(child("buttonActionWindowLoader").item.visible, false)
+
+        const result = window.appController.addApplicationContextConfiguration("Shaded", "/opt/shaded/bin/shaded")
+        verify(result === 0 || result === 1, "result " + result)
+        window.appController.selectedAppContext = "Shaded"
+        tryCompare(box, "currentIndex", box.model.indexOf("Shaded"))
+        compare(shade.visible, false)
+        mouseClick(area, area.width / 2, area.height / 2)
+        compare(child("buttonActionWindowLoader").item.visible, true)
+        window.hideButtonsActionsWindow()
+        window.appController.selectedAppContext = ""
+        compare(box.currentIndex, 0)
+        verify(shade.visible)
+        window.appController.deleteConfiguration("Shaded")
+    }
+
+    // "Apply" with a taken name and a taken path shows both errors; a new one closes and selects.
+    function test_addingAConfiguration() {
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(2)
+        const first = window.appController.addApplicationContextConfiguration("Taken", "/opt/taken/bin/taken")
+        verify(first === 0 || first === 1, "result " + first)
+        window.showAddNewAppConfigurationContextWindow()
+        const dialog = child("applicationContextWindow")
+        verify(dialog.visible)
+        const name = child("configNameField", dialog)
+        const path = child("configPathField", dialog)
+        compare(name.inputText, "")
+        name.inputText = "Taken"
+        path.inputText = "/opt/taken/bin/taken"
+        mouseClick(child("applyButton", dialog))
+        verify(dialog.visible)
+        verify(child("configNameError", dialog).visible)
+        verify(child("configPathError", dialog).visible)
+
+        name.inputText = "Fresh"
+        path.inputText = "/opt/fresh/bin/fresh"
+        mouseClick(child("applyButton", dialog))
+        compare(dialog.visible, false)
+        compare(window.appController.selectedAppContext, "Fresh")
+        // Opening again starts empty.
+        window.showAddNewAppConfigurationContextWindow()
+        compare(name.inputText, "")
+        compare(child("configNameError", dialog).visible, false)
+        window.hideAddNewAppConfigurationContextWindow()
+        window.appController.deleteConfiguration("Fresh")
+        window.appController.deleteConfiguration("Taken")
+    }
+}
