@@ -41,7 +41,7 @@ inline const std::map<std::uint32_t, FakeModel>& fakeModels()
 class FakeDeviceLayer;
 
 // What a raw device on the fake bus is.
-struct RawSpec {
+struct RawTraits {
     std::uint32_t code = 19;
     bool bluetooth = false;
     bool secondary = false;
@@ -96,9 +96,9 @@ public:
     void attach(VelmoraGeneric::VLExecutive& executive) { executive_ = &executive; }
 
     // Raw devices appear (lower-case path), disappear (their reads fail) and post records.
-    void plug(const std::string& path, RawSpec spec = {})
+    void plug(const std::string& path, RawTraits traits = {})
     {
-        change([&] { raw_[path] = RawDevice {spec}; });
+        change([&] { raw_[path] = RawDevice {traits}; });
     }
     void unplug(const std::string& path)
     {
@@ -156,7 +156,7 @@ private:
     friend class FakeDevice;
 
     struct RawDevice {
-        RawSpec spec;
+        RawTraits traits;
         bool present = true;
         bool active = false; // a client is active: records are posted
         std::deque<VelmoraGeneric::DeviceReport> records {};
@@ -183,7 +183,7 @@ private:
             if (raw == raw_.end() || !raw->second.present)
                 return nullptr;
             if (code == 0)
-                code = raw->second.spec.code;
+                code = raw->second.traits.code;
         }
         const auto model = fakeModels().find(code);
         if (model == fakeModels().end())
@@ -197,10 +197,10 @@ private:
             parent->addLinked(device);
         } else {
             RawDevice& raw = raw_[path];
-            device->bluetooth = raw.spec.bluetooth;
-            device->secondary = raw.spec.secondary;
-            device->hidBluetooth = raw.spec.hidBluetooth;
-            device->wired = !raw.spec.bluetooth;
+            device->bluetooth = raw.traits.bluetooth;
+            device->secondary = raw.traits.secondary;
+            device->hidBluetooth = raw.traits.hidBluetooth;
+            device->wired = !raw.traits.bluetooth;
             raw.active = true;
         }
         note("open " + path);

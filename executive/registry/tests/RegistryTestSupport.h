@@ -120,9 +120,9 @@ struct Rig {
     }
 
     // Plugs a raw device and registers it as a scan would.
-    fakes::FakeDevice* add(const std::string& path, fakes::RawSpec spec = {})
+    fakes::FakeDevice* add(const std::string& path, fakes::RawTraits traits = {})
     {
-        layer.plug(path, spec);
+        layer.plug(path, traits);
         return static_cast<fakes::FakeDevice*>(executive.addDevice(path, 0, nullptr));
     }
     fakes::FakeDevice* addChild(const std::string& path, std::uint32_t code, VelmoraGeneric::Device* parent)

@@ -68,9 +68,9 @@ struct ShellRig {
     }
 
     // A channel on the fake bus, listed by enumeration.
-    void plug(const std::string& path, fakes::RawSpec spec = {})
+    void plug(const std::string& path, fakes::RawTraits traits = {})
     {
-        layer.plug(path, spec);
+        layer.plug(path, traits);
         interfaces.add(kChannel, path);
     }
     std::vector<std::string> keys() { return process->executive().registeredKeys(); }
