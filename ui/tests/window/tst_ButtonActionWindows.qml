@@ -441,10 +441,22 @@ TestCase {
         clickPart(stepWindow, "browseButton")
         const dialog = child("programFileDialog", stepWindow)
         tryCompare(dialog, "visible", true)
-        // The dialog takes only a file that exists: this test's own.
+        // The user picks this test's own file in the dialog's folder list and accepts.
         const program = Qt.resolvedUrl("tst_ButtonActionWindows.qml")
         const programPath = decodeURIComponent(String(program).replace(/^file:\/\//, ""))
-        dialog.selectedFile = program
+        dialog.currentFolder = Qt.resolvedUrl(".")
+        const files = child("fileDialogListView")
+        let entry = null
+        tryVerify(() => {
+            for (let i = 0; i < files.count && !entry; ++i) {
+                files.positionViewAtIndex(i, ListView.Contain)
+                const item = files.itemAtIndex(i)
+                if (item && String(item.fileUrl) === String(program))
+                    entry = item
+            }
+            return entry !== null
+        }, 3000, "the file is not listed")
+        mouseClick(entry, entry.width / 2, entry.height / 2)
         dialog.accept()
         compare(child("programPathField", stepWindow).inputText, programPath)
         clickPart(stepWindow, "applyButton")
