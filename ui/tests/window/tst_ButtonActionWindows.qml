@@ -21,12 +21,15 @@ TestCase {
     // One button of each family; its action values.
     readonly property var families: ({
         mouse: { model: DeviceController.FerrandoLeft, button: DeviceButtonController.MouseButton_4,
+                 typeName: "ferrando", buttonName: "MOUSEBUTTON_4",
                  pressKey: DeviceButtonController.PressKey, custom: DeviceButtonController.CustomAction,
                  runMacro: DeviceButtonController.RunMacro },
         touchpad: { model: DeviceController.OstrelTouchpadMouse, button: DeviceButtonController.MouseButton_Copy,
+                    typeName: "touchpad", buttonName: "MOUSEBUTTON_Copy",
                     pressKey: DeviceButtonController.PressKeyTouch, custom: DeviceButtonController.CustomActionTouch,
                     runMacro: DeviceButtonController.RunMacroTouch },
         keyboard: { model: DeviceController.TobrennaKeyboardFullLayout, button: DeviceButtonController.Keyboard_F1,
+                    typeName: "velmorakeyboard", buttonName: "Keyboard_F1",
                     pressKey: DeviceButtonController.PressKeyKbd, custom: DeviceButtonController.CustomActionKbd,
                     runMacro: DeviceButtonController.RunMacroKbd }
     })
@@ -122,6 +125,29 @@ TestCase {
         keyClick(key)
     }
 
+    // The newest preference document the program sent the executive (message type 3).
+    function sentDocument() {
+        const documents = executive.sentMessages(3)
+        verify(documents.length > 0, "no preference document was sent")
+        return JSON.parse(documents[documents.length - 1])
+    }
+    // The one action the newest document holds for every program on this family's button.
+    function sentButtonAction(typeName, buttonName) {
+        const document = sentDocument()
+        const actions = []
+        for (const part of [document.GlobalPreferences, document.CustomPreferences])
+            actions.push(...((part && part.Actions) || []))
+        const found = actions.filter(a => a.DeviceType === typeName && a.DeviceButton === buttonName && !a.AppContextConfig)
+        compare(found.length, 1, buttonName + " of " + typeName + " in " + JSON.stringify(actions))
+        return found[0]
+    }
+    // The steps of the named macro's first group in the newest document.
+    function sentMacroSteps(name) {
+        const macro = (sentDocument().Macros || []).find(m => m.Name === name)
+        verify(macro !== undefined, "no macro " + name)
+        return macro.MacroGroups[0].Actions
+    }
+
     function answerQuestion(yes) {
         const box = child("yesNoAlertBox")
         tryCompare(box, "visible", true)
@@ -155,6 +181,10 @@ TestCase {
         compare(button.mainActionType, family.pressKey)
         compare(button.getPressKey(), Qt.Key_A)
         verify(button.getModifierStatus(DeviceButtonController.ModifierType_Control))
+        let sent = sentButtonAction(family.typeName, family.buttonName)
+        compare(sent.ActionType, "keypress")
+        compare(sent.KeyCode, "KEY_A")
+        compare(sent.UseCtrl, true)
 
         reopen(button)
         verify(panelOf(actionWindow).visible)
@@ -169,6 +199,10 @@ TestCase {
         compare(button.getPressKey(), 0)
         verify(button.getModifierStatus(DeviceButtonController.ModifierType_Control))
         verify(!button.getModifierStatus(DeviceButtonController.ModifierType_Shift))
+        sent = sentButtonAction(family.typeName, family.buttonName)
+        compare(sent.ActionType, "keypress")
+        compare(sent.KeyCode, undefined)
+        compare(sent.UseCtrl, true)
         if (data.family === "keyboard")
             compare(button.getRepeatType(), DeviceButtonController.OnceOnly)
 
@@ -265,6 +299,9 @@ TestCase {
         button = storedButton(button)
         compare(button.mainActionType, DeviceButtonController.FifthClick)
         compare(button.getRepeatType(), DeviceButtonController.Repeat2Times)
+        const sent = sentButtonAction("ferrando", "MOUSEBUTTON_5")
+        compare(sent.ActionType, "fifth_click")
+        compare([sent.StartDelay ?? 0, sent.Repeat ?? 0, sent.DelayRepeat ?? 0], [0, 2, 0])
 
         reopen(button)
         compare(chooser.currentIndex, 16)
@@ -305,6 +342,48 @@ TestCase {
         chooser.forceActiveFocus()
         keyClick(Qt.Key_Down)
         compare(chooser.currentIndex, data.down)
+    }
+
+    function test_keyListChoices_data() {
+        return [
+            { tag: "function key", path: ["functionKeysMenu"], row: 4, key: Qt.Key_F5 },
+            { tag: "motion key", path: ["motionKeysMenu"], row: 1, key: Qt.Key_Up },
+            { tag: "numeric pad Enter", path: ["numericPadKeysMenu"], row: 17, key: 20000010 },
+            { tag: "browser key", path: ["multimediaKeysMenu", "browserKeysMenu"], row: 2, key: Qt.Key_Refresh },
+            { tag: "media key", path: ["multimediaKeysMenu", "mediaKeysMenu"], row: 3, key: Qt.Key_MediaPrevious },
+            { tag: "mail application", path: ["multimediaKeysMenu"], row: 2, key: Qt.Key_LaunchMail },
+            { tag: "special key", path: ["specialKeysMenu"], row: 17, key: 20000246 }
+        ]
+    }
+    // A key picked through the "Key list" menu and its submenus lands in the key field; the button
+    // stays pressed while the menu is open.
+    function test_keyListChoices(data) {
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, DeviceButtonController.CustomAction)
+        clickPart(actionWindow, "keyRadio")
+        clickPart(actionWindow, "keyListButton")
+        let menu = child("keyListMenu", actionWindow)
+        tryCompare(menu, "opened", true)
+        verify(child("keyListButton", actionWindow).pressed)
+        for (const name of data.path) {
+            const submenu = child(name, actionWindow)
+            let entry = null
+            for (let i = 0; i < menu.count && !entry; ++i) {
+                if (menu.itemAt(i).subMenu === submenu)
+                    entry = menu.itemAt(i)
+            }
+            verify(entry !== null, "no entry for " + name)
+            mouseClick(entry, entry.width / 2, entry.height / 2)
+            tryCompare(submenu, "opened", true)
+            menu = submenu
+        }
+        const item = menu.itemAt(data.row)
+        compare(item.subMenu, null)
+        mouseClick(item, item.width / 2, item.height / 2)
+        compare(child("keyField", actionWindow).currentKey, data.key)
+        tryCompare(child("keyListMenu", actionWindow), "visible", false)
+        verify(!child("keyListButton", actionWindow).pressed)
     }
 
     function test_incompleteCustomActionStaysOpen_data() {
@@ -384,15 +463,15 @@ TestCase {
 
     function test_macroSteps_data() {
         return [
-            { tag: "mouse", family: "mouse", ready: MacroGroupActionController.MacroAction_ClickLock,
+            { tag: "mouse", family: "mouse", ready: MacroGroupActionController.MacroAction_ClickLock, readyName: "click_lock",
               custom: MacroGroupActionController.MacroAction_CustomAction,
               pressKey: MacroGroupActionController.MacroAction_PressKey,
               runProgram: MacroGroupActionController.MacroAction_RunProgram },
-            { tag: "touchpad", family: "touchpad", ready: MacroGroupActionController.MacroAction_ClickLockTouch,
+            { tag: "touchpad", family: "touchpad", ready: MacroGroupActionController.MacroAction_ClickLockTouch, readyName: "click_lock",
               custom: MacroGroupActionController.MacroAction_CustomActionTouch,
               pressKey: MacroGroupActionController.MacroAction_PressKeyTouch,
               runProgram: MacroGroupActionController.MacroAction_RunProgramTouch },
-            { tag: "keyboard", family: "keyboard", ready: MacroGroupActionController.MacroAction_CopyKbd,
+            { tag: "keyboard", family: "keyboard", ready: MacroGroupActionController.MacroAction_CopyKbd, readyName: "copy",
               custom: MacroGroupActionController.MacroAction_CustomActionKbd,
               pressKey: MacroGroupActionController.MacroAction_PressKeyKbd,
               runProgram: MacroGroupActionController.MacroAction_RunProgramKbd }
@@ -401,12 +480,14 @@ TestCase {
     // A ready row adds the step and closes; a custom key step and a program step ("Browse")
     // are added as written; a key step without a key or a program step without a path stays open.
     function test_macroSteps(data) {
-        const group = macroGroup(families[data.family].model, "Steps " + data.family)
+        const name = "Steps " + data.family
+        const group = macroGroup(families[data.family].model, name)
         let stepWindow = openStep(group)
         clickRow(stepWindow, data.ready)
         compare(stepWindow.visible, false)
         tryCompare(group.listMacroGroupActionControllers, "length", 1)
         compare(group.listMacroGroupActionControllers[0].editActionType, data.ready)
+        compare(sentMacroSteps(name).map(step => step.ActionType), [data.readyName])
 
         // Incomplete custom steps.
         for (const type of ["keyRadio", "programRadio"]) {
@@ -433,6 +514,8 @@ TestCase {
         compare(keyStep.editActionType, data.pressKey)
         compare(keyStep.getPressKey(), Qt.Key_B)
         verify(keyStep.getModifierStatus(MacroGroupActionController.ModifierType_Shift))
+        const sentKey = sentMacroSteps(name)[1]
+        compare([sentKey.ActionType, sentKey.KeyCode, sentKey.UseShift], ["keypress", "KEY_B", true])
 
         // A program chosen with "Browse".
         stepWindow = openStep(group)
@@ -465,5 +548,7 @@ TestCase {
         const programStep = group.listMacroGroupActionControllers[2]
         compare(programStep.editActionType, data.runProgram)
         compare(programStep.getCommandName(), programPath)
+        const sentProgram = sentMacroSteps(name)[2]
+        compare([sentProgram.ActionType, sentProgram.Command], ["command", programPath])
     }
 }
