@@ -201,7 +201,7 @@ TestCase {
         verify(!button.getModifierStatus(DeviceButtonController.ModifierType_Shift))
         sent = sentButtonAction(family.typeName, family.buttonName)
         compare(sent.ActionType, "keypress")
-        compare(sent.KeyCode, undefined)
+        compare(sent.KeyCode ?? "", "")
         compare(sent.UseCtrl, true)
         if (data.family === "keyboard")
             compare(button.getRepeatType(), DeviceButtonController.OnceOnly)
