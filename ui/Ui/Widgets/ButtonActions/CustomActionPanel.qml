@@ -158,7 +158,7 @@ Flickable {
     component TypeRow: Row {
         id: typeRow
         property alias radio: radio
-        property alias objectNamePrefix: radio.type
+        property alias type: radio.type
         property string label: ""
         height: 24
         Item {
@@ -222,7 +222,7 @@ Flickable {
         // Mouse click.
         Column {
             spacing: 5
-            TypeRow { id: clickRow; objectNamePrefix: "click"; label: Strings.mouseClickLabel }
+            TypeRow { id: clickRow; type: "click"; label: Strings.mouseClickLabel }
             ButtonRow {
                 Repeater {
                     id: clickButtons
@@ -253,7 +253,7 @@ Flickable {
         // Mouse scroll.
         Column {
             spacing: 5
-            TypeRow { id: scrollRow; objectNamePrefix: "scroll"; label: Strings.mouseScrollLabel }
+            TypeRow { id: scrollRow; type: "scroll"; label: Strings.mouseScrollLabel }
             ButtonRow {
                 VelmoraActionButton {
                     id: scrollUp
@@ -283,7 +283,7 @@ Flickable {
         // Keyboard: the key field and the key list.
         Column {
             spacing: 5
-            TypeRow { id: keyRow; objectNamePrefix: "key"; label: Strings.keyboardLabel }
+            TypeRow { id: keyRow; type: "key"; label: Strings.keyboardLabel }
             ButtonRow {
                 VelmoraInputFieldKeyInput {
                     id: keyField
@@ -361,7 +361,7 @@ Flickable {
         // Modifiers alone, and the modifier toggles.
         Column {
             spacing: 5
-            TypeRow { id: modifiersRow; objectNamePrefix: "modifiers"; label: Strings.justModifiersLabel }
+            TypeRow { id: modifiersRow; type: "modifiers"; label: Strings.justModifiersLabel }
             ButtonRow {
                 Repeater {
                     id: modifierButtons
@@ -402,7 +402,7 @@ Flickable {
         // Run program.
         Column {
             spacing: 5
-            TypeRow { id: programRow; objectNamePrefix: "program"; label: Strings.runProgramLabel }
+            TypeRow { id: programRow; type: "program"; label: Strings.runProgramLabel }
             ButtonRow {
                 VelmoraInputField {
                     id: pathField
