@@ -12,7 +12,6 @@
 // reason (exit 1).
 
 #include <QColor>
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +19,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 

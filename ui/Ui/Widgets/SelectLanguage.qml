@@ -78,7 +78,6 @@ AlertFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: !row.isDivider
                     text: row.modelData
-                    tabStopDistance: 80
                     color: row.isHeading ? VelmoraThemesManager.titleRedColor
                          : rowArea.containsMouse ? VelmoraThemesManager.subtitleColor : VelmoraThemesManager.buttonTextColor
                     font.family: row.isHeading ? VelmoraThemesManager.defaultMediumFontFamily : VelmoraThemesManager.defaultNormalFontFamily

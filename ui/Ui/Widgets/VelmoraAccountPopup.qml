@@ -83,7 +83,7 @@ AlertFrame {
 
         Column {
             id: logoColumn
-            width: parent.width * 0.45
+            width: parent.width * 0.35
             spacing: 6
 
             Rectangle {
@@ -126,7 +126,7 @@ AlertFrame {
         Column {
             id: signInColumn
             anchors.right: parent.right
-            width: parent.width * 0.5
+            width: parent.width * 0.6
             spacing: 8
 
             VelmoraInputField {

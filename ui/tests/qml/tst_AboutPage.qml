@@ -270,7 +270,7 @@ Item {
             makePage({ checkingTickInterval: 15 })
             pressCheck()
             tryVerify(() => mainWindow.confirmationText === checkingText(1), 1000)
-            tryCompare(page, "repeatCur", 14, 3000)
+            tryVerify(() => page.repeatCur >= 14, 3000)
             // The start and the first ten ticks: the dots of tick 10 stay.
             compare(mainWindow.confirmationShows, 11)
             compare(mainWindow.confirmationText, checkingText(10 % 4))

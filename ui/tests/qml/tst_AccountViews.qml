@@ -68,6 +68,7 @@ Item {
         function click(name) {
             const item = part(name)
             verify(item.visible, name + " is hidden")
+            waitForRendering(window)
             mouseClick(item)
         }
         function typeEmail(text) {
@@ -124,7 +125,7 @@ Item {
 
         function test_signedInShowsTheAccount() {
             auth.authAccount.valid = true
-            const texts = row => part(row).children.map(t => t.text)
+            const texts = row => Array.from(part(row).children, label => label.text)
             compare(texts("usernameRow"), [Strings.accountUsernameText, "mara.k"])
             compare(texts("emailRow"), [Strings.accountEmailText, "mara@example.org"])
             compare(texts("firstNameRow"), [Strings.accountFirstNameText, "Mara"])

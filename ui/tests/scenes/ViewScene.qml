@@ -23,6 +23,10 @@ Window {
     title: "Velmora Personalization App"
     width: 1200
     height: 700
+    // In the middle of the screen: the picture check measures the window against the screen's
+    // background at its corner.
+    x: (Screen.width - width) / 2
+    y: (Screen.height - height) / 2
     flags: Qt.FramelessWindowHint | Qt.Window
     color: VelmoraThemesManager.mainBackgroundColor
     visible: true

@@ -3,8 +3,8 @@ import "../../Themes"
 import "../../Localization"
 
 // The notification list under the bell: a white speech bubble (its pointer centred on the top
-// edge) holding the main window's notifications newest first, five at most in view and the rest
-// reached by scrolling; "No notifications" when there are none. The main window places and sizes
+// edge, at most 500 high) holding the main window's notifications newest first, five in view and
+// the rest reached by scrolling; "No notifications" when there are none. The main window places and sizes
 // it and marks the notifications read when it opens.
 Item {
     id: bar
@@ -18,7 +18,7 @@ Item {
     readonly property int count: list.count
     // The bubble: as high as its content, within the height the window gives and the maximum.
     readonly property real bubbleHeight: Math.min(height, maximumHeight,
-                                                  pointerHeight + 10 + (count > 0 ? list.height : itemHeight))
+                                                  pointerHeight + 5 + (count > 0 ? list.height : itemHeight))
 
     Canvas {
         id: bubble
@@ -56,10 +56,11 @@ Item {
         id: list
         objectName: "notificationList"
         anchors.top: parent.top
-        anchors.topMargin: bar.pointerHeight + 5
+        anchors.topMargin: bar.pointerHeight + 2.5
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width * 0.95
-        height: Math.min(5, count) * bar.itemHeight + 15
+        // Five items and the gaps between them fill the largest bubble.
+        height: Math.min(5, count) * (bar.itemHeight + spacing) - spacing
         spacing: 5
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -78,7 +79,7 @@ Item {
     Text {
         objectName: "noNotifications"
         anchors.top: parent.top
-        anchors.topMargin: bar.pointerHeight + 5
+        anchors.topMargin: bar.pointerHeight + 2.5
         width: parent.width
         height: bar.itemHeight
         visible: bar.count === 0
