@@ -16,6 +16,8 @@ Item {
 
     property real lateralMargin: 35
 
+    objectName: "aboutPage"
+
     // The page's own controllers (made on completion unless given).
     property var configSyncController: null
     property var softwareUpdateController: null
