@@ -5,7 +5,7 @@
 #                       command line (-devModel 3), on the Buttons & Wheel tab the program opens on;
 #   keyboard_keys.png   the same with a full-size keyboard (-devModel 17): its keys and key list.
 # Each run waits for the window; the grab tool waits for it to be drawn and for its splash screen
-# to go, and checks the picture (not one colour, a 1200 × 700 window, the product bar of the default theme at its
+# to go (the account window the program opens for a user not signed in is closed with Escape), and checks the picture (not one colour, a 1200 × 700 window, the product bar of the default theme at its
 # left for the device run). The pictures stay in <output folder>; their paths are printed.
 #
 #   screenshot_test.sh <velmoraUi> <stand-in executive> <grab tool> <output folder>
@@ -60,8 +60,13 @@ run() {
         cat "$root/program.log" >&2
         return 1
     fi
+    # A program without a signed-in user opens its account window 3 s after it starts: Escape,
+    # pressed while the grab tool waits for the window, closes it as a user would.
+    ( while kill -0 "$ui_pid" 2>/dev/null; do xdotool key Escape 2>/dev/null || true; sleep 0.5; done ) &
+    local escape_pid=$!
     local status=0
     "$grab" "$out/$name.png" 1200 700 $colour || status=$?
+    kill "$escape_pid" 2>/dev/null && wait "$escape_pid" 2>/dev/null || true
     stop_started
     return $status
 }

@@ -20,6 +20,7 @@ AlertFrame {
     panelWidth: list.width + 60
     panelHeight: closeIconSize + 10 + rowHeight * rows.length + 20
     panelRadius: 20
+    shadeRadius: 20
     onCloseClicked: mainWindow.hideLanguageSelectionWindow()
 
     Component.onCompleted: {

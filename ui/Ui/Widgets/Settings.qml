@@ -31,6 +31,7 @@ AlertFrame {
     panelWidth: Math.max(500, containerWidth)
     panelHeight: grid.height + 50
     panelRadius: 20
+    shadeRadius: 20
     onCloseClicked: mainWindow.hideSettingsWindow()
 
     component RowLabel: Text {

@@ -6,7 +6,8 @@ import "Alerts"
 // The account window. Signed out: the e-mail field, sign-in with the identity server or with the
 // Microsoft or Google account, registration, password recovery and the policy links. Signed in:
 // the account's details, "Delete Account" (after a question), "Sync Configuration" (while syncing
-// is permitted) and "Sign out". The content follows `authAccount.valid`. It reaches the main
+// is permitted) and "Sign out". The content follows `authAccount.valid`. The close icon and Escape
+// close it. It reaches the main
 // window's authController, configSyncController, appController and question box.
 AlertFrame {
     id: window
@@ -19,9 +20,13 @@ AlertFrame {
     panelWidth: 375 + windowRadius + 50
     panelHeight: (signedIn ? signedInForm.implicitHeight : signedOutForm.implicitHeight) + 80
     panelRadius: windowRadius
+    shadeRadius: windowRadius
     closeIconSize: 15
     closeIconMargins: 20
     onCloseClicked: mainWindow.closeLoginWindow()
+    // Escape closes it like its close icon (it opens by itself for a user not signed in).
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Keys.onEscapePressed: mainWindow.closeLoginWindow()
 
     // `provider`: "" for the identity server's own account, "microsoft" or "google".
     function signIn(provider) {

@@ -173,9 +173,18 @@ Item {
             compare(auth.calls, data.calls)
         }
 
-        function test_closeIconClosesTheWindow() {
+        function test_closeIconAndEscapeCloseTheWindow() {
             click("closeIcon")
             compare(mainWindow.calls, ["closeLoginWindow"])
+            // Shown again: it takes the keys, also from its e-mail field.
+            window.visible = false
+            window.visible = true
+            keyClick(Qt.Key_Escape)
+            compare(mainWindow.calls, ["closeLoginWindow", "closeLoginWindow"])
+            typeEmail("x@y")
+            keyClick(Qt.Key_Escape)
+            compare(mainWindow.calls.length, 3)
+            compare(auth.calls, [])
         }
     }
 

@@ -11,6 +11,8 @@ Item {
     property real panelWidth: 400
     property real panelHeight: 200
     property real panelRadius: 10
+    // The shade's corners: a pop-up over a rounded window keeps the window's corners.
+    property real shadeRadius: 0
     property bool closeIconVisible: true
     property real closeIconSize: 20
     property real closeIconMargins: 10
@@ -24,6 +26,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        radius: frame.shadeRadius
         color: VelmoraThemesManager.buttonsWindowActionsSelectionOverlay
         opacity: 0.75
         WindowMouseControl {}
