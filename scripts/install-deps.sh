@@ -18,6 +18,9 @@ packages=(
   # The configuration program's screenshot test: a virtual X display with its authority file, Qt's
   # X platform, software OpenGL for the graphical effects, and xwininfo to find the window.
   xauth qt6-qpa-plugins libgl1-mesa-dri x11-utils
+  # The screenshot test presses Escape on the virtual display (the account window a program
+  # without a signed-in user opens 3 s after its start).
+  xdotool
   # Remaking the committed interface fonts (ui/tools/make_fonts.py) from the DejaVu fonts.
   fonts-dejavu-core python3-fonttools
   # The file dialog of the views' "Browse" buttons: Qt's own dialog lists folders with this module

@@ -74,6 +74,16 @@ void DeviceButtonController::setCurrentAction(const ActionPreference& action, in
     }
 }
 
+void DeviceButtonController::updateCurrentAction(const ActionPreference& action, int button)
+{
+    setCurrentAction(action, button);
+    emit buttonTypeChanged();
+    emit buttonDeviceTypeChanged();
+    emit mainActionTypeChanged();
+    emit actionDescriptionChanged();
+    emit macroNameSelectedChanged();
+}
+
 // --- Editing ----------------------------------------------------------------------------------------
 
 void DeviceButtonController::prepareForButtonEdit()

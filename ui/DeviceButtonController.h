@@ -322,6 +322,9 @@ public:
     // has no default for) gets that button, and the device's family and model, so that what is
     // edited is stored for this button of this device.
     void setCurrentAction(const ActionPreference& action, int button = DeviceButton_Count);
+    // The same, for a controller the views already show (the store changed): the edit in
+    // progress stays, and every property that reads the action announces its change.
+    void updateCurrentAction(const ActionPreference& action, int button);
     const ActionPreference& currentAction() const { return applied_; }
     const ActionPreference& editAction() const { return edit_; }
     int actionMarker() const { return actionMarker_; }

@@ -104,20 +104,28 @@ std::string DeviceController::programPath(const QString& contextName) const
 
 void DeviceController::rebuildButtons()
 {
-    std::map<int, DeviceButtonController*> fresh;
+    // A button that is still there keeps its controller: a window may be editing it while the
+    // store changes (a macro added from the button's own window), and its edit must survive.
+    std::map<int, DeviceButtonController*> previous = std::exchange(buttons_, {});
     if (catalogue_) {
         for (const auto& [button, action] : catalogue_->actionsForProgram(programPath(programContext_))) {
+            const auto kept = previous.find(button);
+            if (kept != previous.end()) {
+                buttons_[button] = kept->second;
+                previous.erase(kept);
+                buttons_[button]->updateCurrentAction(action, button);
+                continue;
+            }
             auto* controller = new DeviceButtonController(this);
             // Handed to the views through listButtons: never the QML collector's to free.
             QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
             controller->setCurrentAction(action, button);
-            fresh[button] = controller;
+            buttons_[button] = controller;
         }
     }
-    std::map<int, DeviceButtonController*> replaced = std::exchange(buttons_, std::move(fresh));
     emit listButtonsUpdated();
-    // The views have let go of the replaced ones with the signal above.
-    for (const auto& [button, controller] : replaced)
+    // The views have let go of the buttons that are gone with the signal above.
+    for (const auto& [button, controller] : previous)
         controller->deleteLater();
 }
 

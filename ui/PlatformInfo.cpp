@@ -12,6 +12,15 @@ QString localPathFromFileUrl(const QString& url)
     return parsed.toLocalFile();
 }
 
+bool isWebUrl(const QString& url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.isRelative())
+        return false;
+    const QString scheme = parsed.scheme(); // QUrl keeps schemes in lower case
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !parsed.host().isEmpty();
+}
+
 PlatformInfo* PlatformInfo::instance()
 {
     static PlatformInfo* info = new PlatformInfo();

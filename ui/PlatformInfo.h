@@ -14,6 +14,11 @@ inline constexpr const char* kExecutableSuffix = "";
 // or a bare path).
 QString localPathFromFileUrl(const QString& url);
 
+// Whether `url` is a web address the views may hand to the system's URL handler: an http or https
+// URL (the scheme in any letter case) with a host. Text from the web services (a notification's
+// link) is opened only then; "file:", "javascript:", "mailto:" and the like are not.
+bool isWebUrl(const QString& url);
+
 class PlatformInfo : public QObject {
     Q_OBJECT
     Q_PROPERTY(PlatformType platformType READ platformType NOTIFY platformTypeChanged)
@@ -44,6 +49,8 @@ public:
     // files ("Executable file (*)" here).
     Q_INVOKABLE QString localPathFromUrl(const QString& url) const { return localPathFromFileUrl(url); }
     Q_INVOKABLE QString executableNameFilter(const QString& description) const;
+    // For links that come from the web services (isWebUrl).
+    Q_INVOKABLE bool isWebLink(const QString& url) const { return isWebUrl(url); }
 
     // Offered to the view that announces a finished update; restarting is left to the user.
     Q_INVOKABLE void restartComputer() {}

@@ -12,6 +12,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QtTest>
 
 using namespace uitest;
@@ -102,6 +103,7 @@ private slots:
     void manualFirmwareCheck();
     void theAboutPagesUpdateReachesTheController();
     void replacedButtonControllersAreDeleted();
+    void aButtonKeepsItsControllerAndItsEditAcrossRebuilds();
 };
 
 void DeviceControllerTest::unboundReadsEmptyAndDoesNothing()
@@ -533,6 +535,38 @@ void DeviceControllerTest::replacedButtonControllersAreDeleted()
 
     QCOMPARE(c->children().size(), childrenAtStart);
     QCOMPARE(buttonCount(*c), buttons);
+}
+
+// A window editing a button holds its controller while the store changes (a macro added from the
+// window itself): the controller stays, keeps the edit and announces the new stored action.
+void DeviceControllerTest::aButtonKeepsItsControllerAndItsEditAcrossRebuilds()
+{
+    ControllerFixture f;
+    auto c = f.controllerOf(7);
+    auto buttonAt = [&](int button) {
+        auto list = c->listButtons();
+        return QPointer<DeviceButtonController>(list.at(&list, button));
+    };
+    const QPointer<DeviceButtonController> edited = buttonAt(15);
+    QVERIFY(edited != nullptr);
+    edited->prepareForButtonEdit();
+    edited->setEditActionType(5);
+    QSignalSpy updated(c.get(), &DeviceController::listButtonsUpdated);
+    QSignalSpy announced(edited.data(), &DeviceButtonController::mainActionTypeChanged);
+
+    f.services.store->notifySubscribers();
+    QVERIFY(updated.wait());
+    deleteScheduledObjects();
+    QVERIFY(edited != nullptr);
+    QCOMPARE(buttonAt(15), edited);
+    QCOMPARE(edited->editActionType(), 5);
+
+    c->setCurrentProgramContext("Office");
+    deleteScheduledObjects();
+    QCOMPARE(buttonAt(15), edited);
+    QCOMPARE(edited->currentAction().getActionType(), 11); // copy
+    QVERIFY(announced.count() >= 2);
+    QCOMPARE(edited->editActionType(), 5);
 }
 
 VELMORA_REGISTER_QT_TEST(DeviceControllerTest)

@@ -35,6 +35,8 @@ private slots:
     void theProgramAndQmlShareOneObject();
     void qmlCreatesTheLocalizationController();
     void showAppWindowTakesTheExactTitleOnly();
+    void webLinksAreHttpOrHttpsWithAHost_data();
+    void webLinksAreHttpOrHttpsWithAHost();
 };
 
 void PlatformInfoTest::theProgramAndQmlShareOneObject()
@@ -82,6 +84,33 @@ void PlatformInfoTest::showAppWindowTakesTheExactTitleOnly()
     main.showMinimized();
     PlatformInfo::showAppWindow();
     QVERIFY(main.windowStates().testFlag(Qt::WindowMinimized));
+}
+
+void PlatformInfoTest::webLinksAreHttpOrHttpsWithAHost_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("https") << "https://www.velmora-labs.example/news?id=3#top" << true;
+    QTest::newRow("http with port") << "http://example.org:8080/a" << true;
+    QTest::newRow("scheme in capitals") << "HTTPS://Example.org/" << true;
+    QTest::newRow("blanks around") << "  https://example.org  " << true;
+    QTest::newRow("no host") << "https:///path" << false;
+    QTest::newRow("scheme only") << "https://" << false;
+    QTest::newRow("local file") << "file:///x" << false;
+    QTest::newRow("script") << "javascript:x" << false;
+    QTest::newRow("mail") << "mailto:a@b" << false;
+    QTest::newRow("system settings") << "ms-settings:display" << false;
+    QTest::newRow("relative") << "//example.org/a" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank in host") << "https://exa mple.org/" << false;
+}
+
+void PlatformInfoTest::webLinksAreHttpOrHttpsWithAHost()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, web);
+    QCOMPARE(isWebUrl(url), web);
+    QCOMPARE(PlatformInfo::instance()->isWebLink(url), web);
 }
 
 VELMORA_REGISTER_QT_TEST(PlatformInfoTest)

@@ -6,7 +6,8 @@
 // a colour given, when the window's left 120 pixels hold little of that colour. The screen is
 // grabbed again every half second while a check fails (a window still being drawn, or still under
 // its splash screen), for at most $VELMORA_GRAB_SECONDS (default 60) seconds. Once the checks pass
-// it waits 4 s more, for the window's splash screen to go, and grabs until they pass again. The
+// it waits $VELMORA_GRAB_SETTLE_MS (default 4000) more, for the window's splash screen to go, and
+// grabs until they pass again. The
 // last picture is saved and its path printed for a person to look at; a failing check gives its
 // reason (exit 1).
 
@@ -18,6 +19,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -114,7 +116,8 @@ int main(int argc, char** argv)
     // The window is drawn: its splash screen goes 2.5 s after it was made. The picture is the
     // screen after that.
     if (reason == nullptr) {
-        QThread::msleep(4000);
+        const int settle = qEnvironmentVariableIsSet("VELMORA_GRAB_SETTLE_MS") ? qEnvironmentVariableIntValue("VELMORA_GRAB_SETTLE_MS") : 4000;
+        QThread::msleep(static_cast<unsigned long>(std::max(0, settle)));
         image = QImage();
         grabUntilPassing();
     }

@@ -5,7 +5,7 @@
 #                       command line (-devModel 3), on the Buttons & Wheel tab the program opens on;
 #   keyboard_keys.png   the same with a full-size keyboard (-devModel 17): its keys and key list.
 # Each run waits for the window; the grab tool waits for it to be drawn and for its splash screen
-# to go, and checks the picture (not one colour, a 1200 × 700 window, the product bar of the default theme at its
+# to go (the account window the program opens for a user not signed in is closed with Escape), and checks the picture (not one colour, a 1200 × 700 window, the product bar of the default theme at its
 # left for the device run). The pictures stay in <output folder>; their paths are printed.
 #
 #   screenshot_test.sh <velmoraUi> <stand-in executive> <grab tool> <output folder>
@@ -14,8 +14,8 @@ set -euo pipefail
 program=$1 executive=$2 grab=$3 out=$4
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/screenshots.XXXXXX")
-xvfb_pid=""
 ui_pid=""
+source "$(dirname "$0")/virtual_display.sh"
 
 stop_started() {
     [ -n "$ui_pid" ] && kill "$ui_pid" 2>/dev/null && wait "$ui_pid" 2>/dev/null || true
@@ -30,28 +30,12 @@ stop_started() {
 }
 cleanup() {
     stop_started
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    stop_virtual_display
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The display: the server picks a free number and writes it to fd 3; only holders of the cookie
-# in our own authority file may connect.
-export XAUTHORITY="$work/Xauthority"
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-# The server takes every cookie of the file; the client looks for its display's entry, added below.
-touch "$XAUTHORITY"
-xauth -f "$XAUTHORITY" add ":65535" . "$cookie"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -br -auth "$XAUTHORITY" 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: the virtual display did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-xauth -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
-export QT_QPA_PLATFORM=xcb
+start_virtual_display "$work"
 # Qt's own libraries keep some memory at exit, and the X keyboard library hands strndup a string
 # without its terminating zero: no leak or strict string checks here (the other tests have them).
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=0:strict_string_checks=0
@@ -71,22 +55,18 @@ run() {
         "$root/program/velmoraUi" "$@" >"$root/program.log" 2>&1 &
     ui_pid=$!
 
-    local shown=""
-    for _ in $(seq 600); do
-        if xwininfo -root -tree 2>/dev/null | grep -q '"Velmora Personalization App"'; then
-            shown=yes
-            break
-        fi
-        kill -0 "$ui_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$shown" ]; then
+    if ! wait_for_program_window "$ui_pid"; then
         echo "FAIL: $name: the program's window did not appear" >&2
         cat "$root/program.log" >&2
         return 1
     fi
+    # A program without a signed-in user opens its account window 3 s after it starts: Escape,
+    # pressed while the grab tool waits for the window, closes it as a user would.
+    ( while kill -0 "$ui_pid" 2>/dev/null; do xdotool key Escape 2>/dev/null || true; sleep 0.5; done ) &
+    local escape_pid=$!
     local status=0
     "$grab" "$out/$name.png" 1200 700 $colour || status=$?
+    kill "$escape_pid" 2>/dev/null && wait "$escape_pid" 2>/dev/null || true
     stop_started
     return $status
 }

@@ -5,7 +5,9 @@
 
 namespace {
 
-const char* const kViewSchemes[] = {"http", "https", "mailto", "ms-settings", "file"};
+// Every scheme a view might hand to the system, also those it must refuse: a refused URL that
+// still got through lands here instead of leaving the process.
+const char* const kViewSchemes[] = {"http", "https", "mailto", "ms-settings", "file", "javascript"};
 
 } // namespace
 

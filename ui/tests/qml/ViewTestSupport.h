@@ -1,8 +1,8 @@
 #pragma once
 // What the view tests need of the program around the views, without leaving the process:
 //   UrlRecorder    the URL handler of every scheme the views open ("http", "https", "mailto",
-//                  "ms-settings", "file"): Qt.openUrlExternally lands in its `urls`, so a test
-//                  sees each URL and nothing is opened;
+//                  "ms-settings", "file", "javascript"): Qt.openUrlExternally lands in its `urls`,
+//                  so a test sees each URL and nothing is opened;
 //   AlertProducer  program code raising alerts through an AlertsController, with an observer
 //                  that writes down what it is told ("pressed <id> <button>", "closed <id>").
 

@@ -3,13 +3,19 @@ import "../../Themes"
 import ".."
 
 // The frame every alert box shares: a full-window shade (dragging it moves the window), a centred
-// panel holding the box's content, and the close icon at the panel's top-right.
+// panel holding the box's content, and the close icon at the panel's top-right. The pop-up windows
+// use it too, with their own corner radius and close icon size.
 Item {
     id: frame
 
     property real panelWidth: 400
     property real panelHeight: 200
+    property real panelRadius: 10
+    // The shade's corners: a pop-up over a rounded window keeps the window's corners.
+    property real shadeRadius: 0
     property bool closeIconVisible: true
+    property real closeIconSize: 20
+    property real closeIconMargins: 10
     default property alias content: panel.data
     readonly property Item panelItem: panel
 
@@ -20,6 +26,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        radius: frame.shadeRadius
         color: VelmoraThemesManager.buttonsWindowActionsSelectionOverlay
         opacity: 0.75
         WindowMouseControl {}
@@ -31,7 +38,7 @@ Item {
         anchors.centerIn: parent
         width: frame.panelWidth
         height: frame.panelHeight
-        radius: 10
+        radius: frame.panelRadius
         color: VelmoraThemesManager.buttonsWindowActionsSelection
 
         // The panel itself takes the pointer: nothing below it moves the window.
@@ -46,9 +53,9 @@ Item {
         z: 1
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 10
-        width: 20
-        height: 20
+        anchors.margins: frame.closeIconMargins
+        width: frame.closeIconSize
+        height: frame.closeIconSize
         sourceSize: Qt.size(width, height)
         visible: frame.closeIconVisible
         // The dark icon: the panel is white in every flavour.

@@ -1,0 +1,22 @@
+import QtQuick
+
+// AuthController and its AuthAccount as the account window uses them; every invokable is
+// recorded in `calls` as [name, arguments...].
+QtObject {
+    property var calls: []
+    property QtObject authAccount: QtObject {
+        property bool valid: false
+        property string username: "mara.k"
+        property string email: "mara@example.org"
+        property string firstName: "Mara"
+        property string lastName: "Keller"
+    }
+    readonly property bool authenticated: authAccount.valid
+
+    function record(entry) { calls = calls.concat([entry]) }
+    function login(hint, authProvider) { record(["login", hint, authProvider]) }
+    function startRegister(hint, authProvider) { record(["startRegister", hint, authProvider]) }
+    function resetPass() { record(["resetPass"]) }
+    function logout() { record(["logout"]) }
+    function deleteAccount() { record(["deleteAccount"]) }
+}

@@ -1,0 +1,18 @@
+import QtQuick
+
+// SoftwareUpdateController as the About page uses it: its three report signals, and every
+// invokable recorded in `calls` as "name(argument)".
+QtObject {
+    property var calls: []
+
+    signal updateProcessStateUpdated(int newState, int progressProc)
+    signal firmUpgradeProcessStateUpdated(int newState, int progressProc)
+    signal deviceManagerAlert(int alertID)
+
+    function record(call) { calls = calls.concat([call]) }
+    function checkForSoftwareUpdates() { record("checkForSoftwareUpdates()") }
+    function userResponseOnDownload(accept) { record("userResponseOnDownload(" + accept + ")") }
+    function userResponseOnInstall(accept) { record("userResponseOnInstall(" + accept + ")") }
+    function abortSoftwareUpdate() { record("abortSoftwareUpdate()") }
+    function startFirmwareUpgradeFirstConnectedDevice() { record("startFirmwareUpgradeFirstConnectedDevice()") }
+}

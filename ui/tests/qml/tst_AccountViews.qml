@@ -1,0 +1,328 @@
+import QtQuick
+import QtTest
+import VelmoraUI 1.0
+import "qrc:/Ui/Widgets"
+import "qrc:/Ui/Localization"
+import "fakes"
+
+// The account, settings and language windows over recording controllers and the main window's
+// functions they call.
+Item {
+    id: root
+    width: 1200
+    height: 700
+
+    // What the views reach of the main window.
+    property var authController: auth
+    property var appController: app
+    property var configSyncController: sync
+
+    FakeMainWindow { id: mainWindow }
+    FakeAuthController { id: auth }
+    FakeAppController { id: app }
+    FakeSyncController { id: sync }
+    FakeLocalizationController { id: localization }
+
+    Component {
+        id: accountComponent
+        VelmoraAccountPopup { visible: true }
+    }
+    Component {
+        id: settingsComponent
+        Settings {
+            visible: true
+            containerWidth: root.width * 0.3
+            appController: app
+        }
+    }
+    Component {
+        id: languageComponent
+        SelectLanguage {
+            visible: true
+            localizationController: localization
+        }
+    }
+
+    TestCase {
+        name: "AccountWindow"
+        when: windowShown
+
+        property var window: null
+
+        function init() {
+            mainWindow.reset()
+            auth.calls = []
+            auth.authAccount.valid = false
+            sync.calls = []
+            app.configSyncPermission = false
+            urlRecorder.clear()
+            window = createTemporaryObject(accountComponent, root)
+            waitForRendering(window)
+        }
+
+        function part(name) {
+            const item = findChild(window, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+        function click(name) {
+            const item = part(name)
+            verify(item.visible, name + " is hidden")
+            waitForRendering(window)
+            mouseClick(item)
+        }
+        function typeEmail(text) {
+            const field = part("emailField")
+            field.textInput.forceActiveFocus()
+            field.inputText = ""
+            for (const c of text)
+                keyClick(c)
+            compare(field.inputText, text)
+        }
+
+        function test_signInWithEmptyFieldPassesTwoEmptyTexts() {
+            click("signInButton")
+            compare(auth.calls, [["login", "", ""]])
+        }
+
+        function test_buttonsPassTheEmailAndProvider_data() {
+            return [
+                { tag: "Sign in", button: "signInButton", call: ["login", "ann@example.org", ""] },
+                { tag: "MICROSOFT", button: "microsoftButton", call: ["login", "ann@example.org", "microsoft"] },
+                { tag: "GOOGLE", button: "googleButton", call: ["login", "ann@example.org", "google"] },
+                { tag: "Create account", button: "createAccountButton", call: ["startRegister", "ann@example.org", ""] },
+                { tag: "Recover password", button: "recoverPasswordLink", call: ["resetPass"] }
+            ]
+        }
+        function test_buttonsPassTheEmailAndProvider(data) {
+            typeEmail("ann@example.org")
+            click(data.button)
+            compare(auth.calls, [data.call])
+        }
+
+        function test_returnInTheFieldSignsIn() {
+            typeEmail("bo@example.org")
+            keyClick(Qt.Key_Return)
+            compare(auth.calls, [["login", "bo@example.org", ""]])
+        }
+
+        function test_policyLinksOpenTheirPages() {
+            click("privacyLink")
+            click("gdprLink")
+            compare(urlRecorder.urls, [Strings.webSitePrivacyUrl, Strings.webSiteGDPRUrl])
+        }
+
+        function test_contentFollowsTheAccountsValidity() {
+            verify(part("signedOutForm").visible)
+            verify(!part("signedInForm").visible)
+            auth.authAccount.valid = true
+            verify(!part("signedOutForm").visible)
+            verify(part("signedInForm").visible)
+            auth.authAccount.valid = false
+            verify(part("signedOutForm").visible)
+            verify(!part("signedInForm").visible)
+        }
+
+        function test_signedInShowsTheAccount() {
+            auth.authAccount.valid = true
+            const texts = row => Array.from(part(row).children, label => label.text)
+            compare(texts("usernameRow"), [Strings.accountUsernameText, "mara.k"])
+            compare(texts("emailRow"), [Strings.accountEmailText, "mara@example.org"])
+            compare(texts("firstNameRow"), [Strings.accountFirstNameText, "Mara"])
+            compare(texts("lastNameRow"), [Strings.accountLastNameText, "Keller"])
+            auth.authAccount.firstName = "Ines"
+            compare(texts("firstNameRow"), [Strings.accountFirstNameText, "Ines"])
+        }
+
+        function test_syncButtonFollowsThePermission_data() {
+            return [
+                { tag: "permitted", permitted: true, visible: true },
+                { tag: "not permitted", permitted: false, visible: false }
+            ]
+        }
+        function test_syncButtonFollowsThePermission(data) {
+            auth.authAccount.valid = true
+            app.configSyncPermission = data.permitted
+            compare(part("syncButton").visible, data.visible)
+            if (data.visible) {
+                click("syncButton")
+                compare(sync.calls, ["startSync(true)"])
+            }
+        }
+
+        function test_signOut() {
+            auth.authAccount.valid = true
+            click("signOutButton")
+            compare(auth.calls, [["logout"]])
+        }
+
+        function test_deleteAccountAsksFirst_data() {
+            return [
+                { tag: "yes", yes: true, calls: [["deleteAccount"], ["logout"]] },
+                { tag: "no", yes: false, calls: [] }
+            ]
+        }
+        function test_deleteAccountAsksFirst(data) {
+            auth.authAccount.valid = true
+            click("deleteAccountButton")
+            compare(auth.calls, [])
+            compare(mainWindow.questions.length, 1)
+            compare(mainWindow.questions[0].kind, "yesNo")
+            compare(mainWindow.questions[0].message, Strings.deleteAccountConfirmQuestion)
+            mainWindow.answer(data.yes)
+            compare(auth.calls, data.calls)
+        }
+
+        function test_closeIconAndEscapeCloseTheWindow() {
+            click("closeIcon")
+            compare(mainWindow.calls, ["closeLoginWindow"])
+            // Shown again: it takes the keys, also from its e-mail field.
+            window.visible = false
+            window.visible = true
+            keyClick(Qt.Key_Escape)
+            compare(mainWindow.calls, ["closeLoginWindow", "closeLoginWindow"])
+            typeEmail("x@y")
+            keyClick(Qt.Key_Escape)
+            compare(mainWindow.calls.length, 3)
+            compare(auth.calls, [])
+        }
+    }
+
+    TestCase {
+        name: "SettingsWindow"
+        when: windowShown
+
+        property var window: null
+
+        function init() {
+            mainWindow.reset()
+            app.downloadPermission = false
+            app.installPermission = true
+            app.configSyncPermission = false
+            app.checkUpdatesPermission = true
+            app.checkUpdatesInterval = 1
+            app.checkForNotificationsIntervalIndex = 0
+            window = createTemporaryObject(settingsComponent, root)
+            waitForRendering(window)
+            app.writes = 0
+        }
+
+        function part(name) {
+            const item = findChild(window, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+
+        function test_panelIsAtLeast500Wide() {
+            compare(window.panelItem.width, 500)
+            window.containerWidth = 640
+            compare(window.panelItem.width, 640)
+        }
+
+        function test_eachToggleWritesTheInverseOfItsValue_data() {
+            return [
+                { tag: "download", name: "downloadPermission" },
+                { tag: "install", name: "installPermission" },
+                { tag: "sync", name: "configSyncPermission" },
+                { tag: "check", name: "checkUpdatesPermission" }
+            ]
+        }
+        function test_eachToggleWritesTheInverseOfItsValue(data) {
+            const before = app[data.name]
+            const toggle = part(data.name + "Toggle")
+            const stateText = () => part(data.name + "Row").children[2].text
+            compare(toggle.isToggled, before)
+            compare(stateText(), before ? "ON" : "OFF")
+            mouseClick(toggle)
+            compare(app[data.name], !before)
+            compare(app.writes, 1)
+            compare(stateText(), !before ? "ON" : "OFF")
+            // The switch keeps following the controller after a click.
+            app[data.name] = before
+            compare(toggle.isToggled, before)
+        }
+
+        function test_comboBoxesWriteOnlyOnTheUsersChoice_data() {
+            return [
+                { tag: "updates", box: "checkUpdatesIntervalBox", name: "checkUpdatesInterval" },
+                { tag: "notifications", box: "checkNotificationsIntervalBox", name: "checkForNotificationsIntervalIndex" }
+            ]
+        }
+        function test_comboBoxesWriteOnlyOnTheUsersChoice(data) {
+            const box = part(data.box)
+            // The controller's value is shown, and showing it writes nothing back.
+            app[data.name] = 2
+            app.writes = 0
+            compare(box.currentIndex, 2)
+            box.currentIndex = 0
+            compare(app[data.name], 2)
+            compare(app.writes, 0)
+            box.currentIndex = 2
+            // A choice with the keyboard writes the chosen index.
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(app[data.name], 3)
+            compare(app.writes, 1)
+        }
+
+        function test_closeIconHidesTheWindow() {
+            mouseClick(part("closeIcon"))
+            compare(mainWindow.calls, ["hideSettingsWindow"])
+        }
+    }
+
+    TestCase {
+        name: "LanguageWindow"
+        when: windowShown
+
+        property var window: null
+
+        function init() {
+            mainWindow.reset()
+            localization.calls = []
+            localization.languageIndex = 4
+            window = createTemporaryObject(languageComponent, root)
+            waitForRendering(window)
+        }
+
+        function row(index) {
+            const item = findChild(window, "languageRow" + index)
+            verify(item !== null, "no row " + index)
+            return item
+        }
+
+        function test_checkMarkOnTheCurrentLanguage() {
+            for (let i = 0; i < Strings.selectLanguagesList.length; ++i)
+                compare(findChild(row(i), "checkMark").visible, i === 4, "row " + i)
+            // Read again on every opening.
+            localization.languageIndex = 7
+            window.visible = false
+            window.visible = true
+            verify(findChild(row(7), "checkMark").visible)
+            verify(!findChild(row(4), "checkMark").visible)
+        }
+
+        function test_headingAndDividerDoNothing_data() {
+            return [{ tag: "heading", row: 0 }, { tag: "divider", row: 1 }]
+        }
+        function test_headingAndDividerDoNothing(data) {
+            mouseClick(row(data.row))
+            compare(mainWindow.calls, [])
+            compare(localization.calls, [])
+            compare(localization.languageIndex, 4)
+        }
+
+        function test_languageRowHidesAndSelects_data() {
+            return [
+                { tag: "English", row: LocalizationController.English },
+                { tag: "German", row: 4 },
+                { tag: "Danish", row: 13 }
+            ]
+        }
+        function test_languageRowHidesAndSelects(data) {
+            mouseClick(row(data.row))
+            compare(mainWindow.calls, ["hideLanguageSelectionWindow"])
+            compare(localization.calls, [data.row])
+        }
+    }
+}
