@@ -89,6 +89,16 @@ TestCase {
                   "button " + index + " is gone")
         return device.listButtons[index]
     }
+    function reopen(button) {
+        tryVerify(() => buttonWindow() !== null)
+        button.prepareForButtonEdit()
+        window.showButtonsActionsWindow(button)
+        const actionWindow = buttonWindow()
+        verify(actionWindow.visible)
+        waitForRendering(actionWindow)
+        return button
+    }
+
     // Clicks a row of the shown window's action list.
     function clickRow(actionWindow, row) {
         const list = child("actionList", actionWindow)
