@@ -15,10 +15,14 @@ WinToastHandler::WinToastHandler(ToastKind kind, std::string link, const ToastSe
 
 bool WinToastHandler::isWebLink(const std::string& link)
 {
-    const auto startsWith = [&](std::string_view scheme) {
-        return link.size() >= scheme.size() && iequals(std::string_view(link).substr(0, scheme.size()), scheme);
+    // An http or https link that names a host: the character after "//" begins the host.
+    const auto withHost = [&](std::string_view scheme) {
+        if (link.size() <= scheme.size() || !iequals(std::string_view(link).substr(0, scheme.size()), scheme))
+            return false;
+        const char first = link[scheme.size()];
+        return first != '/' && first != '?' && first != '#' && first != '@' && first != ':';
     };
-    return startsWith("http://") || startsWith("https://");
+    return withHost("http://") || withHost("https://");
 }
 
 void WinToastHandler::toastActivated()

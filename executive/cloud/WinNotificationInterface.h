@@ -39,7 +39,7 @@ public:
 
     void toastActivated() override;
 
-    // Whether `link` is an http or https URL (the scheme in any letter case).
+    // Whether `link` is an http or https URL (the scheme in any letter case) that names a host.
     static bool isWebLink(const std::string& link);
 
 private:

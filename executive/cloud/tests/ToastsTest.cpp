@@ -83,6 +83,10 @@ TEST_F(ToastFrontEnd, ANotificationToastOpensOnlyAWebLinkAndAsOneArgument)
         {"http:/one-slash", false},
         {"httpx://example.com", false},
         {" https://leading-blank", false},
+        {"https://", false},
+        {"http:///etc/passwd", false},
+        {"https://?q=1", false},
+        {"https://:443/", false},
         {"", false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)

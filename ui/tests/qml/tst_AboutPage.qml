@@ -268,10 +268,15 @@ Item {
 
         function test_checkingTextAdvancesForTenTicksThenStays() {
             makePage({ checkingTickInterval: 15 })
+            const texts = []
+            const record = () => texts.push(mainWindow.confirmationText)
+            mainWindow.confirmationTextChanged.connect(record)
             pressCheck()
-            tryVerify(() => mainWindow.confirmationText === checkingText(1), 1000)
             tryVerify(() => page.repeatCur >= 14, 3000)
-            // The start and the first ten ticks: the dots of tick 10 stay.
+            mainWindow.confirmationTextChanged.disconnect(record)
+            // The start and the first ten ticks, each with one more dot (four kinds in turn); the
+            // dots of tick 10 stay.
+            compare(texts, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10].map(tick => checkingText(tick % 4)))
             compare(mainWindow.confirmationShows, 11)
             compare(mainWindow.confirmationText, checkingText(10 % 4))
             compare(mainWindow.confirmationButton, cancel)
