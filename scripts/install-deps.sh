@@ -23,6 +23,9 @@ packages=(
   xdotool
   # Remaking the committed interface fonts (ui/tools/make_fonts.py) from the DejaVu fonts.
   fonts-dejavu-core python3-fonttools
+  # The file dialog of the views' "Browse" buttons: Qt's own dialog lists folders with this module
+  # (without it, opening the dialog crashes).
+  qml6-module-qt-labs-folderlistmodel
 )
 
 missing=()

@@ -1,12 +1,7 @@
 import QtQuick
+import "ButtonActions"
 
-// The keyboard macro step window: a stand-in until the window lands, with the members the main window calls.
-Item {
-    property var macroActionController: null
-    property var macroGroupController: null
-
-    function reinitWindow() {}
-
-    anchors.fill: parent
-    visible: false
+// The keyboard macro step window (the main window loads it for the selected device).
+MacroActionWindow {
+    kind: "keyboard"
 }

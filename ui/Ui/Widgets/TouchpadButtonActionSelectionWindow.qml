@@ -1,12 +1,7 @@
 import QtQuick
+import "ButtonActions"
 
-// The touchpad button action window: a stand-in until the window lands, with the members the main window calls.
-Item {
-    property var buttonController: null
-
-    function reinitWindow() {}
-    function reactivate() {}
-
-    anchors.fill: parent
-    visible: false
+// The touchpad button action window (the main window loads it for the selected device).
+ButtonActionWindow {
+    kind: "touchpad"
 }

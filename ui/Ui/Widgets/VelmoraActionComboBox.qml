@@ -4,10 +4,16 @@ import "../Themes"
 
 // The combo box of the action windows. An empty entry of its model is a separator row: drawn as a
 // line, it can't be chosen by the pointer or by the arrow keys, and it still counts as an index.
+// The rows of `unselectableRows` keep their labels, greyed, and can't be chosen either.
 ComboBox {
     id: box
 
     property real maxPopupHeight: 0
+    property var unselectableRows: []
+
+    function choosable(index) {
+        return textAt(index) !== "" && unselectableRows.indexOf(index) < 0
+    }
 
     implicitHeight: 25
     font.family: VelmoraThemesManager.defaultNormalFontFamily
@@ -21,11 +27,11 @@ ComboBox {
             do {
                 before = highlightedIndex
                 delta > 0 ? incrementCurrentIndex() : decrementCurrentIndex()
-            } while (highlightedIndex !== before && textAt(highlightedIndex) === "")
+            } while (highlightedIndex !== before && !choosable(highlightedIndex))
             return
         }
         for (let index = currentIndex + delta; index >= 0 && index < count; index += delta) {
-            if (textAt(index) !== "") {
+            if (choosable(index)) {
                 currentIndex = index
                 activated(index)
                 return
@@ -69,7 +75,7 @@ ComboBox {
 
         width: box.width - 2
         height: separator ? 9 : 22
-        enabled: !separator
+        enabled: box.choosable(index)
         text: box.textAt(index)
         highlighted: box.highlightedIndex === index
         padding: 0
@@ -79,7 +85,7 @@ ComboBox {
             text: row.text
             font.family: box.font.family
             font.pixelSize: 12
-            color: VelmoraThemesManager.buttonTextColor
+            color: row.enabled ? VelmoraThemesManager.buttonTextColor : VelmoraThemesManager.velmoraG4Color
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
         }
@@ -87,7 +93,7 @@ ComboBox {
             Rectangle {
                 anchors.fill: parent
                 radius: 7
-                visible: row.highlighted && !row.separator
+                visible: row.highlighted && row.enabled
                 color: VelmoraThemesManager.mainBackgroundColor
                 border.width: 1
                 border.color: VelmoraThemesManager.checkBoxBorderColor

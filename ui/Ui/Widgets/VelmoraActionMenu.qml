@@ -4,6 +4,8 @@ import "../Themes"
 
 // A pop-up menu with one VelmoraActionMenuItem per text of `model`. A click on any item emits
 // `finishSelection`; the owner reads `currentIndex` (the clicked item's index) in its handler.
+// Submenus and items declared inside it stay, ahead of the model's items, and the submenus get
+// the same rows.
 Menu {
     id: menu
 
@@ -30,9 +32,14 @@ Menu {
     onModelChanged: rebuild()
     Component.onCompleted: rebuild()
 
+    delegate: VelmoraActionMenuItem {}
+
     function rebuild() {
-        // From the end; an item already on its way out (the menu's own teardown) comes back null.
+        // Only the model's items, from the end; an item already on its way out (the menu's own
+        // teardown) comes back null.
         for (let index = count - 1; index >= 0; --index) {
+            if (createdItems.indexOf(itemAt(index)) < 0)
+                continue
             const item = takeItem(index)
             if (item)
                 item.destroy()

@@ -1,0 +1,556 @@
+import QtQuick
+import QtTest
+import VelmoraUI 1.0
+import "qrc:/Ui/Localization"
+import "qrc:/Ui/Themes"
+
+// The button action windows and the macro step windows of the real main window, over the
+// program's controllers and store, driven with real mouse and key events.
+TestCase {
+    id: testCase
+    name: "ButtonActionWindows"
+    when: windowShown
+
+    readonly property var mainComponent: Qt.createComponent("qrc:/Ui/main.qml")
+    property var window: null
+    // Buttons a test edited ({ model, index }), reset to their defaults afterwards; macros it
+    // added ({ model, name }), deleted.
+    property var touchedButtons: []
+    property var addedMacros: []
+
+    // One button of each family; its action values.
+    readonly property var families: ({
+        mouse: { model: DeviceController.FerrandoLeft, button: DeviceButtonController.MouseButton_4,
+                 typeName: "ferrando", buttonName: "MOUSEBUTTON_4",
+                 pressKey: DeviceButtonController.PressKey, custom: DeviceButtonController.CustomAction,
+                 runMacro: DeviceButtonController.RunMacro },
+        touchpad: { model: DeviceController.OstrelTouchpadMouse, button: DeviceButtonController.MouseButton_Copy,
+                    typeName: "touchpad", buttonName: "MOUSEBUTTON_Copy",
+                    pressKey: DeviceButtonController.PressKeyTouch, custom: DeviceButtonController.CustomActionTouch,
+                    runMacro: DeviceButtonController.RunMacroTouch },
+        keyboard: { model: DeviceController.TobrennaKeyboardFullLayout, button: DeviceButtonController.Keyboard_F1,
+                    typeName: "velmorakeyboard", buttonName: "Keyboard_F1",
+                    pressKey: DeviceButtonController.PressKeyKbd, custom: DeviceButtonController.CustomActionKbd,
+                    runMacro: DeviceButtonController.RunMacroKbd }
+    })
+
+    function child(name, parentItem) {
+        const found = findChild(parentItem || window.contentItem, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    function init() {
+        window = mainComponent.createObject(null, { uiReadyDelay: 10, loginWindowDelay: 3600000, width: 1200, height: 800 })
+        verify(window !== null, mainComponent.errorString())
+        tryCompare(window, "uiIsReady", true)
+        const splash = child("splashScreen")
+        mouseDoubleClickSequence(splash, 20, splash.height / 2)
+        window.createConfigurationAction(0)
+        touchedButtons = []
+        addedMacros = []
+    }
+
+    function cleanup() {
+        window.hideMacroActionWindow()
+        window.hideButtonsActionsWindow()
+        for (const touched of touchedButtons) {
+            window.appController.setSelectedProductByType(touched.model)
+            window.appController.selectedDeviceController.listButtons[touched.index].resetToDefault("")
+        }
+        for (const macro of addedMacros) {
+            window.appController.setSelectedProductByType(macro.model)
+            window.appController.deleteMacro(macro.name)
+        }
+        window.destroy()
+        window = null
+        wait(0)
+    }
+
+    // --- Helpers ---------------------------------------------------------------------------------------
+
+    function buttonWindow() { return child("buttonActionWindowLoader").item }
+    function macroWindow() { return child("macroActionWindowLoader").item }
+
+    // Selects the model and opens the window on one of its buttons, as a click on the layout does.
+    function openButton(model, buttonIndex) {
+        window.appController.setSelectedProductByType(model)
+        const button = window.appController.selectedDeviceController.listButtons[buttonIndex]
+        verify(button, "no button " + buttonIndex)
+        touchedButtons.push({ model: model, index: buttonIndex })
+        return reopen(button)
+    }
+    // The device's controller of the button after a stored change (the device refreshes its list
+    // of buttons from the store).
+    function storedButton(old) {
+        const device = window.appController.selectedDeviceController
+        const index = old.buttonType
+        tryVerify(() => device.listButtons[index] !== undefined && device.listButtons[index] !== null, 3000,
+                  "button " + index + " is gone")
+        return device.listButtons[index]
+    }
+    function reopen(button) {
+        tryVerify(() => buttonWindow() !== null)
+        button.prepareForButtonEdit()
+        window.showButtonsActionsWindow(button)
+        const actionWindow = buttonWindow()
+        verify(actionWindow.visible)
+        waitForRendering(actionWindow)
+        return button
+    }
+
+    // Clicks a row of the shown window's action list.
+    function clickRow(actionWindow, row) {
+        const list = child("actionList", actionWindow)
+        list.positionViewAtIndex(row, ListView.Contain)
+        wait(0)
+        const item = child("actionRow" + row, list)
+        mouseClick(item, item.width / 2, item.height / 2)
+    }
+
+    // Scrolls the custom panel to `item` and clicks it.
+    function clickInPanel(panel, item) {
+        const top = item.mapToItem(panel.contentItem, 0, 0).y
+        panel.contentY = Math.max(0, Math.min(top - 10, panel.contentHeight - panel.height))
+        wait(0)
+        mouseClick(item, item.width / 2, item.height / 2)
+    }
+    function panelOf(actionWindow) { return child("customActionPanel", actionWindow) }
+    function clickPart(actionWindow, name) {
+        const panel = panelOf(actionWindow)
+        clickInPanel(panel, child(name, panel))
+    }
+    // A key pressed and released in the key field.
+    function typeKey(actionWindow, key) {
+        const panel = panelOf(actionWindow)
+        clickInPanel(panel, child("keyInput", child("keyField", panel)))
+        keyClick(key)
+    }
+
+    // The newest preference document the program sent the executive (message type 3).
+    function sentDocument() {
+        const documents = executive.sentMessages(3)
+        verify(documents.length > 0, "no preference document was sent")
+        return JSON.parse(documents[documents.length - 1])
+    }
+    // The one action the newest document holds for every program on this family's button.
+    function sentButtonAction(typeName, buttonName) {
+        const document = sentDocument()
+        const actions = []
+        for (const part of [document.GlobalPreferences, document.CustomPreferences])
+            actions.push(...((part && part.Actions) || []))
+        const found = actions.filter(a => a.DeviceType === typeName && a.DeviceButton === buttonName && !a.AppContextConfig)
+        compare(found.length, 1, buttonName + " of " + typeName + " in " + JSON.stringify(actions))
+        return found[0]
+    }
+    // The steps of the named macro's first group in the newest document.
+    function sentMacroSteps(name) {
+        const macro = (sentDocument().Macros || []).find(m => m.Name === name)
+        verify(macro !== undefined, "no macro " + name)
+        return macro.MacroGroups[0].Actions
+    }
+
+    function answerQuestion(yes) {
+        const box = child("yesNoAlertBox")
+        tryCompare(box, "visible", true)
+        compare(child("question", box).text, Strings.noPrimaryClickWarning)
+        const answer = child(yes ? "yesButton" : "noButton", box)
+        mouseClick(answer, answer.width / 2, answer.height / 2)
+        tryCompare(box, "visible", false)
+    }
+
+    // --- Button windows --------------------------------------------------------------------------------
+
+    function test_justModifiersRebindsWithoutTheKey_data() {
+        return [{ tag: "mouse", family: "mouse" }, { tag: "touchpad", family: "touchpad" },
+                { tag: "keyboard", family: "keyboard" }]
+    }
+    // Key A with Ctrl, re-bound through "Just modifiers" with Ctrl: Ctrl alone stays, and the
+    // window reopens on "Just modifiers".
+    function test_justModifiersRebindsWithoutTheKey(data) {
+        const family = families[data.family]
+        let button = openButton(family.model, family.button)
+        let actionWindow = buttonWindow()
+        clickRow(actionWindow, family.custom)
+        verify(panelOf(actionWindow).visible)
+        clickPart(actionWindow, "keyRadio")
+        typeKey(actionWindow, Qt.Key_A)
+        compare(child("keyField", actionWindow).currentKey, Qt.Key_A)
+        clickPart(actionWindow, "modifierButton2")
+        clickPart(actionWindow, "applyButton")
+        compare(actionWindow.visible, false)
+        button = storedButton(button)
+        compare(button.mainActionType, family.pressKey)
+        compare(button.getPressKey(), Qt.Key_A)
+        verify(button.getModifierStatus(DeviceButtonController.ModifierType_Control))
+        let sent = sentButtonAction(family.typeName, family.buttonName)
+        compare(sent.ActionType, "keypress")
+        compare(sent.KeyCode, "KEY_A")
+        compare(sent.UseCtrl, true)
+
+        reopen(button)
+        verify(panelOf(actionWindow).visible)
+        verify(child("keyRadio", actionWindow).isChecked)
+        compare(child("keyField", actionWindow).currentKey, Qt.Key_A)
+        verify(child("modifierButton2", actionWindow).toggleState)
+        clickPart(actionWindow, "modifiersRadio")
+        clickPart(actionWindow, "applyButton")
+        compare(actionWindow.visible, false)
+        button = storedButton(button)
+        compare(button.mainActionType, family.pressKey)
+        compare(button.getPressKey(), 0)
+        verify(button.getModifierStatus(DeviceButtonController.ModifierType_Control))
+        verify(!button.getModifierStatus(DeviceButtonController.ModifierType_Shift))
+        sent = sentButtonAction(family.typeName, family.buttonName)
+        compare(sent.ActionType, "keypress")
+        compare(sent.KeyCode ?? "", "")
+        compare(sent.UseCtrl, true)
+        if (data.family === "keyboard")
+            compare(button.getRepeatType(), DeviceButtonController.OnceOnly)
+
+        reopen(button)
+        verify(child("modifiersRadio", actionWindow).isChecked)
+        verify(!child("keyRadio", actionWindow).isChecked)
+        compare(child("keyField", actionWindow).currentKey, 0)
+    }
+
+    function test_primaryClickGuard_data() {
+        return [
+            { tag: "ready row, no", path: "row", yes: false },
+            { tag: "ready row, yes", path: "row", yes: true, stored: DeviceButtonController.ClickLock },
+            { tag: "custom, no", path: "custom", yes: false },
+            { tag: "custom, yes", path: "custom", yes: true, stored: DeviceButtonController.SecondaryClick },
+            { tag: "macro, no", path: "macro", yes: false },
+            { tag: "macro, yes", path: "macro", yes: true, stored: DeviceButtonController.RunMacro }
+        ]
+    }
+    // The vertical mouse's only primary click is its left button: every apply path that takes it
+    // away asks first; "No" keeps the binding, "Yes" stores the new one.
+    function test_primaryClickGuard(data) {
+        const button = openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_1)
+        compare(button.mainActionType, DeviceButtonController.PrimaryClick)
+        const actionWindow = buttonWindow()
+        if (data.path === "row") {
+            clickRow(actionWindow, DeviceButtonController.ClickLock)
+        } else if (data.path === "custom") {
+            clickRow(actionWindow, DeviceButtonController.CustomAction)
+            clickPart(actionWindow, "clickButton1")
+            clickPart(actionWindow, "applyButton")
+        } else {
+            clickRow(actionWindow, DeviceButtonController.RunMacro)
+            const panel = child("macroPanel", actionWindow)
+            verify(panel.visible && panel.active)
+            panel.applyRequested()
+        }
+        answerQuestion(data.yes)
+        compare(actionWindow.visible, false)
+        compare(button.mainActionType, data.yes ? data.stored : DeviceButtonController.PrimaryClick)
+    }
+
+    // Another button keeps the primary click: no question.
+    function test_noQuestionWhileAPrimaryClickStays() {
+        const button = openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        clickRow(buttonWindow(), DeviceButtonController.ClickLock)
+        compare(buttonWindow().visible, false)
+        compare(child("yesNoAlertBox").visible, false)
+        compare(button.mainActionType, DeviceButtonController.ClickLock)
+    }
+
+    // The wheel's window lists its four rows (one a separator); each choice applies at once.
+    function test_scrollWheelChoicesApplyAtOnce() {
+        let button = openButton(DeviceController.DrevanoVesker, DeviceButtonController.MouseButton_ScrollWheel)
+        const actionWindow = buttonWindow()
+        const list = child("actionList", actionWindow)
+        compare(list.labels, Strings.scrollWheelButtonActions)
+        compare(list.count, 4)
+        compare(list.labelAt(1), "")
+        compare(button.mainActionType, DeviceButtonController.ScrollActionMiddle_Scroll)
+        for (const value of [DeviceButtonController.ScrollActionMiddle_Disabled, DeviceButtonController.ScrollActionMiddle_Volume,
+                             DeviceButtonController.ScrollActionMiddle_Scroll]) {
+            reopen(button)
+            verify(list.height >= 4 * 24, "the four rows show")
+            clickRow(actionWindow, value)
+            compare(actionWindow.visible, false, "row " + value)
+            button = storedButton(button)
+            compare(button.mainActionType, value)
+        }
+        // The separator does nothing.
+        reopen(button)
+        clickRow(actionWindow, 1)
+        verify(actionWindow.visible)
+        compare(button.mainActionType, DeviceButtonController.ScrollActionMiddle_Scroll)
+    }
+
+    // "Repeat 2 Times" is stored as its preset and shown again; a default action shows
+    // "Syncronized with Button Click".
+    function test_repetitionBothWays() {
+        let button = openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_5)
+        const actionWindow = buttonWindow()
+        const chooser = child("repetitionChooser", actionWindow)
+        compare(button.getRepeatType(), DeviceButtonController.SyncWithClick)
+        compare(chooser.currentIndex, 1)
+        compare(chooser.displayText, Strings.repetitionsOptionsLabels[1])
+
+        clickRow(actionWindow, DeviceButtonController.CustomAction)
+        clickPart(actionWindow, "clickButton4")
+        chooseRepetition(actionWindow, 16)
+        compare(chooser.currentIndex, 16)
+        compare(chooser.repeatType, DeviceButtonController.Repeat2Times)
+        clickPart(actionWindow, "applyButton")
+        compare(actionWindow.visible, false)
+        button = storedButton(button)
+        compare(button.mainActionType, DeviceButtonController.FifthClick)
+        compare(button.getRepeatType(), DeviceButtonController.Repeat2Times)
+        const sent = sentButtonAction("ferrando", "MOUSEBUTTON_5")
+        compare(sent.ActionType, "fifth_click")
+        compare([sent.StartDelay ?? 0, sent.Repeat ?? 0, sent.DelayRepeat ?? 0], [0, 2, 0])
+
+        reopen(button)
+        compare(chooser.currentIndex, 16)
+        compare(chooser.displayText, "Repeat 2 Times")
+    }
+
+    // Opens the chooser and clicks a row of its pop-up; gives whether the pop-up closed.
+    function chooseRepetition(actionWindow, row) {
+        const chooser = child("repetitionChooser", actionWindow)
+        clickInPanel(panelOf(actionWindow), chooser)
+        tryCompare(chooser.popup, "opened", true)
+        const list = chooser.popup.contentItem
+        list.positionViewAtIndex(row, ListView.Contain)
+        wait(0)
+        const item = list.itemAtIndex(row)
+        verify(item !== null, "no pop-up row " + row)
+        mouseClick(item, item.width / 2, item.height / 2)
+        return !chooser.popup.visible
+    }
+
+    function test_unstorableRepetitionsCannotBeChosen_data() {
+        return [{ tag: "Hold Down and Auto-Repeat", row: 2, from: 1, down: 3 },
+                { tag: "Custom", row: 23, from: 21, down: 21 }]
+    }
+    // Both rows keep their labels and places; neither a click nor the arrow keys choose them.
+    function test_unstorableRepetitionsCannotBeChosen(data) {
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_5)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, DeviceButtonController.CustomAction)
+        const chooser = child("repetitionChooser", actionWindow)
+        compare(chooser.textAt(data.row), data.tag)
+        compare(chooser.count, 24)
+        verify(!chooseRepetition(actionWindow, data.row), "the pop-up closed on an unchoosable row")
+        compare(chooser.currentIndex, 1)
+        chooser.popup.close()
+        // The arrow keys step over it to the next choosable row, if any.
+        chooser.currentIndex = data.from
+        chooser.forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(chooser.currentIndex, data.down)
+    }
+
+    function test_keyListChoices_data() {
+        return [
+            { tag: "function key", path: ["functionKeysMenu"], row: 4, key: Qt.Key_F5 },
+            { tag: "motion key", path: ["motionKeysMenu"], row: 1, key: Qt.Key_Up },
+            { tag: "numeric pad Enter", path: ["numericPadKeysMenu"], row: 17, key: 20000010 },
+            { tag: "browser key", path: ["multimediaKeysMenu", "browserKeysMenu"], row: 2, key: Qt.Key_Refresh },
+            { tag: "media key", path: ["multimediaKeysMenu", "mediaKeysMenu"], row: 3, key: Qt.Key_MediaPrevious },
+            { tag: "mail application", path: ["multimediaKeysMenu"], row: 2, key: Qt.Key_LaunchMail },
+            { tag: "special key", path: ["specialKeysMenu"], row: 17, key: 20000246 }
+        ]
+    }
+    // A key picked through the "Key list" menu and its submenus lands in the key field; the button
+    // stays pressed while the menu is open.
+    function test_keyListChoices(data) {
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, DeviceButtonController.CustomAction)
+        clickPart(actionWindow, "keyRadio")
+        clickPart(actionWindow, "keyListButton")
+        let menu = child("keyListMenu", actionWindow)
+        tryCompare(menu, "opened", true)
+        verify(child("keyListButton", actionWindow).pressed)
+        for (const name of data.path) {
+            const submenu = child(name, actionWindow)
+            let entry = null
+            for (let i = 0; i < menu.count && !entry; ++i) {
+                if (menu.itemAt(i).subMenu === submenu)
+                    entry = menu.itemAt(i)
+            }
+            verify(entry !== null, "no entry for " + name)
+            mouseClick(entry, entry.width / 2, entry.height / 2)
+            tryCompare(submenu, "opened", true)
+            menu = submenu
+        }
+        const item = menu.itemAt(data.row)
+        compare(item.subMenu, null)
+        mouseClick(item, item.width / 2, item.height / 2)
+        compare(child("keyField", actionWindow).currentKey, data.key)
+        tryCompare(child("keyListMenu", actionWindow), "visible", false)
+        verify(!child("keyListButton", actionWindow).pressed)
+    }
+
+    function test_incompleteCustomActionStaysOpen_data() {
+        return [{ tag: "key without a key", type: "keyRadio" }, { tag: "program without a path", type: "programRadio" }]
+    }
+    function test_incompleteCustomActionStaysOpen(data) {
+        const button = openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const before = button.mainActionType
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, DeviceButtonController.CustomAction)
+        clickPart(actionWindow, data.type)
+        clickPart(actionWindow, "applyButton")
+        verify(actionWindow.visible)
+        compare(child("yesNoAlertBox").visible, false)
+        compare(button.mainActionType, before)
+    }
+
+    // "Run Macro" shows the macro panel; its apply without a macro hides the window and leaves the
+    // button as it was.
+    function test_runMacroWithoutAMacroLeavesTheButton() {
+        const button = openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const before = button.mainActionType
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, DeviceButtonController.RunMacro)
+        const panel = child("macroPanel", actionWindow)
+        verify(panel.visible && panel.active)
+        compare(panel.buttonController, button)
+        compare(panel.runMacroAction, DeviceButtonController.RunMacro)
+        compare(panel.stepLabels, Strings.macroButtonsPrimaryActionsLabelsWithCustomLabels)
+        compare(child("customActionPanel", actionWindow).visible, false)
+        panel.hideAndReinitRequested()
+        compare(actionWindow.visible, false)
+        compare(button.mainActionType, before)
+        compare(panel.active, false)
+    }
+
+    // The reset icon asks first; "Yes" gives the button its default back and hides the window.
+    function test_resetAsksAndResets() {
+        let button = openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const defaultAction = button.mainActionType
+        clickRow(buttonWindow(), DeviceButtonController.ClickLock)
+        button = storedButton(button)
+        compare(button.mainActionType, DeviceButtonController.ClickLock)
+        reopen(button)
+        const reset = child("resetIcon", buttonWindow())
+        mouseClick(reset, reset.width / 2, reset.height / 2)
+        const loader = child("alertLoader")
+        tryVerify(() => loader.item !== null && loader.item.visible)
+        compare(child("title", loader.item).text, Strings.resetConfirmationWarningText)
+        const yes = child("alertButton0", loader.item)
+        mouseClick(yes, yes.width / 2, yes.height / 2)
+        compare(buttonWindow().visible, false)
+        compare(storedButton(button).mainActionType, defaultAction)
+    }
+
+    // --- Macro step windows ----------------------------------------------------------------------------
+
+    // A new macro of the selected family with one group, and a step in composition in it.
+    function macroGroup(model, name) {
+        window.appController.setSelectedProductByType(model)
+        window.appController.addMacro(name)
+        addedMacros.push({ model: model, name: name })
+        tryVerify(() => window.appController.getMacroController(name) !== null, 3000, "no macro " + name)
+        const macro = window.appController.getMacroController(name)
+        macro.addNewMacroGroup()
+        tryCompare(macro.listMacroGroupControllers, "length", 1)
+        return macro.listMacroGroupControllers[0]
+    }
+    function openStep(group) {
+        group.generateNewMacroActionInEdit()
+        tryVerify(() => macroWindow() !== null)
+        window.showMacroActionWindow(group.editMacroAction, group)
+        verify(macroWindow().visible)
+        waitForRendering(macroWindow())
+        return macroWindow()
+    }
+
+    function test_macroSteps_data() {
+        return [
+            { tag: "mouse", family: "mouse", ready: MacroGroupActionController.MacroAction_ClickLock, readyName: "click_lock",
+              custom: MacroGroupActionController.MacroAction_CustomAction,
+              pressKey: MacroGroupActionController.MacroAction_PressKey,
+              runProgram: MacroGroupActionController.MacroAction_RunProgram },
+            { tag: "touchpad", family: "touchpad", ready: MacroGroupActionController.MacroAction_ClickLockTouch, readyName: "click_lock",
+              custom: MacroGroupActionController.MacroAction_CustomActionTouch,
+              pressKey: MacroGroupActionController.MacroAction_PressKeyTouch,
+              runProgram: MacroGroupActionController.MacroAction_RunProgramTouch },
+            { tag: "keyboard", family: "keyboard", ready: MacroGroupActionController.MacroAction_CopyKbd, readyName: "copy",
+              custom: MacroGroupActionController.MacroAction_CustomActionKbd,
+              pressKey: MacroGroupActionController.MacroAction_PressKeyKbd,
+              runProgram: MacroGroupActionController.MacroAction_RunProgramKbd }
+        ]
+    }
+    // A ready row adds the step and closes; a custom key step and a program step ("Browse")
+    // are added as written; a key step without a key or a program step without a path stays open.
+    function test_macroSteps(data) {
+        const name = "Steps " + data.family
+        const group = macroGroup(families[data.family].model, name)
+        let stepWindow = openStep(group)
+        clickRow(stepWindow, data.ready)
+        compare(stepWindow.visible, false)
+        tryCompare(group.listMacroGroupActionControllers, "length", 1)
+        compare(group.listMacroGroupActionControllers[0].editActionType, data.ready)
+        compare(sentMacroSteps(name).map(step => step.ActionType), [data.readyName])
+
+        // Incomplete custom steps.
+        for (const type of ["keyRadio", "programRadio"]) {
+            stepWindow = openStep(group)
+            clickRow(stepWindow, data.custom)
+            verify(panelOf(stepWindow).visible)
+            clickPart(stepWindow, type)
+            clickPart(stepWindow, "applyButton")
+            verify(stepWindow.visible, type)
+            compare(group.listMacroGroupActionControllers.length, 1)
+            window.hideMacroActionWindow()
+        }
+
+        // A key with Shift.
+        stepWindow = openStep(group)
+        clickRow(stepWindow, data.custom)
+        clickPart(stepWindow, "keyRadio")
+        typeKey(stepWindow, Qt.Key_B)
+        clickPart(stepWindow, "modifierButton0")
+        clickPart(stepWindow, "applyButton")
+        compare(stepWindow.visible, false)
+        tryCompare(group.listMacroGroupActionControllers, "length", 2)
+        const keyStep = group.listMacroGroupActionControllers[1]
+        compare(keyStep.editActionType, data.pressKey)
+        compare(keyStep.getPressKey(), Qt.Key_B)
+        verify(keyStep.getModifierStatus(MacroGroupActionController.ModifierType_Shift))
+        const sentKey = sentMacroSteps(name)[1]
+        compare([sentKey.ActionType, sentKey.KeyCode, sentKey.UseShift], ["keypress", "KEY_B", true])
+
+        // A program chosen with "Browse".
+        stepWindow = openStep(group)
+        clickRow(stepWindow, data.custom)
+        clickPart(stepWindow, "programRadio")
+        clickPart(stepWindow, "browseButton")
+        const dialog = child("programFileDialog", stepWindow)
+        tryCompare(dialog, "visible", true)
+        // The user picks this test's own file in the dialog's folder list and accepts.
+        const program = Qt.resolvedUrl("tst_ButtonActionWindows.qml")
+        const programPath = decodeURIComponent(String(program).replace(/^file:\/\//, ""))
+        dialog.currentFolder = Qt.resolvedUrl(".")
+        const files = child("fileDialogListView")
+        let entry = null
+        tryVerify(() => {
+            for (let i = 0; i < files.count && !entry; ++i) {
+                files.positionViewAtIndex(i, ListView.Contain)
+                const item = files.itemAtIndex(i)
+                if (item && String(item.fileUrl) === String(program))
+                    entry = item
+            }
+            return entry !== null
+        }, 3000, "the file is not listed")
+        mouseClick(entry, entry.width / 2, entry.height / 2)
+        dialog.accept()
+        compare(child("programPathField", stepWindow).inputText, programPath)
+        clickPart(stepWindow, "applyButton")
+        compare(stepWindow.visible, false)
+        tryCompare(group.listMacroGroupActionControllers, "length", 3)
+        const programStep = group.listMacroGroupActionControllers[2]
+        compare(programStep.editActionType, data.runProgram)
+        compare(programStep.getCommandName(), programPath)
+        const sentProgram = sentMacroSteps(name)[2]
+        compare([sentProgram.ActionType, sentProgram.Command], ["command", programPath])
+    }
+}
