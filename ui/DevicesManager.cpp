@@ -158,10 +158,9 @@ bool DevicesManager::addDevice(const ConnectedDeviceInfo& info, bool isCatalogue
     }
     std::lock_guard lock(mutex_);
     device->setConnectedTime(now());
-    device->setProductId(productIdForDriverDeviceId(static_cast<std::uint32_t>(info.driverDeviceId)));
-    device->setFirmwareVersion(info.firmwareVersion);
-    if (info.firmwareVersion > 0)
-        device->setFirmwareSetTime(now());
+    // The first listing already carries the device's battery and DPI levels: a device listed once
+    // (as every device is when the program starts) would otherwise show neither until they change.
+    device->takeReport(info);
     connected_.push_back(std::move(device));
     return true;
 }

@@ -376,12 +376,8 @@ void DevicesManagerTest::theExecutivesListOverARealSocket()
     for (const auto& d : devices.connectedDevices())
         QCOMPARE(d->thread(), QThread::currentThread());
     QCOMPARE(kelvo.firmwareVersion(), QStringLiteral("1.2"));
-
-    // A second list brings the levels, which reach the views through generalInfoUpdated.
-    QSignalSpy info(&kelvo, &DeviceController::generalInfoUpdated);
-    app.ipcManager()->requestConnectedDevices();
-    QTRY_COMPARE_WITH_TIMEOUT(kelvo.batteryLevel(), 80, 10000);
-    QTRY_VERIFY(info.count() >= 1);
+    // The first list already brings the levels.
+    QCOMPARE(kelvo.batteryLevel(), 80);
     QCOMPARE(kelvo.dpiLevel(), 2);
 
     // And a DPI level goes back to the executive.

@@ -108,23 +108,6 @@ struct FlashFixture : DeviceFixture {
     }
 };
 
-// What the code under test prints to standard output (the log) while `act` runs.
-template <typename Act>
-std::string standardOutputOf(Act act)
-{
-    testsupport::TempDir dir;
-    std::fflush(stdout);
-    const int saved = ::dup(STDOUT_FILENO);
-    std::FILE* file = std::fopen((dir / "out").c_str(), "w");
-    ::dup2(::fileno(file), STDOUT_FILENO);
-    act();
-    std::fflush(stdout);
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    std::fclose(file);
-    return testsupport::readFile(dir / "out");
-}
-
 QStringList codes(std::initializer_list<const char*> entries)
 {
     QStringList out;

@@ -24,6 +24,8 @@
 #include "TempDir.h"
 
 #include <QString>
+#include <cstdio>
+#include <unistd.h>
 #include <QStringList>
 #include <filesystem>
 #include <memory>
@@ -117,6 +119,23 @@ struct Services {
 private:
     void trust(const fs::path& path) { folders.protectedPaths.insert(path.string()); }
 };
+
+// What the code under test prints to standard output (the log) while `act` runs.
+template <typename Act>
+std::string standardOutputOf(Act act)
+{
+    testsupport::TempDir dir;
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    std::FILE* file = std::fopen((dir / "out").c_str(), "w");
+    ::dup2(::fileno(file), STDOUT_FILENO);
+    act();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::fclose(file);
+    return testsupport::readFile(dir / "out");
+}
 
 inline QStringList toQt(const std::vector<std::string>& list)
 {

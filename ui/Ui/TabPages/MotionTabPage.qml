@@ -30,6 +30,7 @@ Item {
 
     Flickable {
         id: flick
+        objectName: "motionFlick"
         anchors.fill: parent
         clip: true
         contentWidth: width

@@ -102,6 +102,32 @@ TestCase {
         compare(child("dpiRow").visible, false)
     }
 
+    // A reported level shows the row; a click at the very right end of a narrow bar sends the last
+    // level to the executive (type 5: 04 01 <level>), never one past it.
+    function test_dpiClickAtTheRightEndSendsTheLastLevel() {
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                         uuid: "dpi-mouse", dpi: 1 }])
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(0)
+        const device = window.appController.selectedDeviceController
+        tryCompare(device, "dpiLevel", 1)
+        tryVerify(() => child("motionLoader").status === Loader.Ready)
+        tryCompare(child("dpiRow"), "visible", true)
+        const slider = child("dpiSlider")
+        const levels = slider.sliderToolTipValues.length
+        verify(levels > 1, "levels " + levels)
+        compare(slider.sliderVal, 1)
+        slider.width = 60
+        waitForRendering(slider)
+        const before = executive.sentMessages(5).length
+        const bar = child("bar", slider)
+        mouseClick(slider, slider.width - 1, bar.height / 2)
+        const sent = executive.sentMessages(5)
+        compare(sent.length, before + 1)
+        compare(sent[sent.length - 1].device, "dpi-mouse")
+        compare(sent[sent.length - 1].command.slice(0, 3), [4, 1, levels - 1])
+    }
+
     function test_typedSensitivityIsClamped() {
         const device = connectedMouse()
         child("sensitivitySlider").commitInput("150")
@@ -114,6 +140,11 @@ TestCase {
     function test_cursorDriftDraggedPastTheEnd() {
         const device = connectedMouse()
         const slider = child("cursorDriftSlider")
+        // Scrolled into view: below the DPI row it can lie under the window's bottom edge.
+        const flick = child("motionFlick")
+        flick.contentY = Math.min(flick.contentHeight - flick.height,
+                                  Math.max(0, flick.contentItem.mapFromItem(slider, 0, 0).y - flick.height / 2))
+        waitForRendering(slider)
         const bar = child("bar", slider)
         mousePress(slider, slider.width / 2, bar.height / 2)
         mouseMove(slider, slider.width + 80, bar.height / 2)
@@ -199,5 +230,25 @@ TestCase {
         window.hideAddNewAppConfigurationContextWindow()
         window.appController.deleteConfiguration("Fresh")
         window.appController.deleteConfiguration("Taken")
+    }
+
+    // A program added but not saved (result 1, the file cannot be written) counts as added.
+    function test_addedButNotSavedClosesAndSelects() {
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(2)
+        window.showAddNewAppConfigurationContextWindow()
+        const dialog = child("applicationContextWindow")
+        child("configNameField", dialog).inputText = "Unsaved"
+        child("configPathField", dialog).inputText = "/opt/unsaved/bin/unsaved"
+        const documents = executive.sentMessages(3).length
+        storeFile.setSaving(false)
+        mouseClick(child("applyButton", dialog))
+        storeFile.setSaving(true)
+        compare(dialog.visible, false)
+        compare(window.appController.selectedAppContext, "Unsaved")
+        tryVerify(() => window.appController.appContextList.indexOf("Unsaved") >= 0)
+        // Only a saved profile reaches the executive.
+        compare(executive.sentMessages(3).length, documents)
+        window.appController.deleteConfiguration("Unsaved")
     }
 }
