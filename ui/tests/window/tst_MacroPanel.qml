@@ -159,6 +159,29 @@ TestCase {
         spy.clear()
     }
 
+    // The preferences in the last document the program sent the executive (message type 3).
+    function lastDocument() {
+        const documents = executive.sentMessages(3)
+        verify(documents.length > 0, "no preferences sent")
+        return JSON.parse(documents[documents.length - 1])
+    }
+    function sentMacro(name) {
+        const found = lastDocument().Macros.filter(macro => macro.Name === name)
+        compare(found.length, 1, "macro " + name + " in the document")
+        return found[0]
+    }
+    // The objects of a JSON document that pass `test`, wherever they stand.
+    function objectsIn(node, test) {
+        let found = []
+        if (node !== null && typeof node === "object") {
+            if (!Array.isArray(node) && test(node))
+                found.push(node)
+            for (const key in node)
+                found = found.concat(objectsIn(node[key], test))
+        }
+        return found
+    }
+
     function groupRow(index) { return child("macroGroup" + index, panel) }
     // The drop place below a row and over the upper half of the next one (the row's own child;
     // a group's steps have theirs inside it).
@@ -352,6 +375,10 @@ TestCase {
         waitForRendering(panel)
         compare(child("description", stepRow(1, 0)).text, "Copy ")
         compare(child("description", stepRow(1, 1)).text, "Click Lock ")
+        // The executive received the steps, the new one at the end of its group.
+        const sentGroups = sentMacro("Work").MacroGroups
+        compare(sentGroups.length, 2)
+        compare(sentGroups[1].Actions.map(action => action.ActionType), ["copy", "click_lock"])
 
         // A click selects the step and its group; Remove Action removes it.
         clickIn(() => stepRow(1, 0), 40, 12)
@@ -438,8 +465,10 @@ TestCase {
         const row = list.itemAtIndex(6)
         verify(row !== null)
         mouseClick(row)
-        // "Wait 10ms": wait index 4, shown again on that row.
+        // "Wait 10ms": wait index 4, shown again on that row, and sent to the executive.
         compare(step.indexWaitTimeType, 6)
+        const sent = sentMacro("Work").MacroGroups[0].Actions[0]
+        compare([sent.StartDelay, sent.Repeat, sent.DelayRepeat], [0, 1, 10])
         waitForRendering(panel)
         compare(child("waitBox", stepRow(0, 0)).currentIndex, 6)
     }
@@ -470,6 +499,10 @@ TestCase {
         const stored = currentButton()
         compare(stored.mainActionType, DeviceButtonController.RunMacro)
         compare(stored.macroNameSelected, "Beta")
+        // The executive received the button bound to the macro.
+        const bound = objectsIn(lastDocument(), node => node.MacroToRun === "Beta")
+        compare(bound.length, 1)
+        compare(bound[0].DeviceModel, "drevanovesker")
 
         // Opened again, the panel chooses the button's macro.
         panel.buttonController = stored
