@@ -358,7 +358,8 @@ Item {
             Column {
                 id: groupColumn
                 width: groupFlick.width
-                spacing: 2
+                // No gap: the highlights of neighbouring groups join.
+                spacing: 0
 
                 Repeater {
                     model: panel.groups
