@@ -313,9 +313,24 @@ TestCase {
         compare(alpha.name, "Zeta")
     }
 
+    // Picks row `row` of a chooser's pop-up with the pointer.
+    function pickRow(box, row) {
+        waitForRendering(panel)
+        mouseClick(box)
+        tryVerify(() => box.popup.opened)
+        const list = box.popup.contentItem
+        waitForItemPolished(list)
+        const item = list.itemAtIndex(row)
+        verify(item !== null, "no row " + row)
+        mouseClick(item)
+    }
+
     function test_deleteMacroAsksFirst() {
         addMacros(["Alpha", "Beta"])
-        choose("Beta")
+        compare(panel.chosenName, "Alpha")
+        pickRow(child("macroChooser", panel), 1)
+        compare(panel.chosenName, "Beta")
+        compare(panel.macroInWork.name, "Beta")
         press("deleteMacroButton")
         compare(shownTitle(), "Are you sure you want to delete this macro?")
         pressAlertButton(1)
@@ -458,13 +473,7 @@ TestCase {
         waitForRendering(panel)
         const box = child("waitBox", stepRow(0, 0))
         compare(box.currentIndex, 0)
-        mouseClick(box)
-        tryVerify(() => box.popup.opened)
-        const list = box.popup.contentItem
-        waitForItemPolished(list)
-        const row = list.itemAtIndex(6)
-        verify(row !== null)
-        mouseClick(row)
+        pickRow(box, 6)
         // "Wait 10ms": wait index 4, shown again on that row, and sent to the executive.
         compare(step.indexWaitTimeType, 6)
         const sent = sentMacro("Work").MacroGroups[0].Actions[0]
