@@ -1018,31 +1018,31 @@ Item {
     //: Title of the macro window
     readonly property string macroTitleText: qsTr("Run Macro / Key Composer")
     //: Label
-    readonly property string macroSelectionText: qsTr("Select a macro")
+    readonly property string macroSelectionText: qsTr("Macro selection")
     //: Button
     readonly property string newText: qsTr("New")
-    //: Button
-    readonly property string addMacroText: qsTr("Add macro")
-    //: Button
-    readonly property string deleteMacroText: qsTr("Delete macro")
+    //: Title of the box asking for a macro name
+    readonly property string addMacroText: qsTr("Write a name for the macro")
+    //: Question
+    readonly property string deleteMacroText: qsTr("Are you sure you want to delete this macro?")
     //: Error
-    readonly property string macroNameAlreadyExists: qsTr("A macro with this name already exists.")
+    readonly property string macroNameAlreadyExists: qsTr("Macro name already exists")
     //: Button
     readonly property string renameText: qsTr("Rename")
     //: Button
     readonly property string deleteText: qsTr("Delete")
     //: Title of a macro's steps
-    readonly property string actionSequenceText: qsTr("Action sequence")
+    readonly property string actionSequenceText: qsTr("Action Sequence")
     //: Button
     readonly property string saveText: qsTr("Save")
     //: Button
-    readonly property string addGroupText: qsTr("Add group")
+    readonly property string addGroupText: qsTr("Add Group")
     //: Button
-    readonly property string delGroupText: qsTr("Delete group")
+    readonly property string delGroupText: qsTr("Remove Group")
     //: Button
-    readonly property string addActionText: qsTr("Add action")
+    readonly property string addActionText: qsTr("Add Action")
     //: Button
-    readonly property string removeActionText: qsTr("Remove action")
+    readonly property string removeActionText: qsTr("Remove Action")
     //: Shown over a button of the product picture
     readonly property string editBtnLabel: qsTr("Click to edit")
     //: Language chooser: a title, an empty row, then each language

@@ -1965,25 +1965,25 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="1021"/>
-        <source>Select a macro</source>
+        <source>Macro selection</source>
         <extracomment>Label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1025"/>
-        <source>Add macro</source>
-        <extracomment>Button</extracomment>
+        <source>Write a name for the macro</source>
+        <extracomment>Title of the box asking for a macro name</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1027"/>
-        <source>Delete macro</source>
-        <extracomment>Button</extracomment>
+        <source>Are you sure you want to delete this macro?</source>
+        <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1029"/>
-        <source>A macro with this name already exists.</source>
+        <source>Macro name already exists</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
@@ -1995,31 +1995,31 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="1035"/>
-        <source>Action sequence</source>
+        <source>Action Sequence</source>
         <extracomment>Title of a macro&apos;s steps</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1039"/>
-        <source>Add group</source>
+        <source>Add Group</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1041"/>
-        <source>Delete group</source>
+        <source>Remove Group</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1043"/>
-        <source>Add action</source>
+        <source>Add Action</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="1045"/>
-        <source>Remove action</source>
+        <source>Remove Action</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>

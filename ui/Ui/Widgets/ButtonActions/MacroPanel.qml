@@ -1,19 +1,465 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QuickFlux 1.0
+import VelmoraUI 1.0
+import "../../Themes"
+import "../../Localization"
+import "../../Actions"
+import ".."
+import "MacroStepText.js" as MacroStepText
 
-// The macro panel of the button action windows (its macro chooser, group list and buttons come
-// with the panel's own change): the members the windows use.
+// The macro side panel of the button action windows: choose, create, rename and delete the
+// device family's macros, edit the chosen macro's groups and steps, and bind the button to it.
+//
+// The window sizes and shows the panel and gives it the family's values; the panel reaches the
+// application controller through `mainWindow`. A macro is "in work" only while the panel is
+// `active`. Names, groups and steps follow the store: every change goes through the controllers,
+// and the lists change when the store's notification has rebuilt them.
 Item {
+    id: panel
+
     property var buttonController: null
     property var mainWindow: null
+    // The family's macro step labels with the custom steps' labels (a Strings list).
     property var stepLabels: []
-    property int pressKeyStep: 0
-    property int runProgramStep: 0
-    property int runMacroAction: 0
+    // The family's step values of a key press and of a program to run.
+    property int pressKeyStep: -1
+    property int runProgramStep: -1
+    // The family's "Run Macro" action value.
+    property int runMacroAction: -1
     property bool active: false
 
+    // The window applies the edit (after the primary-click guard of the mouse window) and hides.
     signal applyRequested()
     signal hideRequested()
     signal hideAndReinitRequested()
 
-    function reinit() {}
+    readonly property var appController: mainWindow ? mainWindow.appController : null
+    // The edited button's controller, or null once its device controller has replaced it.
+    readonly property DeviceButtonController editedButton: buttonController ?? null
+    readonly property var macroNames: appController ? appController.listMacroNames : []
+    // The macro chosen in the chooser ("" when the list is empty).
+    property string chosenName: ""
+    readonly property MacroController macroInWork: active && appController && chosenName !== ""
+        ? macroControllerNamed(chosenName, macroNames) : null
+    readonly property var groups: macroInWork ? macroInWork.listMacroGroupControllers : []
+
+    property MacroGroupController selectedGroup: null
+    property MacroGroupActionController selectedStep: null
+    readonly property int selectedGroupIndex: indexIn(groups, selectedGroup)
+    readonly property bool stepSelected: selectedGroupIndex >= 0 && selectedStep !== null
+        && indexIn(selectedGroup.listMacroGroupActionControllers, selectedStep) >= 0
+    property int hoveredGroupIndex: -1
+
+    // `names` is read so that the controller is asked again whenever the macros are rebuilt.
+    function macroControllerNamed(name, names) {
+        return names !== undefined ? appController.getMacroController(name) : null
+    }
+
+    function indexIn(list, object) {
+        if (!list || object === null || object === undefined)
+            return -1
+        for (let index = 0; index < list.length; ++index) {
+            if (list[index] === object)
+                return index
+        }
+        return -1
+    }
+
+    // Chooses `name`, else the first macro.
+    function chooseName(name) {
+        const names = appController ? appController.listMacroNames : []
+        chosenName = names.indexOf(name) >= 0 ? name : (names.length > 0 ? names[0] : "")
+    }
+
+    function reinit() {
+        if (appController)
+            appController.macrosUpdated()
+        chooseName(editedButton ? editedButton.macroNameSelected : "")
+    }
+
+    // A rebuilt list keeps the chosen macro while it exists.
+    onMacroNamesChanged: {
+        if (macroNames.indexOf(chosenName) < 0)
+            chooseName("")
+    }
+    // The selection belongs to one macro.
+    property QtObject selectionMacro: null
+    onMacroInWorkChanged: {
+        if (macroInWork === selectionMacro)
+            return
+        selectionMacro = macroInWork
+        selectedGroup = null
+        selectedStep = null
+        hoveredGroupIndex = -1
+    }
+
+    function groupHighlighted(index) {
+        return index >= 0 && (index === selectedGroupIndex || index === hoveredGroupIndex)
+    }
+
+    function selectGroup(group) {
+        if (selectedGroup !== group)
+            selectedStep = null
+        selectedGroup = group
+    }
+
+    function selectStep(group, step) {
+        selectedGroup = group
+        selectedStep = step
+    }
+
+    function describeStep(step) {
+        if (!step)
+            return ""
+        const type = step.editActionType
+        if (type === runProgramStep)
+            return MacroStepText.runProgramText(step.getCommandName())
+        const modifiers = [MacroGroupActionController.ModifierType_Shift, MacroGroupActionController.ModifierType_Alt,
+                           MacroGroupActionController.ModifierType_Control, MacroGroupActionController.ModifierType_Special]
+            .map(modifier => step.getModifierStatus(modifier))
+        const name = type === pressKeyStep ? Strings.getKeyStrFromKeyCode(step.getPressKey()) : Strings.textAt(stepLabels, type)
+        return MacroStepText.composedText(modifiers, name)
+    }
+
+    // --- The alert queue ------------------------------------------------------------------------------
+
+    function queueAlert(details) {
+        AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: details })
+    }
+    function closeAlert() {
+        AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
+    }
+    function nameTaken(name) {
+        return appController !== null && appController.listMacroNames.indexOf(name) >= 0
+    }
+    // Over the alert asking for a name, which stays.
+    function showNameTaken() {
+        queueAlert({
+            alertType: UiActionsTypes.alertBoxTypeNormal,
+            alertTitle: Strings.macroNameAlreadyExists,
+            z: 9999,
+            alertButtons: [{ txt: Strings.confirmAlertTxt, predefinedAction: "close" }]
+        })
+    }
+
+    function askNewMacro() {
+        queueAlert({
+            alertType: UiActionsTypes.alertBoxTypeTextInput,
+            alertTitle: Strings.addMacroText,
+            alertButtons: [
+                { txt: Strings.saveText, callbackFunc: name => {
+                    if (panel.nameTaken(name)) {
+                        panel.showNameTaken()
+                        return
+                    }
+                    panel.closeAlert()
+                    if (panel.appController)
+                        panel.appController.addMacro(name)
+                } },
+                { txt: Strings.cancelBtnLabel, onCancel: true, predefinedAction: "close" }
+            ]
+        })
+    }
+
+    function askRenameMacro() {
+        const oldName = chosenName
+        queueAlert({
+            alertType: UiActionsTypes.alertBoxTypeTextInput,
+            alertTitle: Strings.addMacroText,
+            alertInputText: oldName,
+            alertButtons: [
+                { txt: Strings.yesLabel, callbackFunc: name => {
+                    panel.closeAlert()
+                    if (panel.nameTaken(name)) {
+                        panel.showNameTaken()
+                        return
+                    }
+                    if (!panel.appController)
+                        return
+                    panel.appController.renameMacro(oldName, name)
+                    // The macro carries its new name at once; the list of names follows when the
+                    // macros have been rebuilt, and keeps the choice then.
+                    if (panel.appController.getMacroController(name) !== null)
+                        panel.chosenName = name
+                    else
+                        panel.chooseName("")
+                } },
+                { txt: Strings.noLabel, onCancel: true, predefinedAction: "close" }
+            ]
+        })
+    }
+
+    function askDeleteMacro() {
+        const name = chosenName
+        queueAlert({
+            alertType: UiActionsTypes.alertBoxTypeNormal,
+            alertTitle: Strings.deleteMacroText,
+            alertButtons: [
+                { txt: Strings.yesLabel, callbackFunc: () => {
+                    panel.closeAlert()
+                    if (panel.appController)
+                        panel.appController.deleteMacro(name)
+                } },
+                { txt: Strings.noLabel, onCancel: true, predefinedAction: "close" }
+            ]
+        })
+    }
+
+    // --- Groups and steps ---------------------------------------------------------------------------
+
+    // A button's action. The panel takes the focus first: the button may be disabled by what it
+    // does, and a focused button can't be.
+    function run(action) {
+        panel.forceActiveFocus()
+        action()
+    }
+
+    function addStep() {
+        const group = selectedGroup
+        group.generateNewMacroActionInEdit()
+        if (mainWindow)
+            mainWindow.showMacroActionWindow(group.editMacroAction, group)
+    }
+
+    function removeGroup() {
+        const index = selectedGroupIndex
+        selectedGroup = null
+        selectedStep = null
+        macroInWork.deleteMacroGroup(index)
+    }
+
+    function removeStep() {
+        const group = selectedGroup
+        const step = selectedStep
+        selectedStep = null
+        group.deleteActionController(step)
+    }
+
+    function apply() {
+        if (macroInWork === null) {
+            hideAndReinitRequested()
+            return
+        }
+        if (editedButton) {
+            editedButton.editActionType = runMacroAction
+            editedButton.setMacroToRun(macroInWork.name)
+        }
+        applyRequested()
+    }
+
+    // --- Layout ---------------------------------------------------------------------------------------
+
+    component TextButton: VelmoraButton {
+        height: 24
+        haveShadow: false
+        btnTextSize: 12
+        btnTextColor: VelmoraThemesManager.velmoraG1Color
+        mainBackgroundColor: "transparent"
+        hoverColor: VelmoraThemesManager.mainBackgroundColor
+        pressedColor: VelmoraThemesManager.titleRedColor
+    }
+
+    Column {
+        id: top
+        width: parent.width
+        spacing: 10
+
+        Text {
+            objectName: "macroHeading"
+            text: Strings.macroTitleText
+            color: VelmoraThemesManager.buttonTextColor
+            font.family: VelmoraThemesManager.defaultMediumFontFamily
+            font.pixelSize: 16
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: VelmoraThemesManager.sliderBackgroundColor
+        }
+
+        Row {
+            spacing: 10
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Strings.macroSelectionText
+                color: VelmoraThemesManager.buttonTextColor
+                font.family: VelmoraThemesManager.defaultNormalFontFamily
+                font.pixelSize: 12
+            }
+            VelmoraActionComboBox {
+                id: macroChooser
+                objectName: "macroChooser"
+                width: 220
+                maxPopupHeight: panel.height / 2
+                model: panel.macroNames
+                currentIndex: panel.macroNames.indexOf(panel.chosenName)
+                onActivated: index => panel.chosenName = panel.macroNames[index]
+            }
+        }
+
+        Row {
+            spacing: 5
+            TextButton {
+                objectName: "newMacroButton"
+                btnText: Strings.newText
+                onPressed: panel.askNewMacro()
+            }
+            TextButton {
+                objectName: "renameMacroButton"
+                btnText: Strings.renameText
+                onPressed: panel.askRenameMacro()
+            }
+            TextButton {
+                objectName: "deleteMacroButton"
+                btnText: Strings.deleteText
+                onPressed: panel.askDeleteMacro()
+            }
+        }
+
+        Text {
+            text: Strings.actionSequenceText
+            color: VelmoraThemesManager.titleRedColor
+            font.family: VelmoraThemesManager.defaultMediumFontFamily
+            font.pixelSize: 14
+        }
+    }
+
+    Rectangle {
+        id: groupFrame
+        anchors.top: top.bottom
+        anchors.topMargin: 5
+        anchors.bottom: stepButtons.top
+        anchors.bottomMargin: 10
+        width: parent.width
+        radius: 10
+        color: "white"
+        border.width: 1
+        border.color: VelmoraThemesManager.actionButtonsBorder
+
+        Flickable {
+            id: groupFlick
+            objectName: "groupList"
+            anchors.fill: parent
+            anchors.margins: 5
+            clip: true
+            // The rows are dragged with the pointer; the list scrolls by the wheel and the bar.
+            interactive: false
+            contentWidth: width
+            contentHeight: groupColumn.height
+            ScrollBar.vertical: ScrollBar { id: groupScrollBar }
+
+            WheelHandler {
+                onWheel: event => groupScrollBar.position = Math.max(0, Math.min(1 - groupScrollBar.size,
+                    groupScrollBar.position - event.angleDelta.y / 120 * 25 / Math.max(1, groupFlick.contentHeight)))
+            }
+
+            Column {
+                id: groupColumn
+                width: groupFlick.width
+                // No gap: the highlights of neighbouring groups join.
+                spacing: 0
+
+                Repeater {
+                    model: panel.groups
+                    delegate: MacroGroupRow {
+                        required property var modelData
+                        required property int index
+                        group: modelData
+                        itemIndex: index
+                        rowWidth: groupColumn.width
+                        draggedItemParent: groupDragLayer
+                        selected: index === panel.selectedGroupIndex
+                        joinAbove: selected || hoverStatus ? panel.groupHighlighted(index - 1) : false
+                        joinBelow: selected || hoverStatus ? panel.groupHighlighted(index + 1) : false
+                        selectedStep: panel.selectedStep
+                        describe: step => panel.describeStep(step)
+                        onHoverStatusChanged: {
+                            if (hoverStatus)
+                                panel.hoveredGroupIndex = index
+                            else if (panel.hoveredGroupIndex === index)
+                                panel.hoveredGroupIndex = -1
+                        }
+                        onClickItem: panel.selectGroup(modelData)
+                        onArrowClicked: {
+                            modelData.extended = !modelData.extended
+                            panel.selectGroup(modelData)
+                        }
+                        onStepClicked: step => panel.selectStep(modelData, step)
+                        onMoveItemRequested: (from, to) => panel.macroInWork.moveGroupFromToIndex(from, to)
+                        onStepMoveRequested: (from, to) => modelData.moveActionFromToIndex(from, to)
+                    }
+                }
+            }
+
+            // Carries a group while it is dragged.
+            Item {
+                id: groupDragLayer
+                width: groupColumn.width
+                height: groupColumn.height
+            }
+        }
+    }
+
+    Row {
+        id: stepButtons
+        anchors.bottom: finalButtons.top
+        anchors.bottomMargin: 15
+        width: parent.width
+        spacing: 5
+        readonly property real buttonWidth: (width - 3 * spacing) / 4
+
+        VelmoraActionButton {
+            objectName: "addGroupButton"
+            width: stepButtons.buttonWidth
+            text: Strings.addGroupText
+            disabled: panel.macroInWork === null
+            onClicked: panel.run(() => panel.macroInWork.addNewMacroGroup())
+        }
+        VelmoraActionButton {
+            objectName: "removeGroupButton"
+            width: stepButtons.buttonWidth
+            text: Strings.delGroupText
+            disabled: panel.selectedGroupIndex < 0
+            onClicked: panel.run(panel.removeGroup)
+        }
+        VelmoraActionButton {
+            objectName: "addActionButton"
+            width: stepButtons.buttonWidth
+            text: Strings.addActionText
+            disabled: panel.selectedGroupIndex < 0
+            onClicked: panel.run(panel.addStep)
+        }
+        VelmoraActionButton {
+            objectName: "removeActionButton"
+            width: stepButtons.buttonWidth
+            text: Strings.removeActionText
+            disabled: !panel.stepSelected
+            onClicked: panel.run(panel.removeStep)
+        }
+    }
+
+    Row {
+        id: finalButtons
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 20
+
+        VelmoraButton {
+            objectName: "macroApplyButton"
+            width: 170
+            height: 30
+            btnText: Strings.applyBtnLabel
+            onPressed: panel.apply()
+        }
+        VelmoraButton {
+            objectName: "macroCancelButton"
+            width: 170
+            height: 30
+            haveShadow: false
+            btnText: Strings.cancelBtnLabel
+            onPressed: panel.hideRequested()
+        }
+    }
 }

@@ -1,0 +1,581 @@
+import QtQuick
+import QtTest
+import QuickFlux 1.0
+import VelmoraUI 1.0
+import "qrc:/Ui/Localization"
+import "qrc:/Ui/Actions"
+import "qrc:/Ui/Widgets/ButtonActions"
+import "qrc:/Ui/Widgets/ButtonActions/MacroStepText.js" as MacroStepText
+
+// The macro panel of the button action windows in the real main window, over the program's
+// controllers and store, editing a button of a mouse the scripted executive reports.
+TestCase {
+    id: testCase
+    name: "MacroPanel"
+    when: windowShown
+
+    readonly property var mainComponent: Qt.createComponent("qrc:/Ui/main.qml")
+    property var window: null
+    property var panel: null
+    property var button: null
+
+    Component {
+        id: panelComponent
+        MacroPanel {}
+    }
+
+    SignalSpy { id: devicesSpy; signalName: "connectedDevicesUpdated" }
+    SignalSpy { id: applySpy; signalName: "applyRequested" }
+    SignalSpy { id: hideSpy; signalName: "hideAndReinitRequested" }
+    SignalSpy { id: changeSpy }
+    SignalSpy { id: otherSpy }
+    SignalSpy { id: cancelSpy }
+
+    function child(name, parentItem) {
+        const found = findChild(parentItem || window.contentItem, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    function app() { return window.appController }
+
+    // The edited button's controller as the device controller has it now: every change of the
+    // store replaces the device's button controllers.
+    function currentButton() {
+        const found = app().selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+        verify(found !== null)
+        return found
+    }
+
+    function init() {
+        window = mainComponent.createObject(null, { uiReadyDelay: 10, loginWindowDelay: 3600000, width: 1200, height: 700 })
+        verify(window !== null, mainComponent.errorString())
+        tryCompare(window, "uiIsReady", true)
+        const splash = child("splashScreen")
+        mouseDoubleClickSequence(splash, 20, splash.height / 2)
+        window.createConfigurationAction(0)
+
+        // The mouse stays reported from one test to the next.
+        if (app().countConnectedDevices === 0) {
+            devicesSpy.target = app()
+            devicesSpy.clear()
+            executive.report([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker }])
+            devicesSpy.wait(5000)
+        }
+        app().setSelectedProductByType(DeviceController.DrevanoVesker)
+        const device = app().selectedDeviceController
+        tryVerify(() => device.countRealDevicesConnected > 0, 3000, "the mouse is not connected")
+        button = currentButton()
+
+        // Where the button action window puts it: under the alert queue.
+        panel = panelComponent.createObject(child("buttonActionWindowLoader"), {
+            x: 300, y: 60, width: 520, height: 560,
+            mainWindow: window,
+            buttonController: button,
+            stepLabels: Strings.macroButtonsPrimaryActionsLabelsWithCustomLabels,
+            pressKeyStep: MacroGroupActionController.MacroAction_PressKey,
+            runProgramStep: MacroGroupActionController.MacroAction_RunProgram,
+            runMacroAction: DeviceButtonController.RunMacro,
+            active: true
+        })
+        verify(panel !== null)
+        applySpy.target = panel
+        hideSpy.target = panel
+        applySpy.clear()
+        hideSpy.clear()
+        panel.reinit()
+        waitForRendering(panel)
+    }
+
+    function cleanup() {
+        while (child("alertsContainer").currentAlertInShow !== null)
+            AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
+        for (const name of app().listMacroNames)
+            app().deleteMacro(name)
+        tryCompare(app(), "listMacroNames", [])
+        changeSpy.target = null
+        otherSpy.target = null
+        cancelSpy.target = null
+        panel.destroy()
+        panel = null
+        button = null
+        window.destroy()
+        window = null
+        wait(0)
+    }
+
+    // --- Helpers --------------------------------------------------------------------------------------
+
+    function addMacros(names) {
+        for (const name of names)
+            app().addMacro(name)
+        tryVerify(() => names.every(name => app().listMacroNames.indexOf(name) >= 0), 3000, "macros " + names)
+    }
+
+    function choose(name) {
+        panel.chooseName(name)
+        compare(panel.chosenName, name)
+        verify(panel.macroInWork !== null)
+        return panel.macroInWork
+    }
+
+    function alertShown() { return child("alertsContainer").currentAlertInShow }
+    function shownTitle() {
+        const box = child("alertLoader").item
+        return box ? child("title", box).text : ""
+    }
+    function pressAlertButton(index) {
+        const button = child("alertButton" + index, child("alertLoader").item)
+        mouseClick(button)
+    }
+    function inputField() { return child("inputField", child("alertLoader").item) }
+    // Replaces the alert's input text by typing.
+    function typeName(text) {
+        verify(inputField().textInput.activeFocus)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        keyClick(Qt.Key_Delete)
+        for (const character of text)
+            keyClick(character)
+        compare(inputField().inputText, text)
+    }
+
+    function press(name) {
+        const item = child(name, panel)
+        verify(!item.disabled, name + " is disabled")
+        mouseClick(item)
+    }
+
+    // Clicks in the panel once it has been laid out again since the last change, as any click on
+    // screen comes; `find` gives the item then (the rows are made anew on every change).
+    function clickIn(find, x, y) {
+        waitForRendering(panel)
+        mouseClick(find(), x, y)
+    }
+
+    function spyOn(spy, target, signalName) {
+        spy.target = null
+        spy.signalName = signalName
+        spy.target = target
+        spy.clear()
+    }
+
+    // The preferences in the last document the program sent the executive (message type 3).
+    function lastDocument() {
+        const documents = executive.sentMessages(3)
+        verify(documents.length > 0, "no preferences sent")
+        return JSON.parse(documents[documents.length - 1])
+    }
+    function sentMacro(name) {
+        const found = lastDocument().Macros.filter(macro => macro.Name === name)
+        compare(found.length, 1, "macro " + name + " in the document")
+        return found[0]
+    }
+    // The objects of a JSON document that pass `test`, wherever they stand.
+    function objectsIn(node, test) {
+        let found = []
+        if (node !== null && typeof node === "object") {
+            if (!Array.isArray(node) && test(node))
+                found.push(node)
+            for (const key in node)
+                found = found.concat(objectsIn(node[key], test))
+        }
+        return found
+    }
+
+    function groupRow(index) { return child("macroGroup" + index, panel) }
+    // The drop place below a row and over the upper half of the next one (the row's own child;
+    // a group's steps have theirs inside it).
+    function placeBelow(row) {
+        for (let index = 0; index < row.children.length; ++index) {
+            if (row.children[index].objectName === "dropBelow")
+                return row.children[index]
+        }
+        fail("no drop place below " + row.objectName)
+    }
+    function stepRow(group, index) { return child("macroStep" + index, groupRow(group)) }
+
+    // A macro with `groups` groups, chosen; the panel shows them.
+    function macroWithGroups(groups) {
+        addMacros(["Work"])
+        const macro = choose("Work")
+        for (let i = 0; i < groups; ++i)
+            press("addGroupButton")
+        tryCompare(macro.listMacroGroupControllers, "length", groups)
+        waitForRendering(panel)
+        return macro
+    }
+
+    // Adds a step to the group at `index` as the macro action window does: "Add Action", a ready
+    // row chosen (`type`), the group's apply, the window hidden.
+    function addStep(index, type) {
+        const group = panel.groups[index]
+        clickIn(() => groupRow(index), 80, 12)
+        compare(panel.selectedGroup, group)
+        press("addActionButton")
+        const macroWindow = child("macroActionWindowLoader").item
+        verify(group.editMacroAction !== null)
+        compare(macroWindow.macroActionController, group.editMacroAction)
+        compare(macroWindow.macroGroupController, group)
+        verify(macroWindow.visible)
+        const step = group.editMacroAction
+        step.editActionType = type
+        group.applyEditSettings()
+        window.hideMacroActionWindow()
+        return step
+    }
+
+    // Drags `row` by the pointer, pressed at (x, y) of the row, and drops it with its middle over
+    // the middle of the drop place that `target` gives once the drag has begun (the dragged row's
+    // own places are off then, and the rows below it have moved up). The layout settles between
+    // moves as on screen.
+    function dragRow(row, x, y, target) {
+        waitForRendering(panel)
+        const start = row.mapToItem(window.contentItem, x, y)
+        const middle = row.mapToItem(window.contentItem, x, row.height / 2)
+        mousePress(window.contentItem, start.x, start.y)
+        for (let step = 1; step <= 5; ++step) {
+            mouseMove(window.contentItem, start.x, start.y + 4 * step)
+            waitForItemPolished(panel)
+        }
+        verify(row.dragActive)
+        waitForRendering(panel)
+        const place = target()
+        const goal = place.mapToItem(window.contentItem, 0, place.height / 2)
+        const endY = start.y + goal.y - middle.y
+        for (let step = 1; step <= 5; ++step) {
+            mouseMove(window.contentItem, start.x, start.y + 20 + (endY - start.y - 20) * step / 5)
+            waitForItemPolished(panel)
+        }
+        mouseRelease(window.contentItem, start.x, endY)
+    }
+
+    // --- Macros ---------------------------------------------------------------------------------------
+
+    function test_newMacroRefusesATakenName() {
+        addMacros(["Taken"])
+        press("newMacroButton")
+        compare(alertShown().alertType, UiActionsTypes.alertBoxTypeTextInput)
+        compare(shownTitle(), "Write a name for the macro")
+        typeName("Taken")
+        pressAlertButton(0)
+        // The error over the input alert, which waits under it with its text.
+        compare(shownTitle(), "Macro name already exists")
+        compare(alertShown().z, 9999)
+        compare(child("alertsContainer").queuedCount(), 1)
+        compare(child("alertButton0", child("alertLoader").item).btnText, "I understand!")
+        pressAlertButton(0)
+        compare(shownTitle(), "Write a name for the macro")
+        compare(inputField().inputText, "Taken")
+
+        typeName("Fresh")
+        pressAlertButton(0)
+        compare(alertShown(), null)
+        tryVerify(() => app().listMacroNames.indexOf("Fresh") >= 0, 3000, "Fresh is not listed")
+        compare(app().listMacroNames, ["Fresh", "Taken"])
+        // The choice stays on the macro chosen before.
+        compare(panel.chosenName, "Taken")
+        compare(child("macroChooser", panel).displayText, "Taken")
+    }
+
+    function test_newMacroCancelled() {
+        press("newMacroButton")
+        typeName("Never")
+        pressAlertButton(1)
+        compare(alertShown(), null)
+        wait(0)
+        compare(app().listMacroNames, [])
+    }
+
+    function test_renameMacro() {
+        addMacros(["Alpha", "Beta"])
+        const alpha = choose("Alpha")
+        press("renameMacroButton")
+        compare(inputField().inputText, "Alpha")
+        // A taken name: the input alert closes, then the error shows.
+        typeName("Beta")
+        pressAlertButton(0)
+        compare(shownTitle(), "Macro name already exists")
+        pressAlertButton(0)
+        compare(alertShown(), null)
+        compare(child("alertsContainer").queuedCount(), 0)
+        compare(app().listMacroNames, ["Alpha", "Beta"])
+        compare(panel.chosenName, "Alpha")
+
+        press("renameMacroButton")
+        typeName("Zeta")
+        pressAlertButton(0)
+        compare(alertShown(), null)
+        tryCompare(app(), "listMacroNames", ["Beta", "Zeta"])
+        compare(panel.chosenName, "Zeta")
+        compare(child("macroChooser", panel).displayText, "Zeta")
+        // The same macro, under its new name.
+        compare(panel.macroInWork, alpha)
+        compare(alpha.name, "Zeta")
+    }
+
+    // Picks row `row` of a chooser's pop-up with the pointer.
+    function pickRow(box, row) {
+        waitForRendering(panel)
+        mouseClick(box)
+        tryVerify(() => box.popup.opened)
+        const list = box.popup.contentItem
+        waitForItemPolished(list)
+        const item = list.itemAtIndex(row)
+        verify(item !== null, "no row " + row)
+        mouseClick(item)
+    }
+
+    function test_deleteMacroAsksFirst() {
+        addMacros(["Alpha", "Beta"])
+        compare(panel.chosenName, "Alpha")
+        pickRow(child("macroChooser", panel), 1)
+        compare(panel.chosenName, "Beta")
+        compare(panel.macroInWork.name, "Beta")
+        press("deleteMacroButton")
+        compare(shownTitle(), "Are you sure you want to delete this macro?")
+        pressAlertButton(1)
+        compare(alertShown(), null)
+        wait(0)
+        compare(app().listMacroNames, ["Alpha", "Beta"])
+
+        press("deleteMacroButton")
+        pressAlertButton(0)
+        compare(alertShown(), null)
+        tryCompare(app(), "listMacroNames", ["Alpha"])
+        compare(panel.chosenName, "Alpha")
+        compare(child("macroChooser", panel).currentIndex, 0)
+    }
+
+    // The panel keeps nothing in work while it is not shown; reinit without a macro on the button
+    // chooses the first.
+    function test_macroInWorkOnlyWhileActive() {
+        addMacros(["Alpha", "Beta"])
+        choose("Beta")
+        panel.active = false
+        compare(panel.macroInWork, null)
+        compare(child("addGroupButton", panel).disabled, true)
+        panel.active = true
+        compare(panel.macroInWork.name, "Beta")
+        panel.reinit()
+        compare(panel.chosenName, "Alpha")
+    }
+
+    // --- Groups and steps -----------------------------------------------------------------------------
+
+    function test_groupsAndSteps() {
+        addMacros(["Work"])
+        compare(child("addGroupButton", panel).disabled, false)
+        const macro = choose("Work")
+        press("addGroupButton")
+        press("addGroupButton")
+        tryCompare(macro.listMacroGroupControllers, "length", 2)
+        waitForRendering(panel)
+        compare(child("title", groupRow(0)).text, "Group 0")
+        compare(child("title", groupRow(1)).text, "Group 1")
+        compare(child("removeGroupButton", panel).disabled, true)
+        compare(child("addActionButton", panel).disabled, true)
+
+        // The arrow unfolds the group and selects it.
+        const group = macro.listMacroGroupControllers[1]
+        clickIn(() => child("arrowArea", groupRow(1)))
+        verify(group.extended)
+        compare(panel.selectedGroup, group)
+        compare(child("removeActionButton", panel).disabled, true)
+
+        const first = addStep(1, MacroGroupActionController.MacroAction_Copy)
+        const last = addStep(1, MacroGroupActionController.MacroAction_ClickLock)
+        tryCompare(group.listMacroGroupActionControllers, "length", 2)
+        compare(group.listMacroGroupActionControllers[0], first)
+        compare(group.listMacroGroupActionControllers[1], last)
+        waitForRendering(panel)
+        compare(child("description", stepRow(1, 0)).text, "Copy ")
+        compare(child("description", stepRow(1, 1)).text, "Click Lock ")
+        // The executive received the steps, the new one at the end of its group.
+        const sentGroups = sentMacro("Work").MacroGroups
+        compare(sentGroups.length, 2)
+        compare(sentGroups[1].Actions.map(action => action.ActionType), ["copy", "click_lock"])
+
+        // A click selects the step and its group; Remove Action removes it.
+        clickIn(() => stepRow(1, 0), 40, 12)
+        compare(panel.selectedStep, first)
+        compare(panel.selectedGroup, group)
+        press("removeActionButton")
+        tryCompare(group.listMacroGroupActionControllers, "length", 1)
+        compare(group.listMacroGroupActionControllers[0], last)
+        compare(child("removeActionButton", panel).disabled, true)
+
+        // Folding hides the steps; Remove Group removes the selected group.
+        clickIn(() => child("arrowArea", groupRow(1)))
+        verify(!group.extended)
+        compare(child("steps", groupRow(1)).visible, false)
+        clickIn(() => groupRow(0), 80, 12)
+        const remaining = macro.listMacroGroupControllers[1]
+        press("removeGroupButton")
+        tryCompare(macro.listMacroGroupControllers, "length", 1)
+        compare(macro.listMacroGroupControllers[0], remaining)
+        compare(panel.selectedGroup, null)
+    }
+
+    function test_dropOnOwnPlaceRequestsNoMove() {
+        const macro = macroWithGroups(3)
+        const groups = [0, 1, 2].map(i => macro.listMacroGroupControllers[i])
+        spyOn(changeSpy, macro, "macroChanged")
+        // Dropped on the place between the group above and itself: its own place.
+        dragRow(groupRow(1), 80, 12, () => placeBelow(groupRow(0)))
+        wait(0)
+        compare(changeSpy.count, 0)
+
+        // Dropped below the last group: it goes to the end.
+        dragRow(groupRow(0), 80, 12, () => placeBelow(groupRow(2)))
+        tryCompare(changeSpy, "count", 1)
+        compare(macro.listMacroGroupControllers[0], groups[1])
+        compare(macro.listMacroGroupControllers[1], groups[2])
+        compare(macro.listMacroGroupControllers[2], groups[0])
+    }
+
+    function test_stepsMoveWithinTheirGroup() {
+        const macro = macroWithGroups(2)
+        const group = macro.listMacroGroupControllers[0]
+        clickIn(() => child("arrowArea", groupRow(0)))
+        const steps = [MacroGroupActionController.MacroAction_Copy, MacroGroupActionController.MacroAction_Paste,
+                       MacroGroupActionController.MacroAction_Undo].map(type => addStep(0, type))
+        tryCompare(group.listMacroGroupActionControllers, "length", 3)
+        waitForRendering(panel)
+
+        spyOn(changeSpy, group, "macroGroupChanged")
+        // Dropped between the step above and itself: its own place.
+        dragRow(stepRow(0, 1), 40, 12, () => placeBelow(stepRow(0, 0)))
+        wait(0)
+        compare(changeSpy.count, 0)
+
+        // A step dragged over the groups below is not dropped there.
+        spyOn(otherSpy, macro, "macroChanged")
+        dragRow(stepRow(0, 0), 40, 12, () => placeBelow(groupRow(1)))
+        wait(0)
+        compare(otherSpy.count, 0)
+        compare(changeSpy.count, 0)
+        compare(group.listMacroGroupActionControllers[0], steps[0])
+
+        // Below the last step: it goes to the end.
+        dragRow(stepRow(0, 0), 40, 12, () => placeBelow(stepRow(0, 2)))
+        tryCompare(changeSpy, "count", 1)
+        compare(group.listMacroGroupActionControllers[0], steps[1])
+        compare(group.listMacroGroupActionControllers[1], steps[2])
+        compare(group.listMacroGroupActionControllers[2], steps[0])
+    }
+
+    function test_waitChoiceIsStored() {
+        const macro = macroWithGroups(1)
+        const group = macro.listMacroGroupControllers[0]
+        clickIn(() => child("arrowArea", groupRow(0)))
+        const step = addStep(0, MacroGroupActionController.MacroAction_Copy)
+        tryCompare(group.listMacroGroupActionControllers, "length", 1)
+        waitForRendering(panel)
+        const box = child("waitBox", stepRow(0, 0))
+        compare(box.currentIndex, 0)
+        pickRow(box, 6)
+        // "Wait 10ms": wait index 4, shown again on that row, and sent to the executive.
+        compare(step.indexWaitTimeType, 6)
+        const sent = sentMacro("Work").MacroGroups[0].Actions[0]
+        compare([sent.StartDelay, sent.Repeat, sent.DelayRepeat], [0, 1, 10])
+        waitForRendering(panel)
+        compare(child("waitBox", stepRow(0, 0)).currentIndex, 6)
+    }
+
+    // --- Apply and Cancel -----------------------------------------------------------------------------
+
+    function test_applyBindsTheButtonToTheMacro() {
+        addMacros(["Alpha", "Beta"])
+        choose("Beta")
+        // The store changed, so the device controller replaced the button's controller: the
+        // panel lets go of it, and Apply only asks the window to apply.
+        tryCompare(panel, "editedButton", null)
+        press("macroApplyButton")
+        compare(applySpy.count, 1)
+        applySpy.clear()
+
+        // With the live controller, as the window holds it.
+        const old = currentButton()
+        old.prepareForButtonEdit()
+        panel.buttonController = old
+        press("macroApplyButton")
+        compare(applySpy.count, 1)
+        compare(hideSpy.count, 0)
+        compare(old.editActionType, DeviceButtonController.RunMacro)
+        // What the window does on applyRequested.
+        old.applyEditSettings(app().selectedAppContext)
+        tryVerify(() => currentButton() !== old, 3000, "the button was not stored")
+        const stored = currentButton()
+        compare(stored.mainActionType, DeviceButtonController.RunMacro)
+        compare(stored.macroNameSelected, "Beta")
+        // The executive received the button bound to the macro.
+        const bound = objectsIn(lastDocument(), node => node.MacroToRun === "Beta")
+        compare(bound.length, 1)
+        compare(bound[0].DeviceModel, "drevanovesker")
+
+        // Opened again, the panel chooses the button's macro.
+        panel.buttonController = stored
+        panel.chooseName("Alpha")
+        panel.reinit()
+        compare(panel.chosenName, "Beta")
+        compare(child("macroChooser", panel).displayText, "Beta")
+    }
+
+    function test_applyWithoutAMacroOnlyHides() {
+        button.prepareForButtonEdit()
+        const before = button.mainActionType
+        compare(panel.macroInWork, null)
+        press("macroApplyButton")
+        compare(applySpy.count, 0)
+        compare(hideSpy.count, 1)
+        compare(button.editActionType, before)
+        compare(button.mainActionType, before)
+    }
+
+    function test_cancelHides() {
+        spyOn(cancelSpy, panel, "hideRequested")
+        press("macroCancelButton")
+        compare(cancelSpy.count, 1)
+    }
+
+    // --- Step descriptions ----------------------------------------------------------------------------
+
+    function test_stepDescription_data() {
+        const M = MacroGroupActionController
+        return [
+            { tag: "program, backslashes", type: M.MacroAction_RunProgram, path: "C:\\Tools\\calc.exe", text: "Run calc.exe" },
+            { tag: "program, slashes", type: M.MacroAction_RunProgram, path: "/usr/bin/gedit", text: "Run gedit" },
+            { tag: "program, both", type: M.MacroAction_RunProgram, path: "C:\\a/b\\c.exe", text: "Run c.exe" },
+            { tag: "program without folder", type: M.MacroAction_RunProgram, path: "notepad.exe", text: "Run " },
+            { tag: "key with two modifiers", type: M.MacroAction_PressKey, key: Qt.Key_A,
+              modifiers: [M.ModifierType_Shift, M.ModifierType_Control], text: "Shift + Ctrl + A " },
+            { tag: "key with every modifier", type: M.MacroAction_PressKey, key: Qt.Key_F5,
+              modifiers: [M.ModifierType_Special, M.ModifierType_Alt, M.ModifierType_Shift, M.ModifierType_Control],
+              text: "Shift + Alt + Ctrl + Windows Key + F5 " },
+            { tag: "key alone", type: M.MacroAction_PressKey, key: Qt.Key_PageUp, text: "Page Up " },
+            { tag: "ready step", type: M.MacroAction_ClickLock, text: "Click Lock " },
+            { tag: "ready step with a modifier", type: M.MacroAction_Copy, modifiers: [M.ModifierType_Alt], text: "Alt + Copy " },
+        ]
+    }
+    function test_stepDescription(data) {
+        const macro = macroWithGroups(1)
+        const group = macro.listMacroGroupControllers[0]
+        group.generateNewMacroActionInEdit()
+        const step = group.editMacroAction
+        step.editActionType = data.type
+        for (const modifier of [0, 1, 2, 3])
+            step.setEditModifierStatus(modifier, (data.modifiers ?? []).indexOf(modifier) >= 0)
+        if (data.path !== undefined)
+            step.setRunProgramWithArgs(data.path, "")
+        if (data.key !== undefined)
+            step.editPressKey = data.key
+        compare(panel.describeStep(step), data.text)
+    }
+
+    function test_stepTextHelpers() {
+        compare(MacroStepText.runProgramText(""), "Run ")
+        compare(MacroStepText.runProgramText("C:\\dir\\"), "Run ")
+        compare(MacroStepText.composedText([false, false, false, false], ""), " ")
+        compare(MacroStepText.composedText([false, false, false, true], "X"), "Windows Key + X ")
+    }
+}
