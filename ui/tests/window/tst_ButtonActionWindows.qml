@@ -237,10 +237,15 @@ TestCase {
             clickPart(actionWindow, "clickButton1")
             clickPart(actionWindow, "applyButton")
         } else {
+            window.appController.addMacro("Guarded")
+            addedMacros.push({ model: DeviceController.FerrandoLeft, name: "Guarded" })
             clickRow(actionWindow, DeviceButtonController.RunMacro)
             const panel = child("macroPanel", actionWindow)
             verify(panel.visible && panel.active)
-            panel.applyRequested()
+            panel.chooseName("Guarded")
+            tryCompare(panel, "chosenName", "Guarded")
+            waitForRendering(panel)
+            mouseClick(child("macroApplyButton", panel))
         }
         answerQuestion(data.yes)
         compare(actionWindow.visible, false)
@@ -416,10 +421,73 @@ TestCase {
         compare(panel.runMacroAction, DeviceButtonController.RunMacro)
         compare(panel.stepLabels, Strings.macroButtonsPrimaryActionsLabelsWithCustomLabels)
         compare(child("customActionPanel", actionWindow).visible, false)
-        panel.hideAndReinitRequested()
+        compare(window.appController.listMacroNames, [])
+        waitForRendering(panel)
+        mouseClick(child("macroApplyButton", panel))
         compare(actionWindow.visible, false)
         compare(button.mainActionType, before)
         compare(panel.active, false)
+    }
+
+    // A macro made, filled and bound from the button's own window with the pointer and the
+    // keyboard: the executive receives the macro with its step and the button bound to it.
+    function test_macroMadeAndBoundInTheWindow() {
+        const name = "Made here"
+        const button = openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        addedMacros.push({ model: DeviceController.FerrandoLeft, name: name })
+        compare(window.appController.listMacroNames, [])
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, DeviceButtonController.RunMacro)
+        const panel = child("macroPanel", actionWindow)
+        verify(panel.visible && panel.active)
+        waitForRendering(panel)
+
+        // "New", the name typed, "Save".
+        mouseClick(child("newMacroButton", panel))
+        const alertBox = child("alertLoader").item
+        const field = child("inputField", alertBox)
+        tryVerify(() => field.textInput.activeFocus)
+        for (const character of name)
+            keyClick(character)
+        mouseClick(child("alertButton0", alertBox))
+        tryCompare(panel, "chosenName", name)
+        const macro = panel.macroInWork
+        verify(macro !== null)
+
+        // "Add Group", the group chosen, "Add Action": the step window opens over this one.
+        waitForRendering(panel)
+        mouseClick(child("addGroupButton", panel))
+        tryCompare(macro.listMacroGroupControllers, "length", 1)
+        waitForRendering(panel)
+        const group = macro.listMacroGroupControllers[0]
+        const groupRow = child("macroGroup0", panel)
+        mouseClick(child("arrowArea", groupRow))
+        compare(panel.selectedGroup, group)
+        verify(group.extended)
+        waitForRendering(panel)
+        mouseClick(child("addActionButton", panel))
+        const stepWindow = macroWindow()
+        tryCompare(stepWindow, "visible", true)
+        compare(stepWindow.macroGroupController, group)
+        verify(actionWindow.visible)
+        waitForRendering(stepWindow)
+
+        // "Click Lock": added at the end of the group, the step window closes, the panel shows it.
+        clickRow(stepWindow, MacroGroupActionController.MacroAction_ClickLock)
+        compare(stepWindow.visible, false)
+        verify(actionWindow.visible)
+        tryCompare(group.listMacroGroupActionControllers, "length", 1)
+        waitForRendering(panel)
+        compare(child("description", child("macroStep0", child("macroGroup0", panel))).text, "Click Lock ")
+        compare(sentMacroSteps(name).map(step => step.ActionType), ["click_lock"])
+
+        // "Apply" binds the button to the macro.
+        mouseClick(child("macroApplyButton", panel))
+        compare(actionWindow.visible, false)
+        compare(button.mainActionType, DeviceButtonController.RunMacro)
+        compare(button.macroNameSelected, name)
+        const sent = sentButtonAction("ferrando", "MOUSEBUTTON_4")
+        compare(sent.MacroToRun, name)
     }
 
     // The reset icon asks first; "Yes" gives the button its default back and hides the window.
