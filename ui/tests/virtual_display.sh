@@ -14,7 +14,8 @@ start_virtual_display() {
     # The server takes every cookie of the file; the client looks for its display's entry, added below.
     touch "$XAUTHORITY"
     xauth -f "$XAUTHORITY" add ":65535" . "$cookie"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -br -auth "$XAUTHORITY" 3>"$work/display" 2>"$work/xvfb.log" &
+    # -noreset: a program that ends must not make the server reset under the next one connecting.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset -br -auth "$XAUTHORITY" 3>"$work/display" 2>"$work/xvfb.log" &
     virtual_display_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
