@@ -39,8 +39,7 @@ TestCase {
 
     function app() { return window.appController }
 
-    // The edited button's controller as the device controller has it now: every change of the
-    // store replaces the device's button controllers.
+    // The edited button's controller as the device controller lists it now.
     function currentButton() {
         const found = app().selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
         verify(found !== null)
@@ -487,26 +486,19 @@ TestCase {
     function test_applyBindsTheButtonToTheMacro() {
         addMacros(["Alpha", "Beta"])
         choose("Beta")
-        // The store changed, so the device controller replaced the button's controller: the
-        // panel lets go of it, and Apply only asks the window to apply.
-        tryCompare(panel, "editedButton", null)
-        press("macroApplyButton")
-        compare(applySpy.count, 1)
-        applySpy.clear()
-
-        // With the live controller, as the window holds it.
-        const old = currentButton()
-        old.prepareForButtonEdit()
-        panel.buttonController = old
+        // The store changed; the button keeps its controller, which the panel still edits.
+        compare(panel.editedButton, button)
+        compare(currentButton(), button)
+        button.prepareForButtonEdit()
         press("macroApplyButton")
         compare(applySpy.count, 1)
         compare(hideSpy.count, 0)
-        compare(old.editActionType, DeviceButtonController.RunMacro)
+        compare(button.editActionType, DeviceButtonController.RunMacro)
         // What the window does on applyRequested.
-        old.applyEditSettings(app().selectedAppContext)
-        tryVerify(() => currentButton() !== old, 3000, "the button was not stored")
+        button.applyEditSettings(app().selectedAppContext)
+        tryCompare(button, "mainActionType", DeviceButtonController.RunMacro)
         const stored = currentButton()
-        compare(stored.mainActionType, DeviceButtonController.RunMacro)
+        compare(stored, button)
         compare(stored.macroNameSelected, "Beta")
         // The executive received the button bound to the macro.
         const bound = objectsIn(lastDocument(), node => node.MacroToRun === "Beta")
@@ -519,6 +511,9 @@ TestCase {
         panel.reinit()
         compare(panel.chosenName, "Beta")
         compare(child("macroChooser", panel).displayText, "Beta")
+        // The button is the later tests' too.
+        stored.resetToDefault(app().selectedAppContext)
+        tryCompare(stored, "macroNameSelected", "")
     }
 
     function test_applyWithoutAMacroOnlyHides() {

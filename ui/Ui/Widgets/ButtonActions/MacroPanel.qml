@@ -35,7 +35,7 @@ Item {
     signal hideAndReinitRequested()
 
     readonly property var appController: mainWindow ? mainWindow.appController : null
-    // The edited button's controller, or null once its device controller has replaced it.
+    // The edited button's controller, or null once its device no longer has that button.
     readonly property DeviceButtonController editedButton: buttonController ?? null
     readonly property var macroNames: appController ? appController.listMacroNames : []
     // The macro chosen in the chooser ("" when the list is empty).
