@@ -75,7 +75,6 @@ public:
     void setProductId(int productId) { productId_ = productId; }
     void setConnectedTime(std::time_t t) { connectedTime_ = t; }
     void setLastFirmwareCheckTime(std::time_t t) { lastFirmwareCheckTime_ = t; }
-    void setFirmwareSetTime(std::time_t t) { firmwareSetTime_ = t; }
     void setFirmwareUnknown(bool unknown) { firmwareUnknown_ = unknown; }
 
     // Takes over the executive's report (DPI and battery levels, firmware version, the product id
