@@ -45,7 +45,7 @@ NTSTATUS setMode(WDFREQUEST request, DEVICE_EXTENSION& filter)
     return STATUS_SUCCESS;
 }
 
-// Writes a u32 answer; a successful answer makes the client active.
+// Writes a u32 answer; a successful answer makes the asking handle the active client.
 NTSTATUS answer(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, std::uint32_t value)
 {
     void* buffer;
@@ -53,7 +53,7 @@ NTSTATUS answer(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, std::uint32_t v
     if (!NT_SUCCESS(status))
         return status;
     byteorder::storeU32(static_cast<std::uint8_t*>(buffer), value);
-    child.clientActive.store(1);
+    RawChildActivateClient(child, request);
     return STATUS_SUCCESS;
 }
 

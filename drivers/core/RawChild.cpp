@@ -34,15 +34,23 @@ void RawChildEvtIoStop(WDFQUEUE, WDFREQUEST request, std::uint32_t)
     WdfRequestCompleteWithInformation(request, STATUS_REQUEST_ABORTED, 0);
 }
 
-// Any handle closing ends the client's session: no more records, the default configuration, and
-// no records of this session left for the next client.
+// The client's own handle closing ends its session: no more records, the default configuration,
+// and no records of this session left for the next client. Any other handle (another program that
+// opened the device, an earlier handle of the executive) takes only its own parked reads with it,
+// which the framework has cancelled before this call; the client's bindings stay in force.
 void RawChildEvtFileClose(WDFFILEOBJECT file)
 {
     PDO_DEVICE_EXTENSION& child = *ChildGetData(WdfFileObjectGetDevice(file));
     WdfSpinLockAcquire(child.lock);
-    child.clientActive.store(0);
-    RingBufferClear(child.ring);
+    const bool clientClosed = child.clientFile == file;
+    if (clientClosed) {
+        child.clientFile = nullptr;
+        child.clientActive.store(0);
+        RingBufferClear(child.ring);
+    }
     WdfSpinLockRelease(child.lock);
+    if (!clientClosed)
+        return;
     DEVICE_EXTENSION& filter = *FilterGetData(child.parent);
     filter.configuration.store(DEVICE_CONFIGURATION::driverDefault());
     // Without its client the device is a plain mouse again: no tilt handling, no click-lock and
@@ -208,6 +216,14 @@ NTSTATUS RawChildPostRecord(WDFDEVICE child, const DEVICE_EVENT& record)
     }
     WdfSpinLockRelease(context.lock);
     return status;
+}
+
+void RawChildActivateClient(PDO_DEVICE_EXTENSION& child, WDFREQUEST request)
+{
+    WdfSpinLockAcquire(child.lock);
+    child.clientFile = WdfRequestGetFileObject(request);
+    child.clientActive.store(1);
+    WdfSpinLockRelease(child.lock);
 }
 
 void RawChildPurgePendingReads(WDFDEVICE child)

@@ -19,7 +19,8 @@ struct PDO_DEVICE_EXTENSION {
     std::atomic<std::uint8_t> clientActive; // records are posted only while a client is active
     std::uint32_t instanceNumber;
     WDFDEVICE parent;                      // the filter device
-    WDFSPINLOCK lock;                      // guards the ring, the pending reads and clientActive changes
+    WDFSPINLOCK lock;                      // guards the ring, the pending reads and the client's state
+    WDFFILEOBJECT clientFile;              // the handle whose identification made the client active
 };
 
 inline PDO_DEVICE_EXTENSION* ChildGetData(WDFDEVICE child)
@@ -45,6 +46,9 @@ void RawChildStartPendingReads(WDFDEVICE child);
 // False when it does not fit the capacity.
 bool FormatRawChildInstanceId(const DEVICE_EXTENSION& parent, std::uint32_t instanceNumber,
                               char16_t (&out)[RAW_CHILD_INSTANCE_ID_CAPACITY], std::size_t& length);
+
+// Makes the handle of `request` the active client (a successful identification request).
+void RawChildActivateClient(PDO_DEVICE_EXTENSION& child, WDFREQUEST request);
 
 // The default queue's control-code handler (ChildControlCodes.cpp).
 void RawChildEvtIoDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::size_t outputBufferLength,

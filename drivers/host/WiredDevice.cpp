@@ -34,7 +34,7 @@ public:
     {
         switch (request.kind) {
         case platform::BusRequest::Kind::Control:
-            complete(device_.control(request));
+            complete(device_.control(request, this));
             return;
         case platform::BusRequest::Kind::Write:
             complete({STATUS_INVALID_DEVICE_REQUEST, 0, {}});
@@ -105,7 +105,7 @@ std::unique_ptr<platform::BusSession> WiredDevice::open(uid_t peerUser, std::uin
     return std::make_unique<Session>(*this);
 }
 
-platform::BusCompletion WiredDevice::control(const platform::BusRequest& request)
+platform::BusCompletion WiredDevice::control(const platform::BusRequest& request, const Session* session)
 {
     const std::vector<std::uint8_t>& input = request.input;
     std::lock_guard lock(mutex_);
@@ -129,6 +129,7 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
         if (request.outputLength < sizeof(std::uint32_t))
             return {STATUS_BUFFER_TOO_SMALL, 0, {}};
         state_.clientActive = true;
+        clientSession_ = session;
         return {STATUS_SUCCESS, 4,
                 u32Output(request.code == IOCTL_GET_DEVICE_ID ? modelCode_ : DRIVER_CHANNEL_INTERFACE_VERSION)};
     case IOCTL_SET_MODE:
@@ -182,11 +183,15 @@ void WiredDevice::closeSession(const Session* session)
                 ++it;
             }
         }
-        // Any handle closing ends the client's session, as on the filter drivers' raw children.
-        state_.clientActive = false;
-        state_.configuration = DEVICE_CONFIGURATION::driverDefault();
-        state_.mode = 0;
-        records_.clear();
+        // Only the client's own handle closing ends its session, as on the filter drivers' raw
+        // children; another handle takes its own reads with it and nothing else.
+        if (session == clientSession_) {
+            clientSession_ = nullptr;
+            state_.clientActive = false;
+            state_.configuration = DEVICE_CONFIGURATION::driverDefault();
+            state_.mode = 0;
+            records_.clear();
+        }
     }
     for (Read& read : cancelled)
         read.complete({STATUS_CANCELLED, 0, {}});

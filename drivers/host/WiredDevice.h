@@ -2,8 +2,9 @@
 // The raw device of the maker's wired-mouse and receiver driver, simulated: it answers the
 // channel's control codes as the filter drivers' raw children do (model code, mode, the 45-byte
 // configuration, the channel version), and delivers the records it is told to post, oldest
-// first to the oldest waiting read, while a client is active. Closing a handle ends the client's
-// session and restores the default configuration.
+// first to the oldest waiting read, while a client is active. Closing the handle that identified
+// itself last (the client's) ends the client's session and restores the default configuration;
+// closing any other handle cancels that handle's reads only.
 //
 // Its interface path carries an instance ID of the receiver family:
 // "\\?\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_usb#vlw_<serial>_<model>_<collection>_<n>#{940db7b1-...}".
@@ -52,7 +53,7 @@ private:
         platform::BusCompletionHandler complete;
     };
 
-    platform::BusCompletion control(const platform::BusRequest& request);
+    platform::BusCompletion control(const platform::BusRequest& request, const Session* session);
     // Hands waiting records to waiting reads; the completions to run once the lock is released.
     void drain(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done);
     void closeSession(const Session* session);
@@ -63,6 +64,7 @@ private:
     State state_;
     std::deque<Read> reads_;
     std::deque<DEVICE_EVENT> records_;
+    const Session* clientSession_ = nullptr; // the handle whose identification made the client active
 };
 
 } // namespace driverhost

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <string>
 #include <thread>
 
 using namespace drivertest;
@@ -153,32 +155,70 @@ TEST(RawChild, EitherQueryLetsRecordsFlow)
     }
 }
 
-TEST(RawChild, ClosingAnyHandleEndsTheSession)
+// Handles are named by letters; "x" is the channel the executive opened and identified on.
+// Steps: "open H", "identify H" (IOCTL_GET_DEVICE_ID), "park H" (a read), "close H". After the
+// steps, whether the client is active, whether the custom configuration is still in force, and
+// which handles' parked reads were cancelled.
+TEST(RawChild, OnlyTheClientsOwnHandleClosingEndsTheSession)
 {
-    Channel channel;
-    const auto configure = [&] {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        bool active;
+        std::string cancelled; // handles whose parked reads ended cancelled, in order
+    };
+    const Case cases[] = {
+        {"another program opens and closes", {"open a", "close a"}, true, ""},
+        {"another program reads and closes", {"open a", "park a", "close a"}, true, "a"},
+        {"another program's reads end with it, the client's stay", {"park x", "open a", "park a", "close a"}, true, "a"},
+        {"the client closes", {"park x", "close x"}, false, "x"},
+        {"the client closes while another handle stays", {"open a", "close x"}, false, ""},
+        {"a handle that identified later is the client", {"open a", "identify a", "close x"}, true, ""},
+        {"... and its close ends the session", {"open a", "identify a", "close x", "close a"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Channel channel;
         ASSERT_EQ(channel.handle->deviceIoControl(IOCTL_SET_CONFIGURATION, configurationBytes(customConfiguration()), 0)
                       ->status(),
                   STATUS_SUCCESS);
-    };
-    configure();
-    const auto other = channel.harness.openChannel(channel.device);
-    const auto parkedOnOther = other->read(DEVICE_EVENT::kSize);
-    other->close();
-    expectFailed(*parkedOnOther, STATUS_CANCELLED);
-    EXPECT_FALSE(clientActive(channel.device));
-    EXPECT_EQ(channel.device.extension().configuration.load(), DEVICE_CONFIGURATION::driverDefault());
+        std::map<std::string, std::unique_ptr<wdf::DeviceHandle>> handles;
+        handles["x"] = std::move(channel.handle);
+        std::vector<std::pair<std::string, std::shared_ptr<wdf::IoOperation>>> parked;
+        for (const std::string& step : c.steps) {
+            const std::string verb = step.substr(0, step.find(' '));
+            const std::string name = step.substr(step.find(' ') + 1);
+            if (verb == "open")
+                handles[name] = channel.harness.openChannel(channel.device);
+            else if (verb == "identify")
+                ASSERT_EQ(handles[name]->deviceIoControl(IOCTL_GET_DEVICE_ID, {}, 4)->status(), STATUS_SUCCESS);
+            else if (verb == "park")
+                parked.emplace_back(name, handles[name]->read(DEVICE_EVENT::kSize));
+            else
+                handles[name]->close();
+        }
+        std::string cancelled;
+        for (const auto& [name, read] : parked)
+            if (read->done()) {
+                EXPECT_EQ(read->status(), STATUS_CANCELLED);
+                cancelled += name;
+            }
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_EQ(clientActive(channel.device), c.active);
+        EXPECT_EQ(channel.device.extension().configuration.load(),
+                  c.active ? customConfiguration() : DEVICE_CONFIGURATION::driverDefault());
+        EXPECT_EQ(channel.post(1), c.active ? STATUS_SUCCESS : STATUS_UNSUCCESSFUL);
+    }
+}
 
-    ASSERT_EQ(channel.handle->deviceIoControl(IOCTL_GET_DEVICE_ID, {}, 4)->status(), STATUS_SUCCESS);
-    configure();
+TEST(RawChild, TheNextClientGetsNothingOfTheClosedSession)
+{
+    Channel channel;
     ASSERT_EQ(channel.post(1), STATUS_SUCCESS);
     ASSERT_EQ(channel.post(2), STATUS_SUCCESS);
     channel.handle->close();
-    EXPECT_FALSE(clientActive(channel.device));
-    EXPECT_EQ(channel.device.extension().configuration.load(), DEVICE_CONFIGURATION::driverDefault());
     EXPECT_EQ(channel.post(3), STATUS_UNSUCCESSFUL);
 
-    // The next client gets nothing of the previous session.
     const auto next = channel.harness.openActiveChannel(channel.device);
     const auto read = next->read(DEVICE_EVENT::kSize);
     EXPECT_FALSE(read->done());

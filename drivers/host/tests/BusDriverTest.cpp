@@ -283,6 +283,12 @@ TEST_F(HostOnBus, TheWiredDevicePostsWhatItIsToldOnceItsClientIsActive)
     press("receiver", 2, true); // no client yet: lost
     EXPECT_FALSE(read->wait(std::chrono::milliseconds(0)));
     ASSERT_EQ(receiver->ioControl(IOCTL_GET_DEVICE_ID, {}, 4).output, u32Bytes(34));
+    // Another program opening the device and closing it again takes nothing from the client.
+    open("receiver").reset();
+    {
+        std::lock_guard lock(host->commandMutex());
+        ASSERT_EQ(device("receiver").describeConfiguration().front(), "client active");
+    }
 
     StatusFields status;
     status.model = 27;

@@ -7,6 +7,7 @@
 #include "common/ipc/IPCMessage.h"
 #include "common/ipc/IPCPrefsUpdateMessage.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
+#include "platform/DriverChannel.h"
 #include "platform/LocalSocketLayer.h"
 #include "tools/devicesim/ControlClient.h"
 
@@ -205,6 +206,17 @@ struct ExecutiveEndToEnd : testing::Test {
         eventually([&] { return (lines = journalLines()).size() >= 4; });
         return lines;
     }
+    // The channel path of a simulated device, as the simulator lists it.
+    std::string channelOf(const std::string& name)
+    {
+        const std::string marker = " channel=";
+        for (const std::string& line : simulate("list")) {
+            const std::size_t at = line.find(marker);
+            if (line.rfind(name + " ", 0) == 0 && at != std::string::npos)
+                return line.substr(at + marker.size(), line.find(' ', at + marker.size()) - at - marker.size());
+        }
+        return {};
+    }
     std::string log() { return testsupport::readFile(dir / "executive.log"); }
     void savePreferences(const std::string& text) { dir.write("data/VelmoraLabsSoftware/velmora_default.json", text); }
 };
@@ -231,6 +243,30 @@ TEST_F(ExecutiveEndToEnd, AButtonPressBecomesTheBoundKeysAndFollowsTheProgramInF
     // Nothing in front: every program's binding again.
     ASSERT_EQ(devicesim::runProgram({VELMORA_SIM, "foreground", "none"}, output), 0);
     EXPECT_TRUE(eventually([&] { return (lines = clickMiddle()) == kCtrlC; }, 100ms)) << testing::PrintToString(lines);
+}
+
+TEST_F(ExecutiveEndToEnd, AnotherProgramOpeningTheMouseTakesNoBindingAway)
+{
+    savePreferences(kBindings);
+    auto executive = startExecutive();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    ASSERT_TRUE(eventually([&] { return clickMiddle() == kCtrlC; }, 100ms)) << log();
+
+    // Another program of the user opens the mouse's raw device and closes it again. The host
+    // handles a device's connections in order: once a later handle is open, the end of the
+    // earlier one has been seen.
+    const std::string path = channelOf("mouse");
+    ASSERT_FALSE(path.empty());
+    platform::PosixDriverChannel channel((runtime / "vlmbus").string());
+    std::uint32_t error = 0;
+    auto other = channel.open(path, error);
+    ASSERT_TRUE(other) << error;
+    other->close();
+    auto later = channel.open(path, error);
+    ASSERT_TRUE(later) << error;
+
+    EXPECT_TRUE(configHolds("mouse", "client active"));
+    EXPECT_EQ(clickMiddle(), kCtrlC) << "the bound action still runs\n" << log();
 }
 
 TEST_F(ExecutiveEndToEnd, ASavedChangeAnnouncedByTheClientReachesTheDriver)
