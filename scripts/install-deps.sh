@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-jwt-dev libcpp-httplib-dev
+  libcpp-httplib-dev
   qt6-base-dev qt6-declarative-dev qt6-networkauth-dev qt6-tools-dev qt6-l10n-tools qt6-svg-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-templates
@@ -23,6 +23,8 @@ packages=(
   xdotool
   # Remaking the committed interface fonts (ui/tools/make_fonts.py) from the DejaVu fonts.
   fonts-dejavu-core python3-fonttools
+  # The fuzz targets (scripts/fuzz.sh): clang with its sanitizer and libFuzzer runtimes.
+  clang libclang-rt-14-dev
   # The file dialog of the views' "Browse" buttons: Qt's own dialog lists folders with this module
   # (without it, opening the dialog crashes).
   qml6-module-qt-labs-folderlistmodel

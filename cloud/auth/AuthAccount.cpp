@@ -6,12 +6,15 @@
 
 namespace {
 
-// A claim's value as text: a JSON string as it is, any other value as its JSON text.
+// A claim's value as text: a JSON string as it is, a number in decimal. Anything else (true,
+// null, an array, an object) names no account field and reads as empty text.
 std::string claimText(const nlohmann::json& value)
 {
     if (value.is_string())
         return value.get<std::string>();
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (value.is_number())
+        return value.dump();
+    return {};
 }
 
 } // namespace

@@ -58,11 +58,36 @@ std::optional<std::string> decodeBase64Url(std::string_view text)
     return out;
 }
 
-// A base64url part that decodes to a JSON object.
+// Whether JSON text nests arrays and objects more than `limit` deep. Counted in one pass without
+// recursion; brackets inside strings do not count.
+bool nestsDeeperThan(std::string_view text, std::size_t limit)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A base64url part that decodes to a JSON object nested no deeper than kMaxNesting.
 std::optional<nlohmann::json> decodeObjectPart(std::string_view part)
 {
     const std::optional<std::string> text = decodeBase64Url(part);
-    if (!text || text->empty())
+    if (!text || text->empty() || nestsDeeperThan(*text, JWTToken::kMaxNesting))
         return std::nullopt;
     nlohmann::json object = nlohmann::json::parse(*text, nullptr, false);
     if (object.is_discarded() || !object.is_object())

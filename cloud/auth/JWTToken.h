@@ -5,6 +5,8 @@
 // The client only reads tokens: it never checks a signature, the identity server stays the judge
 // of whether a token is accepted. A token is a JSON Web Token: three base64url parts joined by
 // ".", the first two JSON objects (header and claims), the third the signature (possibly empty).
+// A header or payload that nests arrays and objects more than kMaxNesting deep is no token: such
+// claims could only be used by code that walks them recursively (copying, writing them out).
 //
 // Token file: one blob of the user's DataProtector holding the token's bytes (an empty token gives
 // a blob of empty data), bound to 12 bytes of entropy the program builds from two constant tables.
@@ -31,6 +33,9 @@ public:
 
     // The largest token file that is read (a refresh token is about 1 KiB with its blob).
     static constexpr std::uint64_t kMaxFileBytes = 64 * 1024;
+    // The deepest nesting of arrays and objects a token's header and payload may have (the
+    // payload object itself is the first level).
+    static constexpr std::size_t kMaxNesting = 64;
     // The name of the key file the programs keep beside the token file.
     static constexpr const char* kKeyFileName = "authr.key";
 
@@ -66,7 +71,7 @@ public:
     bool loadFromFile(const std::string& path);
     bool saveToFile(const std::string& path);
 
-    // The claims of a JSON Web Token; nullopt when the text is not one.
+    // The claims of a JSON Web Token; nullopt when the text is not one (or nests too deep).
     static std::optional<Claims> decodeClaims(std::string_view token);
     // The key file that protects the token file at `tokenPath`: kKeyFileName in the same folder.
     static std::string keyFileFor(const std::string& tokenPath);

@@ -58,6 +58,14 @@ private slots:
         QTest::newRow("numeric subject")
             << R"({"sub":4711,"given_name":"Ada","family_name":"Lovelace","preferred_username":"ada","email":"a@b.c"})"
             << true << true << "4711" << "a@b.c";
+        // Claims are read as text or numbers only: nothing else is written out as JSON.
+        QTest::newRow("subject an object, e-mail null: filled, not valid")
+            << R"({"sub":{"id":1},"given_name":"Ada","family_name":"Lovelace","preferred_username":"ada","email":null})"
+            << true << false << "" << "";
+        QTest::newRow("subject 50,000 arrays deep: no token")
+            << QString::fromStdString(R"({"sub":)" + std::string(50'000, '[') + std::string(50'000, ']') +
+                                      R"(,"given_name":"Ada","family_name":"Lovelace","preferred_username":"ada","email":"a@b.c"})")
+            << false << false << "" << "";
         QTest::newRow("no family name")
             << R"({"sub":"f3b1c2","given_name":"Ada","preferred_username":"ada","email":"ada@example.org"})" << false
             << false << "" << "";

@@ -30,6 +30,12 @@ std::string tokenWith(const std::string& claims)
     return makeUnsignedToken(claims);
 }
 
+// `depth` arrays, one inside the other.
+std::string nested(std::size_t depth)
+{
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
 } // namespace
 
 TEST(JWTToken, ExpiryAndValidityFromTheClaims)
@@ -62,6 +68,14 @@ TEST(JWTToken, ExpiryAndValidityFromTheClaims)
         {"payload not JSON", header + "." + base64UrlEncode("{\"sub\":") + ".", false, false},
         {"header not JSON", base64UrlEncode("alg") + "." + base64UrlEncode(R"({"sub":"u","exp":9999999999})") + ".",
          false, false},
+        // The payload object is the first level of nesting.
+        {"claims nested 64 deep", tokenWith(R"({"exp":9999999999,"sub":)" + nested(63) + "}"), true, true},
+        {"claims nested 65 deep", tokenWith(R"({"exp":9999999999,"sub":)" + nested(64) + "}"), false, false},
+        {"50,000 nested arrays", tokenWith(R"({"exp":9999999999,"sub":)" + nested(50'000) + "}"), false, false},
+        {"brackets in text do not nest",
+         tokenWith(R"({"exp":9999999999,"sub":"\")" + std::string(100, '[') + R"("})"), true, true},
+        {"header nested 65 deep", base64UrlEncode(R"({"alg":)" + nested(64) + "}") + "." +
+                                      base64UrlEncode(R"({"sub":"u","exp":9999999999})") + ".", false, false},
     };
     for (const Case& c : cases) {
         JWTToken token(&clock);
