@@ -2,6 +2,7 @@
 
 #include "common/system/DataFolders.h"
 #include "platform/Clock.h"
+#include "platform/JournalFile.h"
 #include "platform/ProcessIds.h"
 #include "platform/Sleeper.h"
 
@@ -94,8 +95,7 @@ void LogManager::shutdown()
     sleeper_.wake();
     if (writer_.joinable() && writer_.get_id() != std::this_thread::get_id())
         writer_.join();
-    if (file_.is_open())
-        file_.close();
+    file_.reset();
 }
 
 void LogManager::log(char level, const char* format, ...)
@@ -178,12 +178,6 @@ void LogManager::writerLoop()
 
 void LogManager::openLogFile()
 {
-    // A stream that failed (a write error, or an open that did not succeed) starts afresh, so
-    // logging recovers once the cause has gone.
-    if (file_.is_open())
-        file_.close();
-    file_.clear();
-
     std::string path;
     {
         std::lock_guard lock(mutex_);
@@ -196,10 +190,10 @@ void LogManager::openLogFile()
         }
         path = path_;
     }
-    if (path.empty())
-        return;
-    // Appending (O_APPEND) lets another process of the system log into the same file.
-    file_.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    // Appending (O_APPEND) lets another process of the system log into the same file; it is made
+    // 0600 and its handle is not inherited by the programs the process starts.
+    if (!path.empty())
+        file_ = std::make_unique<platform::JournalFile>(path, "the log file");
 }
 
 void LogManager::flush()
@@ -212,19 +206,17 @@ void LogManager::flush()
     if (taken.empty())
         return;
 
-    if (!file_.is_open() || !file_.good()) {
-        openLogFile();
-        if (!file_.is_open() || !file_.good()) {
-            if (++openFailures_ > kOpenFailureLimit)
-                enabled_ = false;
-            return;
-        }
-    }
-
     std::string batch;
     for (const std::string& line : taken)
         appendForFile(batch, line);
-    // One write per batch: lines of two processes appending to one file never mix.
-    file_.write(batch.data(), static_cast<std::streamsize>(batch.size()));
-    file_.flush();
+    if (!file_)
+        openLogFile();
+    // One write per batch: lines of two processes appending to one file never mix. A file that
+    // cannot be opened or written is opened afresh at the next batch, so logging recovers once
+    // the cause has gone.
+    if (!file_ || file_->append(batch) != batch.size()) {
+        file_.reset();
+        if (++openFailures_ > kOpenFailureLimit)
+            enabled_ = false;
+    }
 }

@@ -2,7 +2,8 @@
 // Logging: every diagnostic of both programs goes through logMessage(), which prints one line to
 // standard output and, while file logging is on, hands it to the process's LogManager. The
 // LogManager appends the lines to its log file from a writer thread once a second, so no caller
-// ever waits for the disk.
+// ever waits for the disk. The log file is private to the user (0600), as every file the
+// programs write.
 //
 // A line is the local time "%Y-%m-%d %H:%M:%S", two blanks, the process id, a blank, the thread
 // id, a blank, the level character, ": " and the message (printf rules, cut to 2046 characters).
@@ -14,7 +15,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +22,7 @@
 
 namespace platform {
 class Clock;
+class JournalFile;
 class Sleeper;
 } // namespace platform
 
@@ -73,6 +74,7 @@ public:
 private:
     // Stops the writer after its last batch and closes the file.
     void shutdown();
+    // Names the log file at the first batch and makes its writer; none while there is no folder.
     void openLogFile();
 
     std::unique_ptr<platform::Sleeper> ownSleeper_;
@@ -81,7 +83,7 @@ private:
     std::FILE* console_;
 
     std::atomic<bool> enabled_{false};
-    std::ofstream file_;            // writer thread only
+    std::unique_ptr<platform::JournalFile> file_; // writer thread only; opened at its first append
     std::deque<std::string> pending_;
     std::thread writer_;
     mutable std::mutex mutex_;      // guards pending_, logDir_ and path_

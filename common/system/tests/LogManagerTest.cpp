@@ -152,6 +152,8 @@ TEST_F(LogManagerTest, FileIsNamedAtTheFirstBatchInTheUserFolderWithCrLf)
     const std::string stamp = "2026-12-13 23:45:04  " + std::to_string(platform::currentProcessId()) + " "
         + std::to_string(platform::currentThreadId());
     EXPECT_EQ(testsupport::readFile(expectedPath), stamp + " W: first\r\n" + stamp + " E: two\r\nlines\r\n");
+    EXPECT_EQ(fs::status(expectedPath).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << "private to the user";
 
     // A later folder changes nothing: the file keeps its name.
     logger->setLogDir(dir.str() + "/elsewhere");
