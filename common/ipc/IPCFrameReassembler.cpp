@@ -3,22 +3,27 @@
 #include "common/ipc/IPCMessage.h"
 #include "common/system/LogManager.h"
 
+#include <algorithm>
 #include <cstring>
-
-namespace {
-
-// A buffer that grew for one large frame gives its memory back once it is empty.
-constexpr std::size_t kKeptCapacity = std::size_t {1} << 20;
-
-} // namespace
 
 void IPCFrameReassembler::append(const std::uint8_t* data, std::size_t size)
 {
     start_ += handedOut_;
     handedOut_ = 0;
     compact();
-    if (size > 0)
-        buffer_.insert(buffer_.end(), data, data + size);
+    if (size == 0)
+        return;
+    // The buffer grows with the bytes that arrive, not with what a header declares: a header alone
+    // takes no memory for its payload. Doubling keeps the copies linear; a frame whose header is
+    // known gets no room past its end.
+    const std::size_t needed = buffer_.size() + size;
+    if (needed > buffer_.capacity()) {
+        std::size_t room = std::max(needed, buffer_.capacity() * 2);
+        if (frameSize_ != 0)
+            room = std::min(room, std::max(needed, start_ + frameSize_));
+        buffer_.reserve(room);
+    }
+    buffer_.insert(buffer_.end(), data, data + size);
 }
 
 std::span<const std::uint8_t> IPCFrameReassembler::next()
@@ -30,18 +35,21 @@ std::span<const std::uint8_t> IPCFrameReassembler::next()
             skipToMarker();
             const Header header = readHeader();
             if (header == Header::Incomplete)
-                return {};
+                break;
             if (header == Header::NotAFrame) {
                 start_ += 2; // past this marker; look for the next one
                 continue;
             }
         }
         if (buffer_.size() - start_ < frameSize_)
-            return {};
+            break;
         handedOut_ = frameSize_;
         frameSize_ = 0;
         return {buffer_.data() + start_, handedOut_};
     }
+    // Every whole frame is out: what they held goes now, not at the next read.
+    compact();
+    return {};
 }
 
 void IPCFrameReassembler::reset()
@@ -117,8 +125,6 @@ IPCFrameReassembler::Header IPCFrameReassembler::readHeader()
         return Header::NotAFrame;
     }
     frameSize_ = static_cast<std::size_t>(size);
-    // Room for the whole frame at once, so a large frame is not copied again as it grows.
-    buffer_.reserve(start_ + frameSize_);
     return Header::Frame;
 }
 
@@ -130,8 +136,16 @@ void IPCFrameReassembler::compact()
         clearBuffer();
         return;
     }
+    const std::size_t rest = buffer_.size() - start_;
+    // A buffer that grew for a large frame keeps only what is left of the next one.
+    if (buffer_.capacity() > kKeptCapacity && rest <= buffer_.capacity() / 4) {
+        std::vector<std::uint8_t> kept(buffer_.begin() + static_cast<std::ptrdiff_t>(start_), buffer_.end());
+        buffer_.swap(kept);
+        start_ = 0;
+        return;
+    }
     // Moving the rest to the front costs no more than the bytes already consumed.
-    if (start_ >= buffer_.size() - start_) {
+    if (start_ >= rest) {
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
         start_ = 0;
     }

@@ -7,8 +7,10 @@
 // marker; so is a header with a type outside 1 to 5. A frame that declares more than
 // kMaxDeclaredBytes (for type 5, L and C together) is dropped with a log line.
 //
-// Work is linear in the bytes received: every byte is copied once and looked at a bounded
-// number of times, however many reads a frame takes.
+// Work is linear in the bytes received: every byte is looked at a bounded number of times and
+// copied a bounded number of times on average, however many reads a frame takes. Memory follows
+// the bytes received, never a size a header only declares, and a buffer that grew for a large
+// frame is given back once that frame has been handed out.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,10 @@ public:
     void reset();
     // Bytes held for a frame that is not complete yet.
     std::size_t pendingBytes() const { return buffer_.size() - start_; }
+    // Memory the buffer holds (at least pendingBytes()).
+    std::size_t heldBytes() const { return buffer_.capacity(); }
+    // A buffer may keep this much memory while it holds nothing; beyond it, memory goes back.
+    static constexpr std::size_t kKeptCapacity = std::size_t {1} << 20;
     // Whether a frame was dropped for declaring more than kMaxDeclaredBytes since the last reset
     // (a peer that sends such frames may be dropped as well).
     bool droppedOversizedFrame() const { return droppedOversized_; }

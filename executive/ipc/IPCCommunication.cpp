@@ -4,6 +4,8 @@
 #include "common/ipc/IPCResponseConnectedDevices.h"
 #include "executive/registry/VLExecutive.h"
 
+#include <utility>
+
 IPCCommunication::IPCCommunication(VelmoraGeneric::VLExecutive* executive, IPCServerServices services)
     : IPCServer(std::move(services))
     , executive_(executive)
@@ -26,16 +28,14 @@ void IPCCommunication::onMessage(const std::uint8_t* frame, std::size_t size)
     switch (static_cast<IPCMessageType>(header.type())) {
     case IPCMessageType::RequestConnectedDevices:
         // The answer goes to every client, not only to the one that asked.
-        broadcastConnectedDevices();
+        listAsked_ = true;
         break;
     case IPCMessageType::PrefsUpdate:
         // The payload is not read: the preferences come from the files just saved.
-        if (executive_ != nullptr)
-            executive_->reloadPreferences();
+        preferencesAsked_ = executive_ != nullptr;
         break;
     case IPCMessageType::SettingsUpdate:
-        if (executive_ != nullptr)
-            executive_->reloadSettings();
+        settingsAsked_ = executive_ != nullptr;
         break;
     case IPCMessageType::DevFirmwareCommand:
         if (executive_ != nullptr) {
@@ -49,6 +49,16 @@ void IPCCommunication::onMessage(const std::uint8_t* frame, std::size_t size)
     }
 }
 
+void IPCCommunication::onFramesHandled()
+{
+    if (std::exchange(listAsked_, false))
+        broadcastConnectedDevices();
+    if (std::exchange(preferencesAsked_, false))
+        executive_->reloadPreferences();
+    if (std::exchange(settingsAsked_, false))
+        executive_->reloadSettings();
+}
+
 void IPCCommunication::broadcastConnectedDevices()
 {
     if (executive_ == nullptr)
@@ -57,6 +67,7 @@ void IPCCommunication::broadcastConnectedDevices()
     for (const ConnectedDeviceInfo& device : executive_->connectedDevices())
         if (device.isValid())
             list.addDevice(device);
+    // Each list is the whole state: a newer one replaces one that still waits for a slow client.
     if (list.isValid())
-        sendToAll(list.toBytes());
+        sendLatestToAll(list.toBytes());
 }

@@ -3,6 +3,11 @@
 // (type 1: the device list to every client; 3: reload the preferences; 4: reload the settings;
 // 5: a command for a device) and sends the connected-device list to every client whenever the
 // executive's devices change.
+//
+// Requests of types 1, 3 and 4 that arrive together (in the reads of one wake-up of the I/O
+// thread, from any clients) are carried out once, after those reads, in that order: each asks for
+// the whole state anew, so one answer or reload serves them all, and a burst of them cannot hold
+// the I/O thread. Device commands are carried out as they come.
 
 #include "executive/ipc/IPCServer.h"
 #include "executive/registry/ConnectedDevicesBroadcaster.h"
@@ -11,7 +16,7 @@ namespace VelmoraGeneric {
 class VLExecutive;
 } // namespace VelmoraGeneric
 
-class IPCCommunication final : public IPCServer, public VelmoraGeneric::ConnectedDevicesBroadcaster {
+class IPCCommunication : public IPCServer, public VelmoraGeneric::ConnectedDevicesBroadcaster {
 public:
     // `executive` may be null: then messages 3 to 5 do nothing and the list is never sent.
     explicit IPCCommunication(VelmoraGeneric::VLExecutive* executive, IPCServerServices services = {});
@@ -23,7 +28,12 @@ public:
 
 protected:
     void onMessage(const std::uint8_t* frame, std::size_t size) override;
+    void onFramesHandled() override;
 
 private:
     VelmoraGeneric::VLExecutive* executive_;
+    // Asked for by the frames of the current wake-up (I/O thread only).
+    bool listAsked_ = false;
+    bool preferencesAsked_ = false;
+    bool settingsAsked_ = false;
 };

@@ -24,6 +24,8 @@ IPCServer::IPCServer(IPCServerServices services)
         services_.sleeper = ownSleeper_.get();
     if (!services_.socketPath)
         services_.socketPath = &ipcSocketPath;
+    if (!services_.returnFreedMemory)
+        services_.returnFreedMemory = [] {}; // XXX48 platform
 }
 
 IPCServer::~IPCServer()
@@ -32,6 +34,10 @@ IPCServer::~IPCServer()
 }
 
 void IPCServer::onMessage(const std::uint8_t*, std::size_t)
+{
+}
+
+void IPCServer::onFramesHandled()
 {
 }
 
@@ -111,6 +117,7 @@ void IPCServer::closeAll()
     for (const auto& client : clients_)
         sockets_.close(client->socket);
     clients_.clear();
+    buffered_ = 0;
     for (platform::SocketHandle* h : {&listening_, &wakeRead_, &wakeWrite_}) {
         if (*h != platform::kInvalidSocket)
             sockets_.close(*h);
@@ -155,15 +162,21 @@ void IPCServer::ioLoop()
             continue;
         if (polls[1].readable)
             drainWakeUps();
+        bool read = false;
         for (std::size_t i = 0; i < polled.size() && running_; ++i) {
             Client* client = polled[i];
             if (polls[i + 2].writable) {
                 std::lock_guard lock(mutex_);
                 flushLocked(*client);
             }
-            if (polls[i + 2].readable && !readFrom(*client))
+            if (!polls[i + 2].readable)
+                continue;
+            read = true;
+            if (!readFrom(*client))
                 removeClient(client);
         }
+        if (read && running_)
+            onFramesHandled();
         if (polls[0].readable && running_)
             acceptClients();
     }
@@ -217,9 +230,17 @@ bool IPCServer::readFrom(Client& client)
     }
     if (n == 0)
         return false; // the client closed its end, or was dropped
+    const std::size_t held = client.frames.heldBytes();
     client.frames.append(readBuffer_.data(), static_cast<std::size_t>(n));
+    if (!accountBuffered(held, client.frames.heldBytes())) {
+        logMessage('E', "IPC client %d: the frames of all clients would hold more than %zu bytes; dropped\n",
+                   client.socket, services_.maxBufferedBytes);
+        return false;
+    }
+    const std::size_t received = client.frames.heldBytes();
     for (auto frame = client.frames.next(); !frame.empty() && running_; frame = client.frames.next())
         onMessage(frame.data(), frame.size());
+    accountBuffered(received, client.frames.heldBytes());
     if (client.frames.droppedOversizedFrame()) {
         logMessage('E', "IPC client %d sent a frame above the size limit; dropped\n", client.socket);
         return false;
@@ -229,29 +250,69 @@ bool IPCServer::readFrom(Client& client)
 
 void IPCServer::removeClient(Client* client)
 {
-    std::lock_guard lock(mutex_);
-    const auto it = std::find_if(clients_.begin(), clients_.end(), [&](const auto& c) { return c.get() == client; });
-    if (it == clients_.end())
-        return;
-    sockets_.close(client->socket);
-    clients_.erase(it);
+    std::size_t held = 0;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = std::find_if(clients_.begin(), clients_.end(), [&](const auto& c) { return c.get() == client; });
+        if (it == clients_.end())
+            return;
+        held = client->frames.heldBytes();
+        sockets_.close(client->socket);
+        clients_.erase(it);
+    }
+    accountBuffered(held, 0);
+}
+
+bool IPCServer::accountBuffered(std::size_t before, std::size_t after)
+{
+    const std::size_t now = buffered_.load() - before + after;
+    buffered_.store(now);
+    // Large buffers freed by a thread other than the main one stay with the process otherwise.
+    if (after < before && before > IPCFrameReassembler::kKeptCapacity)
+        returnFreedMemory();
+    return now <= services_.maxBufferedBytes;
+}
+
+void IPCServer::returnFreedMemory()
+{
+    services_.returnFreedMemory();
 }
 
 // --- Sending ---------------------------------------------------------------------------------------
 
 void IPCServer::sendToAll(const std::vector<std::uint8_t>& bytes)
 {
+    sendToAll(bytes, false);
+}
+
+void IPCServer::sendLatestToAll(const std::vector<std::uint8_t>& bytes)
+{
+    sendToAll(bytes, true);
+}
+
+void IPCServer::sendToAll(const std::vector<std::uint8_t>& bytes, bool latest)
+{
     if (bytes.empty())
         return;
     std::lock_guard lock(mutex_);
     for (const auto& client : clients_)
-        queueOrSend(*client, bytes.data(), bytes.size());
+        queueOrSend(*client, bytes.data(), bytes.size(), latest);
 }
 
-void IPCServer::queueOrSend(Client& client, const std::uint8_t* data, std::size_t size)
+void IPCServer::queueOrSend(Client& client, const std::uint8_t* data, std::size_t size, bool latest)
 {
     if (client.dropped)
         return;
+    if (latest && client.latestAt != kNone) {
+        // The frame this one supersedes has not begun to go out: it goes unsent.
+        client.queue.resize(client.latestAt);
+        if (client.queued() + size > services_.maxQueuedBytes) {
+            dropLocked(client, "does not read");
+            return;
+        }
+        client.queue.insert(client.queue.end(), data, data + size);
+        return;
+    }
     std::size_t sent = 0;
     if (client.queued() == 0) {
         if (sockets_.sendAvailable(client.socket, data, size, sent) != 0) {
@@ -266,6 +327,8 @@ void IPCServer::queueOrSend(Client& client, const std::uint8_t* data, std::size_
         dropLocked(client, "does not read");
         return;
     }
+    // Only a frame none of whose bytes went out may be replaced.
+    client.latestAt = latest && sent == 0 ? client.queue.size() : kNone;
     client.queue.insert(client.queue.end(), data + sent, data + size);
 }
 
@@ -279,11 +342,15 @@ void IPCServer::flushLocked(Client& client)
         return;
     }
     client.queueStart += sent;
+    if (client.latestAt != kNone && client.queueStart > client.latestAt)
+        client.latestAt = kNone; // begun to go out: it goes whole
     if (client.queued() == 0) {
         client.queue.clear();
         client.queueStart = 0;
     } else if (client.queueStart > client.queue.size() / 2) {
         client.queue.erase(client.queue.begin(), client.queue.begin() + static_cast<std::ptrdiff_t>(client.queueStart));
+        if (client.latestAt != kNone)
+            client.latestAt -= client.queueStart;
         client.queueStart = 0;
     }
 }
@@ -294,6 +361,7 @@ void IPCServer::dropLocked(Client& client, const char* why)
     client.dropped = true;
     client.queue = {};
     client.queueStart = 0;
+    client.latestAt = kNone;
     // Wakes the I/O thread's wait on it; its next receive ends the connection.
     sockets_.shutdown(client.socket);
 }

@@ -119,7 +119,29 @@ TEST(IPCFrameReassembler, DropsFramesDeclaredAboveTheLimit)
     EXPECT_TRUE(drain(frames).empty());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(frames.pendingBytes(), atLimit.size()) << "a frame at the limit waits for its payload";
+    EXPECT_LT(frames.heldBytes(), std::size_t {4096}) << "a header alone takes no memory for its payload";
     EXPECT_FALSE(frames.droppedOversizedFrame());
+}
+
+TEST(IPCFrameReassembler, MemoryFollowsTheBytesAndGoesBackOnceALargeFrameIsOut)
+{
+    const Bytes large = prefsFrame(std::string(std::size_t {6} << 20, 'x'));
+    const Bytes type1 = IPCMessage(IPCMessageType::RequestConnectedDevices).toBytes();
+    const Bytes stream = concat({large, type1, Bytes(large.begin(), large.begin() + 100)});
+    constexpr std::size_t kRead = 64 * 1024;
+    IPCFrameReassembler frames;
+    std::vector<Bytes> out;
+    std::size_t mostHeld = 0;
+    for (std::size_t at = 0; at < stream.size(); at += kRead) {
+        frames.append(stream.data() + at, std::min(kRead, stream.size() - at));
+        mostHeld = std::max(mostHeld, frames.heldBytes());
+        for (Bytes& frame : drain(frames))
+            out.push_back(std::move(frame));
+    }
+    EXPECT_EQ(out, (std::vector<Bytes> {large, type1}));
+    EXPECT_LE(mostHeld, large.size() + kRead) << "no room beyond the frame's end";
+    EXPECT_EQ(frames.pendingBytes(), 100u);
+    EXPECT_LE(frames.heldBytes(), IPCFrameReassembler::kKeptCapacity) << "given back once the frame was out";
 }
 
 TEST(IPCFrameReassembler, ResetDropsAPartialFrame)

@@ -149,7 +149,9 @@ TEST_F(ServerTest, DeviceCommandsReachOnlyTheNamedDevice)
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("command", 0) == 0; }), 1);
 }
 
-TEST_F(ServerTest, AClientThatStopsReadingIsDroppedAndTheExecutiveGoesOn)
+// A client that stops reading holds at most the list being sent and the newest one: it is not
+// dropped for the lists others cause, and each client's last list is the current one.
+TEST_F(ServerTest, AClientThatStopsReadingKeepsOnlyTheNewestListAndNoOneIsDropped)
 {
     maxQueuedBytes = 16 << 10;
     startServer();
@@ -159,29 +161,110 @@ TEST_F(ServerTest, AClientThatStopsReadingIsDroppedAndTheExecutiveGoesOn)
     auto reading = connect();
     // The reading client drains its socket on a thread of its own.
     std::atomic<bool> stop {false};
-    std::atomic<std::size_t> received {0};
     std::thread reader([&] {
-        while (!stop && reading->waitForFrames(received + 1))
-            received = reading->frames().size();
+        while (!stop)
+            reading->waitForFrames(reading->frames().size() + 1);
     });
 
     testing::internal::CaptureStdout();
-    int changes = 0;
-    while (server->clientCount() == 2 && changes < 20000) {
+    // Enough changes to fill the stalled client's socket many times over.
+    for (int i = 0; i < 2000; ++i) {
         add("/bus/x", {.code = 27});
         executive.removeDevice("/bus/x_27");
-        changes += 2;
     }
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(server->clientCount(), 1u);
-    EXPECT_NE(log.find("does not read; dropped"), std::string::npos);
-    // The stalled client finds its connection ended after what it had been sent.
-    EXPECT_TRUE(stalled->waitForEnd());
-    // The other one got every list.
-    EXPECT_TRUE(eventually([&] { return received >= static_cast<std::size_t>(changes); }));
+    EXPECT_EQ(log.find("dropped"), std::string::npos) << log;
+    EXPECT_EQ(server->clientCount(), 2u);
     stop = true;
-    reading->send(kType1);
+    reading->send(kType1); // one more list ends the reader's wait
     reader.join();
+
+    // A last device: both clients get the list that holds it (its identifier is new).
+    add("/bus/last", {.code = 27});
+    const std::string last = std::to_string(1000 + 16 + 2000);
+    for (TestIPCClient* client : {stalled.get(), reading.get()}) {
+        const auto holdsLast = [&] {
+            if (client->frames().empty())
+                return false;
+            const std::vector<std::string> uuids = uuidsIn(client->frames().back());
+            return std::find(uuids.begin(), uuids.end(), last) != uuids.end();
+        };
+        while (!holdsLast())
+            ASSERT_TRUE(client->waitForFrames(client->frames().size() + 1));
+        EXPECT_EQ(uuidsIn(client->frames().back()).size(), 17u);
+    }
+    EXPECT_LT(stalled->frames().size(), 2000u) << "lists that waited were replaced by newer ones";
+}
+
+// One client's burst of requests costs one answer and one reload, and nobody is dropped for it.
+TEST_F(ServerTest, ABurstOfRequestsIsAnsweredAndReloadedOnce)
+{
+    maxQueuedBytes = 16 << 10;
+    startServer();
+    ids.script = {77};
+    fakes::FakeDevice* device = add("/bus/a", {.code = 26});
+    for (int i = 0; i < 16; ++i)
+        add("/bus/d" + std::to_string(i), {.code = 26});
+    ASSERT_TRUE(layer.waitUntil([&] { return device->appliedContexts == 1; }));
+    auto flooding = connect();
+    auto other = connect();
+
+    Bytes burst;
+    for (int i = 0; i < 1500; ++i)
+        burst.insert(burst.end(), kType1.begin(), kType1.end());
+    const Bytes prefs = prefsFrame("{}");
+    for (int i = 0; i < 2000; ++i)
+        burst.insert(burst.end(), prefs.begin(), prefs.end());
+    testing::internal::CaptureStdout();
+    flooding->send(burst);
+    ASSERT_TRUE(flooding->waitUntilRead());
+    // Then the other client asks for a reload and, once that was read, sends a device command,
+    // which is carried out as it comes: once it has been, everything before it was too.
+    other->send(prefs);
+    ASSERT_TRUE(other->waitUntilRead());
+    other->send(commandFrame("77", {1}));
+    ASSERT_TRUE(eventually([&] { return layer.happened("command /bus/a_26 1"); }));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("dropped"), std::string::npos);
+    EXPECT_EQ(server->clientCount(), 2u);
+    EXPECT_GE(applied(device), 3) << "the burst reloaded, and so did the other client";
+    EXPECT_LT(applied(device), 20) << "reloads merged, not one per request";
+    other->readAvailable();
+    EXPECT_GE(other->frames().size(), 1u);
+    EXPECT_LT(other->frames().size(), 20u) << "answers merged, not one per request";
+}
+
+// Bytes held for incomplete frames are bounded across clients; a client's buffers go when it
+// leaves, and the memory is handed back.
+TEST_F(ServerTest, FramesInProgressAreBoundedAcrossClientsAndReleasedWhenTheyLeave)
+{
+    std::atomic<int> returned {0};
+    server = std::make_unique<IPCCommunication>(
+        &executive, IPCServerServices {nullptr, nullptr, [this] { return path; }, maxQueuedBytes, std::size_t {6} << 20,
+                                       [&] { ++returned; }});
+    executive.setIpcServer(server.get());
+    ASSERT_TRUE(server->start());
+    // Each sends all but the last byte of a 4 MiB preferences frame.
+    const Bytes large = prefsFrame(std::string(std::size_t {4} << 20, ' ') + "{}");
+    const Bytes partial(large.begin(), large.end() - 1);
+    auto first = connect();
+    auto second = connect();
+    first->send(partial);
+    ASSERT_TRUE(first->waitUntilRead());
+    testing::internal::CaptureStdout();
+    second->send(partial);
+    EXPECT_TRUE(second->waitForEnd()) << "the second would pass the bound";
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("would hold more than"), std::string::npos);
+    EXPECT_GE(server->bufferedBytes(), partial.size());
+
+    // The first finishes its frame: it is handled, and its memory goes.
+    fakes::FakeDevice* device = add("/bus/a");
+    ASSERT_TRUE(layer.waitUntil([&] { return device->appliedContexts == 1; }));
+    first->send({large.back()});
+    ASSERT_TRUE(layer.waitUntil([&] { return device->appliedContexts == 2; }));
+    EXPECT_TRUE(eventually([&] { return server->bufferedBytes() <= IPCFrameReassembler::kKeptCapacity; }));
+    EXPECT_GE(returned.load(), 1);
+    first.reset();
+    EXPECT_TRUE(eventually([&] { return server->clientCount() == 0 && server->bufferedBytes() == 0; }));
 }
 
 TEST_F(ServerTest, AClientOfAnotherUserIsRefused)

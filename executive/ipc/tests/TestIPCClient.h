@@ -89,6 +89,13 @@ public:
         }
         return ended_;
     }
+    // Reads what the server has sent so far, without waiting for more.
+    void readAvailable()
+    {
+        int error = 0;
+        while (!ended_ && layer_.waitReadable(socket_, std::chrono::milliseconds(0), error) == platform::SocketWait::Readable)
+            readOnce(std::chrono::steady_clock::now() + kGuard);
+    }
     const std::vector<Bytes>& frames() const { return frames_; }
 
 private:
