@@ -16,7 +16,6 @@ SystemDeviceServices::SystemDeviceServices(VLExecutive& registry, std::string bu
     , services_{channel_,
                 hidBus_,
                 interfaces_,
-                sleeper_,
                 platform::systemClock(),
                 ActionScheduler::instance(),
                 &registry,

@@ -25,7 +25,6 @@ struct DeviceServices {
     platform::DriverChannel& channel;             // the drivers' raw devices
     platform::HidBus& hidBus;                     // HID interfaces, for device commands
     platform::DeviceInterfaceEnumerator& interfaces; // to find HID interfaces
-    platform::Sleeper& openWait;                  // the pause before a channel is opened
     platform::Clock& clock;                       // when a device was last heard of
     ActionScheduler& scheduler;                   // started by the first device; drops a closed device's actions
     VLExecutive* registry = nullptr;              // where linked devices are found and removed; none: no links
@@ -59,7 +58,6 @@ private:
     platform::PosixDriverChannel channel_;
     platform::PosixHidBus hidBus_;
     platform::PosixDeviceInterfaceEnumerator interfaces_;
-    platform::SystemSleeper sleeper_;
     platform::InMemoryMouseParameters mouseParameters_;
     MouseAcceleration acceleration_;
     platform::SessionlessScreenInfo screen_;

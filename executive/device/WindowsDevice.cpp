@@ -56,7 +56,6 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
     }
 
     if (parent == nullptr) {
-        services_.openWait.sleepFor(kOpenWait);
         std::uint32_t error = 0;
         handle_ = services_.channel.open(path, error);
         if (!handle_)

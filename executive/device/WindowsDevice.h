@@ -39,8 +39,6 @@ class WindowsDeviceProxy;
 
 class WindowsDevice : public Device {
 public:
-    // The pause before a channel is opened (the driver finishes setting up its raw device).
-    static constexpr std::chrono::milliseconds kOpenWait{500};
     // A waiting read looks at the stop flag this often.
     static constexpr std::chrono::milliseconds kReadWaitStep{200};
     // Longest wait for a cancelled read to complete before its channel is closed anyway.

@@ -1,10 +1,22 @@
 #pragma once
 // What reaches the executive's main thread, in place of the hidden window's messages: each kind is
 // a type of its own, posted from any thread (device notices, the power notice, the tray icon, the
-// stop signal) and taken off the queue, in order, by the main thread alone.
+// stop signal) and taken off the queue by the main thread alone.
+//
+// The queue is no plain list, so that a device that comes and goes in quick succession cannot
+// hold up the main thread nor grow the queue:
+// - The end (Destroy) overtakes every event that waits.
+// - The notices of one device interface are merged: only its last state counts. A removal drops
+//   the arrival that waits for the same interface; an arrival joins one that waits. At most a
+//   removal and an arrival after it wait for one interface.
+// - An arrival is taken only once the open delay has passed since the interface last appeared
+//   (its driver finishes setting the device up meanwhile); the queue hands out the events behind
+//   it in the meantime. Every other event is taken in the order it was posted.
 
+#include "platform/Clock.h"
 #include "platform/TrayHost.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -45,38 +57,35 @@ using ExecutiveEvent = std::variant<executiveevents::Scan, executiveevents::Devi
 
 class ExecutiveEventQueue {
 public:
-    void post(ExecutiveEvent event)
+    // Arrivals wait `openDelay` on `clock`'s steady time.
+    ExecutiveEventQueue(platform::Clock& clock, std::chrono::milliseconds openDelay)
+        : clock_(clock), openDelay_(openDelay)
     {
-        {
-            std::lock_guard lock(mutex_);
-            events_.push_back(std::move(event));
-        }
-        cv_.notify_one();
     }
 
-    // The oldest event, waiting for one.
-    ExecutiveEvent take()
-    {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [&] { return !events_.empty(); });
-        ExecutiveEvent event = std::move(events_.front());
-        events_.pop_front();
-        return event;
-    }
-
-    // The oldest event when one waits, without waiting.
-    bool tryTake(ExecutiveEvent& event)
-    {
-        std::lock_guard lock(mutex_);
-        if (events_.empty())
-            return false;
-        event = std::move(events_.front());
-        events_.pop_front();
-        return true;
-    }
+    void post(ExecutiveEvent event);
+    // The next event, waiting for one.
+    ExecutiveEvent take();
+    // The next event when one is ready, without waiting.
+    bool tryTake(ExecutiveEvent& event);
+    // Events waiting, arrivals not yet due included.
+    std::size_t size();
 
 private:
+    using Time = std::chrono::steady_clock::time_point;
+    struct Entry {
+        ExecutiveEvent event;
+        Time due; // arrivals: when they may be taken
+    };
+
+    // With mutex_ held: the next ready event, or false and the time the first arrival is due
+    // (Time::max() when none waits).
+    bool takeLocked(ExecutiveEvent& event, Time& nextDue);
+
+    platform::Clock& clock_;
+    const std::chrono::milliseconds openDelay_;
     std::mutex mutex_;
     std::condition_variable cv_;
-    std::deque<ExecutiveEvent> events_;
+    std::deque<Entry> events_;
+    bool destroy_ = false;
 };

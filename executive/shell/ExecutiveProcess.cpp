@@ -24,6 +24,13 @@ bool isChannelPath(const std::string& path)
     return upper.find("VLMMOU") != std::string::npos;
 }
 
+// A notice of the drivers' raw devices: other classes' interfaces (volumes, HID collections) are
+// not channels, whatever their paths hold.
+bool isChannelNotice(const std::string& interfaceClass, const std::string& path)
+{
+    return iequals(interfaceClass, ExecutiveProcess::kChannelInterfaceClass) && isChannelPath(path);
+}
+
 template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
@@ -35,9 +42,11 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 ExecutiveProcess::ExecutiveProcess(Options options)
     : shell_(std::move(options.shell))
+    , clock_(options.executive.clock != nullptr ? *options.executive.clock : platform::systemClock())
     , executive_(std::make_unique<VLExecutive>(std::move(options.executive)))
     , server_(std::make_unique<IPCCommunication>(executive_.get(), std::move(options.ipc)))
     , watcher_(std::make_unique<ForegroundWatcher>(*executive_, *shell_.foreground, *shell_.watcherSleeper, flags_))
+    , events_(clock_, kOpenWait)
 {
 }
 
@@ -90,7 +99,7 @@ int ExecutiveProcess::startUp(const std::vector<std::string>& arguments)
         shell_.installDeviceLayer(*executive_);
 
     // What the hidden window's creation did: the first scan.
-    scan();
+    openPresentChannels();
     startWatcher(true);
 
     if (!shell_.tray->addIcon(std::string(kDisplayName).substr(0, 127), *this)) {
@@ -129,6 +138,14 @@ bool ExecutiveProcess::handlePending()
     while (!quit_ && events_.tryTake(event))
         handle(event);
     return !quit_;
+}
+
+void ExecutiveProcess::post(ExecutiveEvent event)
+{
+    const bool end = std::holds_alternative<executiveevents::Destroy>(event);
+    events_.post(std::move(event));
+    if (end)
+        shell_.openWait->wake();
 }
 
 int ExecutiveProcess::finish()
@@ -170,12 +187,12 @@ void ExecutiveProcess::handle(const ExecutiveEvent& event)
     using namespace executiveevents;
     std::visit(Overloaded {
                    [&](const Scan&) {
-                       scan();
+                       // Each channel found is opened as an arrival is, once its pause is over.
+                       for (std::string& path : presentChannels())
+                           events_.post(DeviceArrived {kChannelInterfaceClass, std::move(path)});
                        startWatcher(true);
                    },
                    [&](const DeviceArrived& arrived) {
-                       // Other classes' interfaces (volumes, HID collections) are not channels,
-                       // whatever their paths hold.
                        if (!iequals(arrived.interfaceClass, kChannelInterfaceClass))
                            return;
                        if (isChannelPath(arrived.path))
@@ -183,7 +200,7 @@ void ExecutiveProcess::handle(const ExecutiveEvent& event)
                        startWatcher(false);
                    },
                    [&](const DeviceRemoved& removed) {
-                       if (!iequals(removed.interfaceClass, kChannelInterfaceClass) || !isChannelPath(removed.path))
+                       if (!isChannelNotice(removed.interfaceClass, removed.path))
                            return;
                        if (const auto key = executive_->keyOfChannel(removed.path))
                            executive_->removeDevice(*key);
@@ -225,14 +242,24 @@ void ExecutiveProcess::destroy()
     quit_ = true;
 }
 
-void ExecutiveProcess::scan()
+std::vector<std::string> ExecutiveProcess::presentChannels()
 {
     std::vector<std::string> paths;
     if (shell_.interfaces->presentInterfaces(kChannelInterfaceClass, paths) != 0)
+        return {};
+    std::erase_if(paths, [](const std::string& path) { return !isChannelPath(path); });
+    return paths;
+}
+
+void ExecutiveProcess::openPresentChannels()
+{
+    std::vector<std::string> paths = presentChannels();
+    std::erase_if(paths, [&](const std::string& path) { return executive_->keyOfChannel(path).has_value(); });
+    if (paths.empty())
         return;
+    shell_.openWait->sleepFor(kOpenWait);
     for (const std::string& path : paths)
-        if (isChannelPath(path))
-            executive_->addDevice(path, 0, nullptr);
+        executive_->addDevice(path, 0, nullptr);
 }
 
 void ExecutiveProcess::startWatcher(bool needDevices)
@@ -314,6 +341,9 @@ void ExecutiveProcess::trayIconClicked(platform::TrayClick click)
 
 void ExecutiveProcess::deviceInterfaceChanged(const platform::DeviceInterfaceNotice& notice)
 {
+    // Only channels' notices are queued: nothing else can fill the queue.
+    if (!isChannelNotice(notice.interfaceClass, notice.interfacePath))
+        return;
     if (notice.kind == platform::DeviceInterfaceNotice::Kind::Arrival)
         post(executiveevents::DeviceArrived {notice.interfaceClass, notice.interfacePath});
     else

@@ -7,8 +7,13 @@
 // and settings, the preferences of the user data folder and of the command line ("-d <folder>",
 // "-c <file>"), the device layer, the first scan (which starts the foreground watcher when it
 // found devices), the tray icon, device notices, the IPC server. The loop then handles one event
-// at a time until the end is asked for. However the program ends, once the executive was
+// at a time until the end is asked for (ExecutiveEventQueue: the end overtakes what waits, the
+// notices of one device are merged). However the program ends, once the executive was
 // initialised it is shut down, the watcher joined and the IPC server stopped.
+//
+// A channel is opened no sooner than kOpenWait after it appeared, while its driver finishes
+// setting up the raw device: the first scan pauses once before it opens what it found; an
+// arrival, and each channel a later scan finds, waits in the queue while the loop goes on.
 
 #include "executive/ipc/IPCCommunication.h"
 #include "executive/registry/VLExecutive.h"
@@ -51,6 +56,8 @@ struct ShellServices {
     std::function<void(VelmoraGeneric::VLExecutive&)> installDeviceLayer;
     // Stops what the device layer runs beside the devices, before the executive shuts down.
     std::function<void()> stopDeviceLayer;
+    // The first scan's pause before it opens the channels it found (kOpenWait).
+    platform::Sleeper* openWait = nullptr;
 };
 
 class ExecutiveProcess final : public platform::PowerEventSink,
@@ -72,6 +79,8 @@ public:
     static constexpr const char* kChannelInterfaceClass = "{940db7b1-7470-4f79-acc2-38e2698b9d5e}";
     static constexpr std::uint32_t kModulePathBuffer = 10239;
     static constexpr std::chrono::milliseconds kResumeRescanDelay {5000};
+    // The pause between a channel's appearing and its opening.
+    static constexpr std::chrono::milliseconds kOpenWait {500};
     // launchUi without a device.
     static constexpr std::uint32_t kNoDevice = 0xFFFFFFFFu;
     // Tray menu items and commands.
@@ -105,8 +114,11 @@ public:
     // call does nothing.
     int finish();
 
-    // Queues an event for the main thread; from any thread.
-    void post(ExecutiveEvent event) { events_.post(std::move(event)); }
+    // Queues an event for the main thread; from any thread. The end also cuts the first scan's
+    // pause short.
+    void post(ExecutiveEvent event);
+    // Events waiting in the queue (arrivals not yet due included).
+    std::size_t pendingEvents() { return events_.size(); }
     // Handles one event; on the main thread.
     void handle(const ExecutiveEvent& event);
 
@@ -130,7 +142,10 @@ public:
 private:
     // An end before the loop: everything started so far is ended; `code`.
     int endEarly(int code);
-    void scan();
+    // The channels present now (their paths).
+    std::vector<std::string> presentChannels();
+    // The first scan: one pause, then every channel present that is not registered is opened.
+    void openPresentChannels();
     // Starts the watcher unless it runs; with `needDevices`, only when a device is registered.
     void startWatcher(bool needDevices);
     void openTrayMenu();
@@ -140,6 +155,7 @@ private:
     void shutdownExecutive();
 
     ShellServices shell_;
+    platform::Clock& clock_;
     std::unique_ptr<VelmoraGeneric::VLExecutive> executive_;
     std::unique_ptr<IPCCommunication> server_;
     VelmoraGeneric::WatcherFlags flags_;

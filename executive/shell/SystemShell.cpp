@@ -32,6 +32,7 @@ SystemShell::SystemShell(VelmoraGeneric::OSCallbacks& callbacks)
     services_.launcher = &platform::systemProcessLauncher();
     services_.watcherSleeper = &watcherSleeper_;
     services_.resumeSleeper = &resumeSleeper_;
+    services_.openWait = &openWait_;
     services_.installDeviceLayer = [this](VelmoraGeneric::VLExecutive& executive) {
         devices_ = std::make_unique<VelmoraGeneric::SystemDeviceServices>(executive, busFolder_);
         VelmoraGeneric::installWindowsDeviceCallbacks(callbacks_, devices_->services());

@@ -42,6 +42,7 @@ private:
     platform::FileForegroundProbe foreground_;
     platform::SystemSleeper watcherSleeper_;
     platform::SystemSleeper resumeSleeper_;
+    platform::SystemSleeper openWait_;
     std::unique_ptr<VelmoraGeneric::SystemDeviceServices> devices_;
     ShellServices services_;
 };

@@ -23,7 +23,6 @@
 #include "platform/Sleeper.h"
 #include "platform/fakes/FakeDeviceInterfaceEnumerator.h"
 #include "platform/fakes/FakeHidBus.h"
-#include "platform/fakes/FakeSleeper.h"
 
 #include "CountingInputSink.h"
 
@@ -134,19 +133,17 @@ struct Road {
     Road()
     {
         fillKeyCodeByName();
-        openWait.release();
         services.registry = &executive;
     }
 
     InstantChannel channel;
     platform::FakeHidBus hid;
     platform::FakeDeviceInterfaceEnumerator interfaces;
-    platform::FakeSleeper openWait;
     benchsupport::CountingInputSink sink;
     platform::SystemSleeper pause;
     platform::SystemSleeper runnerSleeper;
     VelmoraGeneric::ActionScheduler scheduler{{sink, pause, platform::systemClock()}, runnerSleeper};
-    VelmoraGeneric::DeviceServices services{channel, hid, interfaces, openWait, platform::systemClock(), scheduler,
+    VelmoraGeneric::DeviceServices services{channel, hid, interfaces, platform::systemClock(), scheduler,
                                             nullptr, {}, nullptr, nullptr};
     PreferencesManager store;
     ApplicationSettings settings;

@@ -44,13 +44,12 @@ struct HostRig : testing::Test {
     platform::PosixDriverChannel channel {bus};
     platform::PosixHidBus hid {bus};
     platform::PosixDeviceInterfaceEnumerator interfaces {bus};
-    platform::FakeSleeper openWait;
     platform::SystemClock clock;
     platform::FakeInputSink input;
     platform::FakeSleeper pause;
     platform::SystemSleeper runnerSleeper;
     ActionScheduler scheduler {{input, pause, clock}, runnerSleeper};
-    DeviceServices services {channel, hid, interfaces, openWait, clock, scheduler, nullptr, {}};
+    DeviceServices services {channel, hid, interfaces, clock, scheduler, nullptr, {}};
     OSCallbacks callbacks;
     registrytest::ScriptedIds ids;
     PreferencesManager store;
@@ -64,7 +63,6 @@ struct HostRig : testing::Test {
             VELMORA_DRIVER_HOST, (testsupport::testDataDir() / "host_devices.json").string(), bus, control);
         ASSERT_TRUE(host->ready()) << host->output();
         ASSERT_EQ(simulator.connect(control), 0);
-        openWait.release();
         executive = std::make_unique<VLExecutive>(ExecutiveServices {
             &store, &settings, &callbacks, &cloud, &clock, &ids, [] {}, [] { return std::string(); }});
         services.registry = executive.get();

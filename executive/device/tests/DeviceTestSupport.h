@@ -142,8 +142,7 @@ private:
     platform::FakeClock& clock_;
 };
 
-// The registry over the device layer over fake raw devices. Devices open at once (the pause
-// before opening is recorded, not waited for). Injected input goes through a fake screen (one
+// The registry over the device layer over fake raw devices. Injected input goes through a fake screen (one
 // 1920 x 1080 monitor) to the recording sink; the system's mouse acceleration is a fake; the
 // cursor drift has no thread of its own: a test runs its passes (drift.runOnce()), each step
 // pause letting 1 ms of the fake clock pass.
@@ -152,7 +151,6 @@ struct DeviceRig {
     RecordingChannel recorder {channel};
     platform::FakeHidBus hid;
     platform::FakeDeviceInterfaceEnumerator interfaces;
-    platform::FakeSleeper openWait;
     platform::FakeClock clock;
     platform::FakeInputSink input;
     platform::FakeScreen screen {input};
@@ -166,7 +164,7 @@ struct DeviceRig {
     ClockSleeper driftStep {clock};
     VelmoraGeneric::CursorDrift drift {{screen, screen, clock, driftIdle, driftStep}};
     int cursorDriftStarts = 0;
-    VelmoraGeneric::DeviceServices services {recorder, hid, interfaces, openWait, clock, scheduler, nullptr,
+    VelmoraGeneric::DeviceServices services {recorder, hid, interfaces, clock, scheduler, nullptr,
                                              [this] { ++cursorDriftStarts; }, &drift, &acceleration};
     VelmoraGeneric::OSCallbacks callbacks;
     registrytest::ScriptedIds ids;
@@ -178,7 +176,6 @@ struct DeviceRig {
 
     DeviceRig()
     {
-        openWait.release();
         driftIdle.release();
         services.registry = &executive;
         VelmoraGeneric::installWindowsDeviceCallbacks(callbacks, services);

@@ -124,8 +124,6 @@ TEST(WindowsDevice, OpeningIdentifiesTheDeviceFromItsDriverAndPath)
             EXPECT_EQ(raw.inputsOf(IOCTL_SET_CONFIGURATION).at(0), openedRecord()) << "every action code 24";
         }
         EXPECT_EQ(rig.cursorDriftStarts, c.drift ? 1 : 0) << c.path;
-        // The pause before opening goes through the sleeper.
-        EXPECT_EQ(rig.openWait.durations(), std::vector<std::chrono::milliseconds>{WindowsDevice::kOpenWait});
         EXPECT_EQ(raw.openHandles(), 1);
     }
 }
@@ -248,7 +246,6 @@ TEST(WindowsDevice, AReceiverChildJoinsItsReceiverAndAReturningReceiverTakesItOv
     auto* child = static_cast<WindowsDevice*>(rig.executive.addDevice(kChild, 40, receiver));
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(rig.channel.addDevice(kChild).opens(), 0);
-    EXPECT_EQ(rig.openWait.durations().size(), 1u) << "no pause for a child";
     EXPECT_EQ(child->type, 2);
     EXPECT_EQ(child->model, 7);
     EXPECT_FALSE(child->wired) << "given its code, a child has reported through its receiver";

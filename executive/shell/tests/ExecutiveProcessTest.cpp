@@ -50,6 +50,7 @@ struct ShellRig {
     platform::FakeProcessLauncher launcher;
     platform::FakeSleeper watcherSleeper;
     platform::FakeSleeper resumeSleeper;
+    platform::FakeSleeper openWait;
     bool deviceLayerStopped = false;
 
     std::unique_ptr<ExecutiveProcess> process;
@@ -58,11 +59,12 @@ struct ShellRig {
     {
         modulePath.path = "/opt/Velmora Labs/VelmoraLabsExecutive2";
         resumeSleeper.release();
+        openWait.release();
         ExecutiveProcess::Options options;
         options.executive = {&store, &settings, &layer.callbacks, &cloud, &clock, &ids, [] {}, [this] { return userDir; }};
         options.ipc = {nullptr, nullptr, [this] { return socketPath; }};
         options.shell = {&locks, &modulePath, &power, &interfaces, &notifications, &tray, &foreground, &launcher,
-                         &watcherSleeper, &resumeSleeper, {}, [this] { deviceLayerStopped = true; }};
+                         &watcherSleeper, &resumeSleeper, {}, [this] { deviceLayerStopped = true; }, &openWait};
         process = std::make_unique<ExecutiveProcess>(std::move(options));
         layer.attach(process->executive());
     }
@@ -107,6 +109,8 @@ TEST_F(Shell, StartsUpServesAndEndsEverythingInOrder)
     EXPECT_EQ(store.getAppContexts().count("Word"), 1u);
     EXPECT_EQ(store.getAppContexts().count("Mail"), 1u);
     EXPECT_EQ(keys(), (std::vector<std::string> {"/bus/vlmmou_mouse_26", "/bus/vlmmou_pad_60"}));
+    EXPECT_EQ(openWait.durations(), std::vector<std::chrono::milliseconds> {ExecutiveProcess::kOpenWait})
+        << "one pause before the channels are opened, not one per channel";
     EXPECT_TRUE(process->watcherFlags().running) << "the first scan found devices";
     EXPECT_EQ(tray.calls(), std::vector<std::string> {"add Velmora Personalization App"});
     EXPECT_EQ(notifications.registrations(), 1u);
@@ -222,6 +226,68 @@ TEST_F(Shell, TakesArrivalsOfTheChannelClassOnlyAndRemovesByPath)
     process->executive().setIpcServer(nullptr);
 }
 
+// A device that comes and goes in quick succession: its notices are merged (the queue stays at
+// two events), the loop goes on while an arrival waits for its pause, the channel is opened once
+// it has settled, and the end overtakes whatever waits.
+TEST_F(Shell, AFlappingDeviceIsOpenedOnceItSettlesAndHoldsNothingUp)
+{
+    startUp();
+    using namespace executiveevents;
+    const std::string path = "/bus/vlmmou_a";
+    layer.plug(path, {.code = 26});
+    const auto opens = [&] {
+        const auto events = layer.events();
+        return std::count(events.begin(), events.end(), "open " + path);
+    };
+
+    std::size_t mostWaiting = 0;
+    for (int i = 0; i < 10'000; ++i) {
+        process->post(DeviceRemoved {kChannel, path});
+        process->post(DeviceArrived {kChannel, path});
+        mostWaiting = std::max(mostWaiting, process->pendingEvents());
+    }
+    EXPECT_LE(mostWaiting, 2u);
+    // The arrival waits for its pause; a tray click behind it is handled meanwhile.
+    tray.choices = {0};
+    ASSERT_TRUE(tray.click(platform::TrayClick::LeftUp));
+    EXPECT_TRUE(process->handlePending());
+    EXPECT_EQ(tray.calls().back().rfind("menu ", 0), 0u);
+    EXPECT_TRUE(keys().empty());
+    clock.advance(ExecutiveProcess::kOpenWait - std::chrono::milliseconds(1));
+    EXPECT_TRUE(process->handlePending());
+    EXPECT_TRUE(keys().empty());
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(process->handlePending());
+    EXPECT_EQ(keys(), std::vector<std::string> {"/bus/vlmmou_a_26"});
+    EXPECT_EQ(opens(), 1);
+
+    // Registered now: it goes and comes again. The removal is carried out at once, the arrival
+    // once the pause is over; a last removal voids the arrival that waits.
+    process->post(DeviceRemoved {kChannel, path});
+    process->post(DeviceArrived {kChannel, path});
+    EXPECT_TRUE(process->handlePending());
+    EXPECT_TRUE(keys().empty());
+    clock.advance(ExecutiveProcess::kOpenWait);
+    EXPECT_TRUE(process->handlePending());
+    EXPECT_EQ(keys(), std::vector<std::string> {"/bus/vlmmou_a_26"});
+    process->post(DeviceRemoved {kChannel, path});
+    process->post(DeviceArrived {kChannel, path});
+    process->post(DeviceRemoved {kChannel, path});
+    clock.advance(ExecutiveProcess::kOpenWait);
+    EXPECT_TRUE(process->handlePending());
+    EXPECT_TRUE(keys().empty());
+    EXPECT_EQ(opens(), 2);
+
+    // The end overtakes what waits: none of the clicks before it is handled.
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(tray.click(platform::TrayClick::LeftDoubleClick));
+    process->post(DeviceArrived {kChannel, path});
+    process->post(Destroy {});
+    EXPECT_FALSE(process->handlePending());
+    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_TRUE(process->executive().isShuttingDown());
+}
+
 TEST_F(Shell, TrayMenuListsDevicesButReceiversAndStartsTheConfigurationProgram)
 {
     ids.script = {101, 202, 303};
@@ -282,6 +348,9 @@ TEST_F(Shell, AResumeRemovesEveryDeviceAndTheRescanBringsThemBackWorking)
     EXPECT_TRUE(keys().empty()) << "every device removed at once";
     EXPECT_TRUE(process->watcherFlags().running) << "the watcher outlives the devices during a resume";
     EXPECT_TRUE(process->handlePending()); // the resume broadcast, then the new scan
+    EXPECT_TRUE(keys().empty()) << "found again, opened once the pause is over";
+    clock.advance(ExecutiveProcess::kOpenWait);
+    EXPECT_TRUE(process->handlePending());
     EXPECT_EQ(keys(), (std::vector<std::string> {"/bus/vlmmou_a_26", "/bus/vlmmou_b_27"}));
     EXPECT_NE(identifierOf("vlmmou_a"), before) << "a fresh identifier";
     EXPECT_EQ(resumeSleeper.durations(), std::vector<std::chrono::milliseconds> {ExecutiveProcess::kResumeRescanDelay});
