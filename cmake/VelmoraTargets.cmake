@@ -49,6 +49,21 @@ function(velmora_add_benchmark name)
   set_property(GLOBAL APPEND PROPERTY VELMORA_BENCHMARKS ${name})
 endfunction()
 
+# velmora_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <folder>)
+# A libFuzzer target (VELMORA_FUZZ builds only), with the folder of its seed inputs; fuzzers.txt in
+# the build folder lists each target and its seed folder, for scripts/fuzz.sh.
+function(velmora_add_fuzzer name)
+  if(NOT VELMORA_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_FUZZERS "${name}")
+  set_property(GLOBAL APPEND PROPERTY VELMORA_FUZZ_CORPORA "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS}")
+endfunction()
+
 # The programs (the configuration program, the executive) are built into one folder, so that each
 # finds the other beside itself.
 set(VELMORA_PROGRAM_DIR "${CMAKE_BINARY_DIR}/bin")

@@ -54,9 +54,11 @@ public:
 
     bool onlyMembers(const json& object, std::initializer_list<const char*> names, const std::string& where)
     {
-        for (const auto& [key, value] : object.items())
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (std::find_if(names.begin(), names.end(), [&](const char* name) { return key == name; }) == names.end())
                 return fail(where + ": unknown member \"" + key + "\"");
+        }
         return true;
     }
 

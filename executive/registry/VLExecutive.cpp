@@ -384,11 +384,12 @@ std::vector<Device*> VLExecutive::devicesMatchingKey(const std::vector<std::stri
     if (keyParts.empty() || driverModelCode == 0)
         return found;
     std::lock_guard lock(registryMutex_);
-    for (const auto& [key, device] : devices_) {
+    for (const auto& entry : devices_) {
+        const std::string& key = entry.first;
         const bool all = std::all_of(keyParts.begin(), keyParts.end(),
                                      [&](const std::string& part) { return key.find(part) != std::string::npos; });
         if (all)
-            found.push_back(device);
+            found.push_back(entry.second);
     }
     return found;
 }
