@@ -24,8 +24,11 @@ function(velmora_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_testsupport GTest::gmock GTest::gtest_main)
+  # The listing runs as CTest starts; on a loaded machine a sanitized program may take far longer
+  # than the default 5 s to start, which would fail the whole run.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 300
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
   # The discovered tests get their environment from a file read after the discovery's own: the
   # discovery passes properties on as a flat list, which would cut the environment after HOME.

@@ -40,16 +40,21 @@ Item {
         name: "NotificationBar"
         when: windowShown
 
+        // Only a broken view runs into this: a busy machine may take long to lay a view out.
+        readonly property int guardMs: 120000
+
         function notification(properties) {
             return createTemporaryObject(notificationComponent, root, properties)
         }
+        // The bar over `count` notifications, once its list has laid its items out.
         function showBar(count) {
             const list = []
             for (let i = 0; i < count; ++i)
                 list.push(notification({ id: i, notificationTitle: "Title " + i, notificationDescription: "Text " + i }))
             root.notificationsController.notifications = list
             const bar = createTemporaryObject(barComponent, root)
-            waitForRendering(bar)
+            const view = findChild(bar, "notificationList")
+            tryVerify(() => view.count === count && !isPolishScheduled(view), guardMs, "the list is laid out")
             return bar
         }
         function inView(list, item) {
@@ -142,7 +147,7 @@ Item {
                 dissapearTimeMs: 50, notifController: notification({ notificationType: 1 }) })
             verify(item.visible)
             item.dissapears = true
-            tryCompare(item, "visible", false, 2000)
+            tryCompare(item, "visible", false, guardMs)
             compare(item.opacity, 0)
         }
     }
