@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -93,11 +94,13 @@ protected:
     std::error_code beforeRename(const std::string&) override { ::_exit(0); }
 };
 
-void makeOld(const fs::path& path)
+void setTimes(const fs::path& path, std::time_t seconds)
 {
-    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
+
+void makeOld(const fs::path& path) { setTimes(path, 1000000000); }
 
 } // namespace
 
@@ -116,6 +119,10 @@ TEST(PosixAtomicFileWriter, TemporaryFilesOfKilledSavesAreRemovedByTheNextSave)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // Leftovers dated ahead, so that the next killed save (which may start seconds later on a
+        // busy machine) cannot find them old enough to remove before the test looks.
+        for (const std::string& name : namesIn(dir.path()))
+            setTimes(dir / name, std::time(nullptr) + 3600);
     }
     std::vector<std::string> names = namesIn(dir.path());
     ASSERT_EQ(names.size(), 4u) << "three killed saves left their temporary files";
