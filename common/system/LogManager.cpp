@@ -1,10 +1,10 @@
 #include "common/system/LogManager.h"
 
 #include "common/system/DataFolders.h"
-#include "platform/Clock.h"
-#include "platform/JournalFile.h"
-#include "platform/ProcessIds.h"
-#include "platform/Sleeper.h"
+#include "platform/files/JournalFile.h"
+#include "platform/process/ProcessIds.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Sleeper.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -2,6 +2,7 @@
 
 #include "common/ipc/IPCSocketPath.h"
 #include "common/system/LogManager.h"
+#include "platform/process/FreedMemory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +26,7 @@ IPCServer::IPCServer(IPCServerServices services)
     if (!services_.socketPath)
         services_.socketPath = &ipcSocketPath;
     if (!services_.returnFreedMemory)
-        services_.returnFreedMemory = [] {}; // XXX48 platform
+        services_.returnFreedMemory = &platform::returnFreedMemory;
 }
 
 IPCServer::~IPCServer()

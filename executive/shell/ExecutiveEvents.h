@@ -13,8 +13,8 @@
 //   (its driver finishes setting the device up meanwhile); the queue hands out the events behind
 //   it in the meantime. Every other event is taken in the order it was posted.
 
-#include "platform/Clock.h"
-#include "platform/TrayHost.h"
+#include "platform/desktop/TrayHost.h"
+#include "platform/time/Clock.h"
 
 #include <chrono>
 #include <condition_variable>
