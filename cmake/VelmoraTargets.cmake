@@ -10,13 +10,15 @@ file(CHMOD "${VELMORA_TEST_ROOT}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER
 
 # The environment tests run in: HOME and the XDG folders in the build tree, and the fixtures of the
 # calling folder's tests/data (or of the folder VELMORA_TEST_DATA_DIR names, where a subsystem's
-# folders share their fixtures).
+# folders share their fixtures). Qt Test's watchdog, which ends a test function after 5 minutes by
+# default, gets 30: a function that starts the sanitized programs may take minutes on a busy
+# machine, and only a broken one runs into the guard.
 function(velmora_test_environment out)
   set(data "${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   if(DEFINED VELMORA_TEST_DATA_DIR)
     set(data "${VELMORA_TEST_DATA_DIR}")
   endif()
-  set(${out} "HOME=${VELMORA_TEST_ROOT}/home;XDG_DATA_HOME=${VELMORA_TEST_ROOT}/home/.local/share;XDG_DATA_DIRS=${VELMORA_TEST_ROOT}/shared;XDG_RUNTIME_DIR=${VELMORA_TEST_ROOT}/runtime;TMPDIR=${VELMORA_TEST_ROOT}/tmp;VELMORA_TEST_DATA=${data}" PARENT_SCOPE)
+  set(${out} "HOME=${VELMORA_TEST_ROOT}/home;XDG_DATA_HOME=${VELMORA_TEST_ROOT}/home/.local/share;XDG_DATA_DIRS=${VELMORA_TEST_ROOT}/shared;XDG_RUNTIME_DIR=${VELMORA_TEST_ROOT}/runtime;TMPDIR=${VELMORA_TEST_ROOT}/tmp;VELMORA_TEST_DATA=${data};QTEST_FUNCTION_TIMEOUT=1800000" PARENT_SCOPE)
 endfunction()
 
 # velmora_add_gtest(<name> SOURCES <files...> LIBS <targets...>)

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kGuardMs = 60000; // only a broken program runs into it
+// Only a broken program runs into it: on a busy machine the program under the sanitizers may take
+// minutes to load its views and connect.
+constexpr int kGuardMs = 600000;
 
 // A folder with blanks holding the program and, beside it, the stand-in executive; and the
 // folders and environment the programs run with.

@@ -5,7 +5,8 @@
 // background (the colour of its top-left pixel) is not width × height (within 3 pixels), or, with
 // a colour given, when the window's left 120 pixels hold little of that colour. The screen is
 // grabbed again every half second while a check fails (a window still being drawn, or still under
-// its splash screen), for at most $VELMORA_GRAB_SECONDS (default 60) seconds. Once the checks pass
+// its splash screen), for at most $VELMORA_GRAB_SECONDS (default 600: only a broken program runs
+// into it, but a busy machine may take minutes to draw the window) seconds. Once the checks pass
 // it waits $VELMORA_GRAB_SETTLE_MS (default 4000) more, for the window's splash screen to go, and
 // grabs until they pass again. The
 // last picture is saved and its path printed for a person to look at; a failing check gives its
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return fail("no screen");
-    const int seconds = qEnvironmentVariableIsSet("VELMORA_GRAB_SECONDS") ? qEnvironmentVariableIntValue("VELMORA_GRAB_SECONDS") : 60;
+    const int seconds = qEnvironmentVariableIsSet("VELMORA_GRAB_SECONDS") ? qEnvironmentVariableIntValue("VELMORA_GRAB_SECONDS") : 600;
     QElapsedTimer clock;
     clock.start();
     QImage image;

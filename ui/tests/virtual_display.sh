@@ -33,10 +33,11 @@ stop_virtual_display() {
 }
 
 # Waits for a window titled "Velmora Personalization App" while process <pid> runs: true when it
-# appeared.
+# appeared. The guard (10 minutes) is for a broken program: on a busy machine the program under the
+# sanitizers may take minutes to show its window.
 wait_for_program_window() {
     local pid=$1
-    for _ in $(seq 600); do
+    for _ in $(seq 6000); do
         xwininfo -root -tree 2>/dev/null | grep -q '"Velmora Personalization App"' && return 0
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1

@@ -26,7 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kGuard = 30s;
+// Only a broken program runs into it: on a busy machine the executive under the sanitizers may take
+// minutes to start, fetch the notifications and show the toast.
+constexpr auto kGuard = 300s;
 // The local environment's web service (its endpoints are built into the programs).
 constexpr int kLocalServicePort = 8081;
 
