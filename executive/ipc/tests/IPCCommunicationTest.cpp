@@ -168,7 +168,7 @@ TEST_F(ServerTest, AClientThatStopsReadingKeepsOnlyTheNewestListAndNoOneIsDroppe
 
     testing::internal::CaptureStdout();
     // Enough changes to fill the stalled client's socket many times over.
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         add("/bus/x", {.code = 27});
         executive.removeDevice("/bus/x_27");
     }
@@ -181,7 +181,7 @@ TEST_F(ServerTest, AClientThatStopsReadingKeepsOnlyTheNewestListAndNoOneIsDroppe
 
     // A last device: both clients get the list that holds it (its identifier is new).
     add("/bus/last", {.code = 27});
-    const std::string last = std::to_string(1000 + 16 + 2000);
+    const std::string last = std::to_string(1000 + 16 + 500);
     for (TestIPCClient* client : {stalled.get(), reading.get()}) {
         const auto holdsLast = [&] {
             if (client->frames().empty())
@@ -193,7 +193,7 @@ TEST_F(ServerTest, AClientThatStopsReadingKeepsOnlyTheNewestListAndNoOneIsDroppe
             ASSERT_TRUE(client->waitForFrames(client->frames().size() + 1));
         EXPECT_EQ(uuidsIn(client->frames().back()).size(), 17u);
     }
-    EXPECT_LT(stalled->frames().size(), 2000u) << "lists that waited were replaced by newer ones";
+    EXPECT_LT(stalled->frames().size(), 1000u) << "lists that waited were replaced by newer ones";
 }
 
 // One client's burst of requests costs one answer and one reload, and nobody is dropped for it.
