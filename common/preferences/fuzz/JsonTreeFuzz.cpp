@@ -1,11 +1,6 @@
 // Differential fuzz target: JsonTree must accept exactly the texts nlohmann-json's strict parser
-// accepts, give the same value, and write the same bytes, pretty and compact.
-//
-//   cmake -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON
-//   cmake --build build-fuzz --target common_jsontree_fuzz
-//   mkdir -p build-fuzz/corpus
-//   build-fuzz/common/preferences/common_jsontree_fuzz -max_len=4096 build-fuzz/corpus \
-//       common/preferences/tests/data/load
+// accepts, give the same value, and write the same bytes, pretty and compact. Fuzz it with
+// `scripts/fuzz.sh common_jsontree_fuzz -max_len=4096` (the seeds: tests/data/load).
 
 #include "common/preferences/JsonTree.h"
 

@@ -1,10 +1,7 @@
 // Fuzz target: the bytes a configuration program may send, cut into frames as the executive's
 // server cuts them and carried out as it carries them out (the device list, preference and
 // settings reloads, device commands), over a registry of fake devices. No input may crash, hang
-// or leak.
-//
-//   scripts/fuzz.sh executive_ipc_fuzz            (then: build-fuzz/executive/ipc/executive_ipc_fuzz
-//                                                  executive/ipc/fuzz/corpus)
+// or leak. Fuzz it with `scripts/fuzz.sh executive_ipc_fuzz [libFuzzer options]`.
 
 #include "RegistryTestSupport.h"
 
