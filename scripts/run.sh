@@ -19,13 +19,14 @@ host="$root/build/drivers/host/velmora-driver-host"
 devices="${VELMORA_RUN_DEVICES:-$root/executive/shell/tests/data/devices.json}"
 
 pids=()
+# The programs end in the reverse order of their start, each before the one it uses: the
+# configuration program, then the executive (which closes its devices), then the driver host.
 stop() {
   trap - INT TERM EXIT
-  for pid in "${pids[@]}"; do
-    kill -TERM "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
   done
 }
 trap stop INT TERM EXIT

@@ -408,9 +408,25 @@ TEST(WindowsDevice, AFailingReadEndsTheReaderAndRemovesTheDevice)
     ASSERT_NE(mouse, nullptr);
     auto& raw = rig.channel.addDevice(kMouse);
     ASSERT_TRUE(raw.waitForReads(1));
+    testing::internal::CaptureStdout();
     raw.unplug();
     ASSERT_TRUE(registrytest::eventually([&] { return rig.executive.deviceCount() == 0; }));
     EXPECT_EQ(raw.openHandles(), 0);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_NE(logged.find("W: Reading " + kMouse + " ended: "), std::string::npos) << logged;
+}
+
+TEST(WindowsDevice, AReadItsDriverCancelsEndsTheReaderWithoutAWarning)
+{
+    // The device is leaving (its driver host stops): its pending read is cancelled.
+    DeviceRig rig;
+    ASSERT_NE(rig.add(kMouse, 40), nullptr);
+    auto& raw = rig.channel.addDevice(kMouse);
+    ASSERT_TRUE(raw.waitForReads(1));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(raw.failRead(platform::ERROR_OPERATION_ABORTED));
+    ASSERT_TRUE(registrytest::eventually([&] { return rig.executive.deviceCount() == 0; }));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(WindowsDevice, ReadsParseOnlyTheInputRecordsOfTheDevicesKind)
