@@ -2,7 +2,7 @@
 
 #include "common/system/LogManager.h"
 #include "executive/device/ChannelError.h"
-#include "platform/Win32Error.h"
+#include "platform/errors/Win32Error.h"
 
 #include <exception>
 #include <filesystem>
