@@ -3,13 +3,18 @@ import "../Themes"
 import "../Localization"
 
 // The key capture field: a read-only line with a cursor. Releasing a key while it has the focus
-// makes that key (its Qt key code) `currentKey`; the text is the key's name from Strings, else the
-// application controller's name for it, and empty for 0. While focused the field turns red with
-// white text and shows `helpText` until a key is set.
+// makes that key (its Qt key code) `currentKey`, unless `acceptsKey` (key, modifiers) says no; the
+// text is the key's name from Strings, else the application controller's name for it, and empty
+// for 0. While focused the field turns red with white text and shows `helpText` until a key is
+// set. A `notice` (why a key was not taken) is shown in place of the key until the next key is
+// taken or the field loses the focus.
 Rectangle {
     id: field
 
     property int currentKey: 0
+    // function (key, modifiers) -> bool; null takes every key.
+    property var acceptsKey: null
+    property string notice: ""
     property string placeHolderText: ""
     property string helpText: ""
     property color normalColor: "white"
@@ -36,6 +41,8 @@ Rectangle {
         field.focus = false
     }
 
+    onFocusedChanged: if (!focused) notice = ""
+
     implicitWidth: 200
     implicitHeight: 24
     radius: 7
@@ -49,7 +56,7 @@ Rectangle {
         font: input.font
         elide: Text.ElideRight
         visible: input.text === ""
-        text: field.focused ? field.helpText : field.placeHolderText
+        text: field.notice !== "" ? field.notice : field.focused ? field.helpText : field.placeHolderText
         color: field.focused ? field.helpTextColor : (field.enabled ? field.normalTextColor : field.disabledTextColor)
     }
 
@@ -63,15 +70,18 @@ Rectangle {
         clip: true
         readOnly: true
         cursorVisible: activeFocus
-        text: field.keyText
+        text: field.notice !== "" ? "" : field.keyText
         font.family: VelmoraThemesManager.defaultNormalFontFamily
         font.pixelSize: 12
         color: field.focused ? field.focusTextColor : (field.enabled ? VelmoraThemesManager.buttonTextColor : field.disabledTextColor)
         Keys.onReleased: event => {
             if (event.isAutoRepeat)
                 return
-            field.currentKey = event.key
             event.accepted = true
+            if (field.acceptsKey && !field.acceptsKey(event.key, event.modifiers))
+                return
+            field.notice = ""
+            field.currentKey = event.key
         }
     }
 }

@@ -39,6 +39,7 @@ Flickable {
     // "Mouse click" with "Primary", "Up", no key, modifiers off, no program, repetition row 0.
     function reset() {
         keyField.resetFocus()
+        modifiersWithKey = 0
         chooseType("click")
         clickButtons.itemAt(0).toggleState = true
         scrollUp.toggleState = true
@@ -135,8 +136,54 @@ Flickable {
         return true
     }
 
+    // --- Keys typed into the key field -------------------------------------------------------------
+
+    // The modifier keys in the order of the modifier toggles (ModifierType): Shift, Alt, Control,
+    // the Windows key.
+    readonly property var modifierKeys: [Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Control, Qt.Key_Meta]
+    readonly property var modifierFlags: [Qt.ShiftModifier, Qt.AltModifier, Qt.ControlModifier, Qt.MetaModifier]
+    // Toggles of the modifiers that went with a key since they were pressed (bit = toggle).
+    property int modifiersWithKey: 0
+
+    // Whether the preference files can store `key` (a Qt key code); every key without the
+    // application controller to ask.
+    function storableKey(key) {
+        const app = typeof mainWindow !== "undefined" && mainWindow ? mainWindow.appController : null
+        return !app || app.isStorableKey(key)
+    }
+    // The key field's filter. A modifier released on its own is the modifier alone: "Modifiers
+    // only" with that toggle on. A key the files cannot store is refused, and the field says so.
+    // A key taken turns on the toggles of the modifiers held with it.
+    function takeKey(key, modifiers) {
+        const modifier = modifierKeys.indexOf(key)
+        if (modifier >= 0) {
+            const bit = 1 << modifier
+            const withKey = (modifiersWithKey & bit) !== 0
+            modifiersWithKey &= ~bit
+            if (!withKey) {
+                keyField.resetFocus()
+                keyField.currentKey = 0
+                chooseType("modifiers")
+                modifierButtons.itemAt(modifier).toggleState = true
+            }
+            return false
+        }
+        if (!storableKey(key)) {
+            keyField.notice = Strings.keyNotStorableLabel
+            return false
+        }
+        for (let i = 0; i < modifierFlags.length; ++i) {
+            if (modifiers & modifierFlags[i]) {
+                modifierButtons.itemAt(i).toggleState = true
+                modifiersWithKey |= 1 << i
+            }
+        }
+        return true
+    }
+
     // Chooses a key of the "Key list" menu.
     function chooseListedKey(category, index) {
+        keyField.notice = ""
         keyField.currentKey = Strings.keyQtKeyFromSelectedOption(category, index)
         keyListMenu.close()
     }
@@ -293,6 +340,7 @@ Flickable {
                     enabled: panel.chosenType === "key"
                     placeHolderText: Strings.notAssignedLabel
                     helpText: Strings.pressAnyKeyLabel
+                    acceptsKey: (key, modifiers) => panel.takeKey(key, modifiers)
                 }
                 VelmoraActionButton {
                     id: keyListButton
