@@ -39,7 +39,6 @@ Flickable {
     // "Mouse click" with "Primary", "Up", no key, modifiers off, no program, repetition row 0.
     function reset() {
         keyField.resetFocus()
-        modifiersWithKey = 0
         chooseType("click")
         clickButtons.itemAt(0).toggleState = true
         scrollUp.toggleState = true
@@ -138,47 +137,32 @@ Flickable {
 
     // --- Keys typed into the key field -------------------------------------------------------------
 
-    // The modifier keys in the order of the modifier toggles (ModifierType): Shift, Alt, Control,
-    // the Windows key.
-    readonly property var modifierKeys: [Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Control, Qt.Key_Meta]
-    readonly property var modifierFlags: [Qt.ShiftModifier, Qt.AltModifier, Qt.ControlModifier, Qt.MetaModifier]
-    // Toggles of the modifiers that went with a key since they were pressed (bit = toggle).
-    property int modifiersWithKey: 0
-
     // Whether the preference files can store `key` (a Qt key code); every key without the
     // application controller to ask.
     function storableKey(key) {
         const app = typeof mainWindow !== "undefined" && mainWindow ? mainWindow.appController : null
         return !app || app.isStorableKey(key)
     }
-    // The key field's filter. A modifier released on its own is the modifier alone: "Modifiers
-    // only" with that toggle on. A key the files cannot store is refused, and the field says so.
-    // A key taken turns on the toggles of the modifiers held with it.
+    // The key field's filter: a key the files cannot store is refused, and the field says so; a
+    // key taken turns on the toggles of the modifiers held with it (bits in the toggles' order).
     function takeKey(key, modifiers) {
-        const modifier = modifierKeys.indexOf(key)
-        if (modifier >= 0) {
-            const bit = 1 << modifier
-            const withKey = (modifiersWithKey & bit) !== 0
-            modifiersWithKey &= ~bit
-            if (!withKey) {
-                keyField.resetFocus()
-                keyField.currentKey = 0
-                chooseType("modifiers")
-                modifierButtons.itemAt(modifier).toggleState = true
-            }
-            return false
-        }
         if (!storableKey(key)) {
             keyField.notice = Strings.keyNotStorableLabel
             return false
         }
-        for (let i = 0; i < modifierFlags.length; ++i) {
-            if (modifiers & modifierFlags[i]) {
+        for (let i = 0; i < modifierButtons.count; ++i) {
+            if (modifiers & (1 << i))
                 modifierButtons.itemAt(i).toggleState = true
-                modifiersWithKey |= 1 << i
-            }
         }
         return true
+    }
+    // A modifier released on its own in the key field is the modifier alone: "Modifiers only" with
+    // that toggle on.
+    function takeModifierAlone(index) {
+        keyField.resetFocus()
+        keyField.currentKey = 0
+        chooseType("modifiers")
+        modifierButtons.itemAt(index).toggleState = true
     }
 
     // Chooses a key of the "Key list" menu.
@@ -341,6 +325,7 @@ Flickable {
                     placeHolderText: Strings.notAssignedLabel
                     helpText: Strings.pressAnyKeyLabel
                     acceptsKey: (key, modifiers) => panel.takeKey(key, modifiers)
+                    onModifierAlone: index => panel.takeModifierAlone(index)
                 }
                 VelmoraActionButton {
                     id: keyListButton
