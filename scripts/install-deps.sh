@@ -47,7 +47,34 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
+
+# Another package manager run (a second set-up, the system's own updates) may hold apt's locks:
+# wait for it, up to ten minutes, instead of failing at once. apt-get waits for the dpkg lock
+# itself (its lock timeout); a lock it does not wait for (the package lists' of "update") is
+# tried again here every 5 seconds until the same deadline.
+lock_wait=600
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) errors
+  errors=$(mktemp)
+  while :; do
+    if "${sudo_cmd[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_wait" "$@" 2>"$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 0
+    fi
+    cat "$errors" >&2
+    if grep -q -e 'Could not get lock' -e 'Unable to lock' -e 'Unable to acquire the dpkg frontend lock' "$errors" &&
+      [ "$SECONDS" -lt "$deadline" ]; then
+      echo "Another package manager run holds apt's lock; waiting for it..." >&2
+      sleep 5
+      continue
+    fi
+    rm -f "$errors"
+    return 1
+  done
+}
+
+apt_get update -qq
 
 for p in "${missing[@]}"; do
   if ! apt-cache show "$p" >/dev/null 2>&1; then
@@ -56,7 +83,7 @@ for p in "${missing[@]}"; do
   fi
 done
 
-if ! "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+if ! apt_get install -y -qq --no-install-recommends "${missing[@]}"; then
   for p in "${missing[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       echo "error: package '$p' could not be installed" >&2

@@ -280,10 +280,23 @@ bool NotificationModel::copyFrom(const NotificationModel& other, bool withRead)
 std::string NotificationModel::toString(bool withRead) const
 {
     std::string text;
+    // Fields run together would let "ab" + "c" pass for "a" + "bc": each goes with its length.
+    const auto field = [&text](const std::string& value) {
+        text += std::to_string(value.size());
+        text += ':';
+        text += value;
+    };
     {
         std::lock_guard lock(mutex_);
-        text = std::to_string(id_) + std::to_string(type_) + std::to_string(platformToApplyNotification_) +
-               imageFileName_ + imageChecksum_ + urlLink_ + title_ + description_ + std::to_string(updateTime_);
+        field(std::to_string(id_));
+        field(std::to_string(type_));
+        field(std::to_string(platformToApplyNotification_));
+        field(imageFileName_);
+        field(imageChecksum_);
+        field(urlLink_);
+        field(title_);
+        field(description_);
+        field(std::to_string(updateTime_));
         if (withRead)
             text += read_ ? "_1" : "_0";
     }

@@ -87,7 +87,9 @@ public:
 
     // The content key: the MD5 (32 upper-case hexadecimal digits) of id, type and platforms in
     // decimal, the image name, checksum, link, title and description, and the update time in
-    // decimal, run together; with `withRead`, followed by "_0" or "_1". Equal keys, equal content.
+    // decimal, each written as its length in bytes, ':' and the field, so that no two contents
+    // give the same text whatever bytes the fields hold; with `withRead`, followed by "_0" or
+    // "_1". Equal keys, equal content. Keys are compared, never stored.
     std::string toString(bool withRead) const;
 
     // A positive id and non-zero platforms, a known type and the fields that type needs.

@@ -14,6 +14,11 @@ constexpr const char* kSelectRow = "SELECT * FROM cacheNotifications WHERE id = 
 constexpr const char* kInsertRow =
     "INSERT INTO cacheNotifications (id, active, description, image_file_name, platform_to_apply_notification, "
     "title, type, url_link, image_checksum, update_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10);";
+// For an id whose row does not read as a notification: the row gives way to the notification.
+constexpr const char* kReplaceRow =
+    "INSERT OR REPLACE INTO cacheNotifications (id, active, description, image_file_name, "
+    "platform_to_apply_notification, title, type, url_link, image_checksum, update_time) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10);";
 constexpr const char* kUpdateRow =
     "UPDATE cacheNotifications SET active = ?2, description = ?3, image_file_name = ?4, "
     "platform_to_apply_notification = ?5, title = ?6, type = ?7, url_link = ?8, image_checksum = ?9, "
@@ -88,7 +93,7 @@ void NotificationsCacheSyncRequest::execute()
     setState(state, true);
 }
 
-bool NotificationsCacheSyncRequest::readRows(SqliteConnection& db, NotificationMap& rows)
+bool NotificationsCacheSyncRequest::readRows(SqliteConnection& db, NotificationMap& rows, std::set<int>& unreadable)
 {
     SqliteStatement select(db, kSelectRow);
     if (!select.isPrepared())
@@ -106,6 +111,8 @@ bool NotificationsCacheSyncRequest::readRows(SqliteConnection& db, NotificationM
             auto model = rowModel(select);
             if (model->isValid())
                 rows[model->getId()] = std::move(model);
+            else
+                unreadable.insert(entry.first);
         }
     }
     return true;
@@ -121,7 +128,8 @@ int NotificationsCacheSyncRequest::merge()
         return Failed;
     }
     NotificationMap rows;
-    if (!readRows(db, rows)) {
+    std::set<int> unreadable;
+    if (!readRows(db, rows, unreadable)) {
         logMessage('E', "SQL error: %s\n", db.errorMessage().c_str());
         return Failed;
     }
@@ -162,10 +170,13 @@ int NotificationsCacheSyncRequest::merge()
     bool written = db.exec("BEGIN IMMEDIATE;");
     if (written) {
         SqliteStatement insert(db, kInsertRow);
+        SqliteStatement replace(db, kReplaceRow);
         SqliteStatement update(db, kUpdateRow);
-        written = insert.isPrepared() && update.isPrepared();
+        written = insert.isPrepared() && replace.isPrepared() && update.isPrepared();
+        // A plain insert elsewhere: a row that appeared meanwhile (the other program's merge)
+        // keeps its read flag, and this batch fails instead.
         for (auto it = toInsert.begin(); written && it != toInsert.end(); ++it)
-            written = writeRow(insert, *it->second);
+            written = writeRow(unreadable.count(it->first) != 0 ? replace : insert, *it->second);
         for (auto it = toUpdate.begin(); written && it != toUpdate.end(); ++it)
             written = writeRow(update, *it->second);
     }

@@ -8,7 +8,8 @@
 //
 // The request ends in Done when the table agrees with the set, and in Failed when the database
 // could not be opened, read or written; a failed write leaves the table as it was (the whole
-// batch is one transaction). The database may be busy with another merge or the other program's
+// batch is one transaction). A row that does not read as a valid notification counts as none: the
+// notification with its id is stored in its place. The database may be busy with another merge or the other program's
 // cache: every statement waits up to the busy timeout for it.
 
 #include "cloud/cache/BasicCacheDataRequest.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <set>
 
 namespace platform {
 class Sleeper;
@@ -49,8 +51,9 @@ public:
 private:
     // The work; the state it ends in.
     int merge();
-    // The rows of the set's ids, as models; false when reading failed.
-    bool readRows(SqliteConnection& db, NotificationMap& rows);
+    // The rows of the set's ids, as models, and the ids whose row does not read as a valid
+    // notification; false when reading failed.
+    bool readRows(SqliteConnection& db, NotificationMap& rows, std::set<int>& unreadable);
 
     platform::Sleeper* pause_;
     const std::chrono::milliseconds busyTimeout_;

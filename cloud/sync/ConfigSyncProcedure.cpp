@@ -468,13 +468,16 @@ void ConfigSyncProcedure::evaluateUpload()
 
 void ConfigSyncProcedure::resetPreferences()
 {
-    // The executive reads the preference file again only when told, as after every save.
-    if (preferences_.clear(true)) {
-        if (sender_ != nullptr)
-            sender_->sendPreferences();
-    } else {
+    // A reset that could not be saved failed as a cloud copy that could not be written does: the
+    // file (and so the executive) keeps the old preferences, and the executive is told nothing.
+    if (!preferences_.clear(true)) {
         logMessage('E', "Unable to save the reset preferences");
+        setState(SyncUpdateState_DownloadConfigFail);
+        return;
     }
+    // The executive reads the preference file again only when told, as after every save.
+    if (sender_ != nullptr)
+        sender_->sendPreferences();
     setState(SyncUpdateState_ResetFinished);
 }
 

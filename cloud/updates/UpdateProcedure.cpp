@@ -204,7 +204,11 @@ void UpdateProcedure::install()
         return;
     }
     setState(UpdateState_Installing);
-    if (!launcher_.launch(path))
+    if (!launcher_.launch(path)) {
+        // Nothing was started: the update failed, whatever the package.
         logMessage('E', "Unable to start the installer!");
+        setState(UpdateState_DownloadUpdateFail);
+        return;
+    }
     setState(UpdateState_InstallerStarted);
 }

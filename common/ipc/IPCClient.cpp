@@ -136,9 +136,13 @@ platform::SocketHandle IPCClient::connectToServer()
     error = sockets.connect(s, path);
     if (error != 0) {
         sockets.close(s);
-        logMessage('E', "Unable to connect IPC server err: %d\n", error);
+        // A program that has just started the executive finds it not yet listening: the first
+        // refusal is expected. One that lasts is worth a line, once until the executive answers.
+        if (++refusedConnects_ == 2)
+            logMessage('E', "Unable to connect IPC server err: %d", error);
         return platform::kInvalidSocket;
     }
+    refusedConnects_ = 0;
     // Nothing is sent to a server of another user.
     uid_t peer = 0;
     error = sockets.peerUser(s, peer);

@@ -86,5 +86,8 @@ private:
     // Held briefly to change the handle or shut it down; never held during a send, so a
     // shutdown can wake a send that blocks.
     std::mutex socketMutex_;
+    // Refused connections in a row (reader thread): the executive may still be starting at the
+    // first, so only the second is logged, once until a connection is made.
+    int refusedConnects_ = 0;
     std::jthread readerThread_;
 };

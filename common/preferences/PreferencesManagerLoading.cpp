@@ -190,6 +190,11 @@ bool PreferencesManager::loadDirectory(const std::string& folder)
     const auto paths = preferenceFilesIn(folder, folders());
     if (!paths)
         return false;
+    if (paths->empty()) {
+        // A folder the user has saved nothing in yet: nothing to load, and nothing wrong.
+        notifySubscribers();
+        return false;
+    }
     return loadFiles(*paths);
 }
 
@@ -211,8 +216,6 @@ bool PreferencesManager::reloadDirectory(const std::string& folder)
     if (folder.empty()) {
         logMessage('E', "Invalid pref path");
     } else if (const auto paths = preferenceFilesIn(folder, folders())) {
-        if (paths->empty())
-            logMessage('E', "Unable to load JSON from an empty path!");
         files = readFiles(*paths);
     }
     const bool applied = applyFirstAccepted(files, true);

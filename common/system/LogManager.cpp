@@ -6,7 +6,9 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Sleeper.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -111,6 +113,11 @@ void LogManager::logv(char level, const char* format, std::va_list args)
     char message[kMessageLimit + 2];
     if (std::vsnprintf(message, kMessageLimit + 1, format ? format : "", args) < 0)
         message[0] = '\0';
+    // Every line ends in one line feed of its own: a message's own line ends would print empty
+    // lines after it.
+    std::size_t length = std::strlen(message);
+    while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r'))
+        message[--length] = '\0';
 
     std::string line = lineTime(clock_.now());
     line += "  ";

@@ -16,7 +16,7 @@ constexpr std::size_t kMaxPackets = 32;
 
 const char* kHelp[] = {
     "list",
-    "plug NAME | unplug NAME",
+    "plug NAME | unplug NAME (a paired device: switched on or off)",
     "press NAME SLOT | release NAME SLOT | click NAME SLOT",
     "wheel NAME STEPS | tilt NAME left|right|center | move NAME DX DY",
     "status NAME [battery=N] [firmware=MAJOR.MINOR] [dpi=N] [announce=N] [model=N]",
@@ -187,6 +187,8 @@ Answer list(DriverHost& host)
             line += " channel=" + device->channelPath();
         if (!device->hidPath().empty())
             line += " hid=" + device->hidPath();
+        if (device->entry().driver == DriverKind::Paired)
+            line += " receiver=" + device->entry().receiver + " model=" + std::to_string(device->entry().model);
         answer.lines.push_back(line);
     }
     return answer;

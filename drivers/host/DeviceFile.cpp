@@ -26,6 +26,7 @@ constexpr DriverName kDrivers[] = {
     {"VlmMouHIDBtDriver", DriverKind::MouseHidBt},
     {"VlmMouKeyInternalBTDriver", DriverKind::KeyboardInternalBt},
     {"wired", DriverKind::Wired},
+    {"paired", DriverKind::Paired},
 };
 
 bool printable(const std::string& text)
@@ -120,7 +121,8 @@ public:
         std::string where = "device " + std::to_string(index + 1);
         if (!value.is_object())
             return fail(where + " must be an object");
-        if (!onlyMembers(value, {"name", "driver", "instanceId", "model", "serial", "collection", "hid", "plugged"},
+        if (!onlyMembers(value,
+                         {"name", "driver", "instanceId", "model", "serial", "collection", "receiver", "hid", "plugged"},
                          where))
             return false;
         if (!value.contains("name") || !value["name"].is_string())
@@ -139,7 +141,23 @@ public:
             return fail(where + ": unknown driver \"" + driver + "\"");
         out.driver = known->kind;
 
-        if (out.driver == DriverKind::Wired) {
+        if (out.driver != DriverKind::Paired && value.contains("receiver"))
+            return fail(where + ": only a paired device names a \"receiver\"");
+        if (out.driver == DriverKind::Paired) {
+            for (const char* member : {"instanceId", "serial", "collection", "hid"})
+                if (value.contains(member))
+                    return fail(where + ": a paired device has no \"" + member + "\" (it reaches the system "
+                                "through its receiver)");
+            if (!value.contains("model"))
+                return fail(where + ": \"model\" is missing");
+            if (!number(value["model"], 255, out.model, where + ".model"))
+                return false;
+            if (out.model == 0)
+                return fail(where + ".model must be a driver model code from 1 to 255");
+            if (!value.contains("receiver") || !value["receiver"].is_string())
+                return fail(where + ": \"receiver\" is missing");
+            out.receiver = value["receiver"].get<std::string>();
+        } else if (out.driver == DriverKind::Wired) {
             if (value.contains("instanceId"))
                 return fail(where + ": a wired device has no \"instanceId\"");
             if (!value.contains("model") || !number(value["model"], 255, out.model, where + ".model"))
@@ -217,6 +235,15 @@ std::optional<std::vector<DeviceEntry>> parseDeviceFile(const std::string& text,
             return std::nullopt;
         if (!names.insert(entry.name).second)
             return refuse(error, "the name \"" + entry.name + "\" is given twice");
+        if (entry.driver == DriverKind::Paired) {
+            const auto receiver = std::find_if(devices.begin(), devices.end(),
+                                               [&](const DeviceEntry& d) { return d.name == entry.receiver; });
+            if (receiver == devices.end() || receiver->driver != DriverKind::Wired)
+                return refuse(error, "device \"" + entry.name + "\": its receiver \"" + entry.receiver +
+                                         "\" is no wired device listed before it");
+            if (receiver->model == entry.model)
+                return refuse(error, "device \"" + entry.name + "\": its model is its receiver's own");
+        }
         devices.push_back(std::move(entry));
     }
     return devices;

@@ -28,6 +28,9 @@ DriverHost::DriverHost(std::string busFolder, uid_t sessionUser, wdf::TimerServi
 
 DriverHost::~DriverHost()
 {
+    // Unplugged last to first while all are there: a paired device leaves its receiver first.
+    for (auto device = devices_.rbegin(); device != devices_.rend(); ++device)
+        (*device)->unplug();
     devices_.clear();
 }
 

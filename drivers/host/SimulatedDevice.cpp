@@ -76,6 +76,8 @@ std::string SimulatedDevice::plug()
         return "it is plugged in already";
     buttons_ = 0;
     tilt_ = 0;
+    if (entry_.driver == DriverKind::Paired)
+        return plugPaired();
     std::string error = entry_.driver == DriverKind::Wired ? plugWired() : plugFilter();
     if (error.empty() && entry_.hid) {
         hid_ = std::make_shared<HidInterface>(*entry_.hid, host_.sessionUser());
@@ -127,8 +129,20 @@ std::string SimulatedDevice::plugFilter()
 std::string SimulatedDevice::plugWired()
 {
     wired_ = std::make_shared<WiredDevice>(entry_.model, host_.sessionUser());
+    // The paired devices that are on stay paired with the receiver that comes back.
+    for (const auto& device : host_.devices())
+        if (device->entry().driver == DriverKind::Paired && device->entry().receiver == entry_.name && device->plugged())
+            wired_->setPaired(device->entry().model, true);
     channelPath_ = WiredDevice::interfacePath(WiredDevice::instanceId(entry_.serial, entry_.model, entry_.collection, number_));
     return publish(narrow(guidToString(GUID_DEVINTERFACE_MOUSE_FILTER_CHANNEL)), channelPath_, wired_);
+}
+
+std::string SimulatedDevice::plugPaired()
+{
+    plugged_ = true;
+    if (SimulatedDevice* receiver = host_.find(entry_.receiver); receiver != nullptr && receiver->wired_)
+        receiver->wired_->setPaired(entry_.model, true);
+    return {};
 }
 
 std::string SimulatedDevice::publish(const std::string& interfaceClass, const std::string& path,
@@ -146,6 +160,11 @@ void SimulatedDevice::unplug()
     if (!plugged_)
         return;
     plugged_ = false;
+    if (entry_.driver == DriverKind::Paired) {
+        if (SimulatedDevice* receiver = host_.find(entry_.receiver); receiver != nullptr && receiver->wired_)
+            receiver->wired_->setPaired(entry_.model, false);
+        return;
+    }
     // Off the bus first: the clients' handles close (the drivers restore their defaults) while
     // the devices are still there.
     for (const std::uint64_t id : published_)
@@ -172,7 +191,7 @@ void SimulatedDevice::classService(PDEVICE_OBJECT deviceObject, KEYBOARD_INPUT_D
 
 std::int32_t SimulatedDevice::modelCode() const
 {
-    if (entry_.driver == DriverKind::Wired)
+    if (postsRecords())
         return static_cast<std::int32_t>(entry_.model);
     return node_ && node_->device() ? FilterGetData(node_->device())->modelCode.load() : 0;
 }
@@ -202,10 +221,19 @@ InputOutcome SimulatedDevice::deliver(const std::vector<std::uint8_t>& report)
 InputOutcome SimulatedDevice::post(const DEVICE_EVENT& record)
 {
     if (!plugged_)
-        return failure("it is not plugged in");
-    if (!wired_)
-        return failure("only a wired device takes records directly");
-    return InputOutcome{{}, {wired_->post(record) ? "record posted" : "record lost: no client is active"}};
+        return failure(entry_.driver == DriverKind::Paired ? "it is switched off" : "it is not plugged in");
+    std::shared_ptr<WiredDevice> channel = wired_;
+    std::uint32_t sender = 0;
+    if (entry_.driver == DriverKind::Paired) {
+        SimulatedDevice* receiver = host_.find(entry_.receiver);
+        if (receiver == nullptr || !receiver->plugged_ || !receiver->wired_)
+            return failure("its receiver \"" + entry_.receiver + "\" is not plugged in");
+        channel = receiver->wired_;
+        sender = entry_.model;
+    }
+    if (!channel)
+        return failure("only a wired or paired device takes records directly");
+    return InputOutcome{{}, {channel->post(record, sender) ? "record posted" : "record lost: no client is active"}};
 }
 
 InputOutcome SimulatedDevice::pointerReport(int dx, int dy, int wheel)
@@ -232,8 +260,8 @@ InputOutcome SimulatedDevice::pointerReport(int dx, int dy, int wheel)
 InputOutcome SimulatedDevice::press(unsigned slot, bool down)
 {
     if (!plugged_)
-        return failure("it is not plugged in");
-    if (entry_.driver == DriverKind::Wired) {
+        return failure(entry_.driver == DriverKind::Paired ? "it is switched off" : "it is not plugged in");
+    if (postsRecords()) {
         if (slot >= 32)
             return failure("a slot is 0 to 31");
         const std::uint32_t before = buttons_;
@@ -271,7 +299,7 @@ InputOutcome SimulatedDevice::press(unsigned slot, bool down)
 
 InputOutcome SimulatedDevice::wheel(int steps)
 {
-    if (entry_.driver == DriverKind::Wired) {
+    if (postsRecords()) {
         DEVICE_EVENT record{};
         record.kind = DEVICE_EVENT::kKindPointer;
         record.bits = buttons_;
@@ -285,7 +313,7 @@ InputOutcome SimulatedDevice::wheel(int steps)
 
 InputOutcome SimulatedDevice::tilt(int direction)
 {
-    if (entry_.driver == DriverKind::Wired) {
+    if (postsRecords()) {
         DEVICE_EVENT record{};
         record.kind = DEVICE_EVENT::kKindPointer;
         record.bits = buttons_;
@@ -306,7 +334,7 @@ InputOutcome SimulatedDevice::tilt(int direction)
 
 InputOutcome SimulatedDevice::move(int dx, int dy)
 {
-    if (entry_.driver == DriverKind::Wired) {
+    if (postsRecords()) {
         DEVICE_EVENT record{};
         record.kind = DEVICE_EVENT::kKindPointer;
         record.bits = buttons_;
@@ -328,7 +356,9 @@ InputOutcome SimulatedDevice::status(const StatusFields& fields)
     report[4] = fields.firmwareMajor;
     report[5] = fields.battery;
     report[7] = fields.dpi;
-    if (entry_.driver == DriverKind::Wired) {
+    if (postsRecords()) {
+        if (entry_.driver == DriverKind::Paired && fields.model)
+            return failure("a paired device reports its own status (model=N is for a receiver)");
         report[0] = 5;
         DEVICE_EVENT record{};
         record.kind = DEVICE_EVENT::kKindVendorStatus;
@@ -377,7 +407,7 @@ InputOutcome SimulatedDevice::record(const DEVICE_EVENT& record)
 
 std::optional<DEVICE_CONFIGURATION> SimulatedDevice::configuration() const
 {
-    if (!plugged_)
+    if (!plugged_ || entry_.driver == DriverKind::Paired)
         return std::nullopt;
     if (wired_)
         return wired_->state().configuration;
@@ -386,6 +416,9 @@ std::optional<DEVICE_CONFIGURATION> SimulatedDevice::configuration() const
 
 std::vector<std::string> SimulatedDevice::describeConfiguration() const
 {
+    if (entry_.driver == DriverKind::Paired)
+        return {std::string(plugged_ ? "switched on" : "switched off") + ", paired with " + entry_.receiver,
+                "model " + std::to_string(entry_.model), "no configuration of its own (its receiver carries none)"};
     if (!plugged_)
         return {"not plugged in"};
     const DEVICE_CONFIGURATION config = *configuration();

@@ -5,8 +5,9 @@
 // keyboard class driver, above it. Input is made into the reports or keyboard packets the
 // device would send, in the layout the driver currently reads, and handed up through the
 // filter; what reaches the system is given back. A wired device is the maker's wired/receiver
-// raw device, which gets its records directly. A device with a HID interface publishes it too
-// and keeps the device commands sent to it.
+// raw device, which gets its records directly; a paired device has no channel of its own and
+// posts its records through its receiver, which names it as their sender. A device with a HID
+// interface publishes it too and keeps the device commands sent to it.
 //
 // Not thread-safe: the host runs one command at a time (DriverHost::commandMutex).
 
@@ -86,6 +87,10 @@ private:
 
     std::string plugFilter();
     std::string plugWired();
+    // A paired device is switched on: its receiver announces it.
+    std::string plugPaired();
+    // Wired and paired devices post records (a paired one through its receiver, as its sender).
+    bool postsRecords() const { return entry_.driver == DriverKind::Wired || entry_.driver == DriverKind::Paired; }
     std::string publish(const std::string& interfaceClass, const std::string& path,
                         std::shared_ptr<platform::BusEndpoint> endpoint);
     // Hands a report up through the filter device; the report the system received.

@@ -27,14 +27,14 @@ std::vector<std::uint8_t> u32Output(std::uint32_t value)
 
 class WiredDevice::Session final : public platform::BusSession {
 public:
-    explicit Session(WiredDevice& device) : device_(device) {}
+    explicit Session(WiredDevice& device) : device_(device), lastSender(device.modelCode_) {}
     ~Session() override { device_.closeSession(this); }
 
     void start(platform::BusRequest request, platform::BusCompletionHandler complete) override
     {
         switch (request.kind) {
         case platform::BusRequest::Kind::Control:
-            complete(device_.control(request, this));
+            complete(device_.control(request, *this));
             return;
         case platform::BusRequest::Kind::Write:
             complete({STATUS_INVALID_DEVICE_REQUEST, 0, {}});
@@ -71,6 +71,9 @@ public:
         complete({STATUS_CANCELLED, 0, {}});
     }
 
+    // The sender of the record last delivered to this handle (guarded by the device's mutex).
+    std::uint32_t lastSender;
+
 private:
     WiredDevice& device_;
 };
@@ -105,7 +108,7 @@ std::unique_ptr<platform::BusSession> WiredDevice::open(uid_t peerUser, std::uin
     return std::make_unique<Session>(*this);
 }
 
-platform::BusCompletion WiredDevice::control(const platform::BusRequest& request, const Session* session)
+platform::BusCompletion WiredDevice::control(const platform::BusRequest& request, Session& session)
 {
     const std::vector<std::uint8_t>& input = request.input;
     std::lock_guard lock(mutex_);
@@ -128,10 +131,16 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
     case IOCTL_GET_INTERFACE_VERSION:
         if (request.outputLength < sizeof(std::uint32_t))
             return {STATUS_BUFFER_TOO_SMALL, 0, {}};
-        state_.clientActive = true;
-        clientSession_ = session;
+        clientSession_ = &session;
+        if (!state_.clientActive) {
+            state_.clientActive = true;
+            for (const auto& [code, on] : paired_)
+                if (on)
+                    announceLocked(code);
+        }
+        // The announcements wait for the client's next read.
         return {STATUS_SUCCESS, 4,
-                u32Output(request.code == IOCTL_GET_DEVICE_ID ? modelCode_ : DRIVER_CHANNEL_INTERFACE_VERSION)};
+                u32Output(request.code == IOCTL_GET_DEVICE_ID ? session.lastSender : DRIVER_CHANNEL_INTERFACE_VERSION)};
     case IOCTL_SET_MODE:
         if (input.size() < sizeof(std::uint32_t))
             return {STATUS_BUFFER_TOO_SMALL, 0, {}};
@@ -142,16 +151,14 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
     }
 }
 
-bool WiredDevice::post(const DEVICE_EVENT& record)
+bool WiredDevice::post(const DEVICE_EVENT& record, std::uint32_t sender)
 {
     std::vector<std::pair<Read, std::vector<std::uint8_t>>> done;
     {
         std::lock_guard lock(mutex_);
         if (!state_.clientActive)
             return false;
-        if (records_.size() == kRecordCapacity)
-            records_.pop_front();
-        records_.push_back(record);
+        queueLocked(record, sender != 0 ? sender : modelCode_);
         drain(done);
     }
     for (auto& [read, bytes] : done)
@@ -159,11 +166,43 @@ bool WiredDevice::post(const DEVICE_EVENT& record)
     return true;
 }
 
+void WiredDevice::setPaired(std::uint32_t code, bool on)
+{
+    std::vector<std::pair<Read, std::vector<std::uint8_t>>> done;
+    {
+        std::lock_guard lock(mutex_);
+        const bool wasOn = paired_[code];
+        paired_[code] = on;
+        if (!on || wasOn || !state_.clientActive)
+            return;
+        announceLocked(code);
+        drain(done);
+    }
+    for (auto& [read, bytes] : done)
+        read.complete({STATUS_SUCCESS, static_cast<std::uint32_t>(bytes.size()), std::move(bytes)});
+}
+
+void WiredDevice::queueLocked(const DEVICE_EVENT& record, std::uint32_t sender)
+{
+    if (records_.size() == kRecordCapacity)
+        records_.pop_front();
+    records_.push_back({record, sender});
+}
+
+void WiredDevice::announceLocked(std::uint32_t code)
+{
+    DEVICE_EVENT announcement{};
+    announcement.kind = DEVICE_EVENT::kKindVendorStatus;
+    announcement.bits = code;
+    queueLocked(announcement, code);
+}
+
 void WiredDevice::drain(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
 {
     while (!reads_.empty() && !records_.empty()) {
         std::vector<std::uint8_t> bytes(DEVICE_EVENT::kSize);
-        records_.front().encode(std::span<std::uint8_t, DEVICE_EVENT::kSize>(bytes.data(), bytes.size()));
+        records_.front().record.encode(std::span<std::uint8_t, DEVICE_EVENT::kSize>(bytes.data(), bytes.size()));
+        reads_.front().session->lastSender = records_.front().sender;
         records_.pop_front();
         done.emplace_back(std::move(reads_.front()), std::move(bytes));
         reads_.pop_front();

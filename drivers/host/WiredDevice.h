@@ -6,6 +6,13 @@
 // itself last (the client's) ends the client's session and restores the default configuration;
 // closing any other handle cancels that handle's reads only.
 //
+// A receiver serves paired devices: each record has a sender, the receiver itself or a paired
+// device, and the model code query on a handle answers the sender of the record last delivered
+// to that handle (the receiver's own code before the first), so that the client learns which
+// device a record comes from. When a client becomes active, and when a paired device is switched
+// on while one is, the receiver announces each paired device that is on with a status record of
+// its model code that carries no status report.
+//
 // Its interface path carries an instance ID of the receiver family:
 // "\\?\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_usb#vlw_<serial>_<model>_<collection>_<n>#{940db7b1-...}".
 
@@ -15,6 +22,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -32,9 +40,11 @@ public:
     std::unique_ptr<platform::BusSession> open(uid_t peerUser, std::uint32_t desiredAccess,
                                                std::int32_t& status) override;
 
-    // Posts a record: false when no client is active (the record is lost). With 32 records
-    // waiting the oldest one makes room.
-    bool post(const DEVICE_EVENT& record);
+    // Posts a record of `sender` (the receiver's own model code when 0): false when no client is
+    // active (the record is lost). With 32 records waiting the oldest one makes room.
+    bool post(const DEVICE_EVENT& record, std::uint32_t sender = 0);
+    // A paired device of model `code` switched on or off.
+    void setPaired(std::uint32_t code, bool on);
 
     struct State {
         DEVICE_CONFIGURATION configuration;
@@ -48,12 +58,20 @@ public:
 private:
     class Session;
     struct Read {
-        const Session* session;
+        Session* session;
         std::uint32_t id;
         platform::BusCompletionHandler complete;
     };
+    struct Queued {
+        DEVICE_EVENT record;
+        std::uint32_t sender;
+    };
 
-    platform::BusCompletion control(const platform::BusRequest& request, const Session* session);
+    platform::BusCompletion control(const platform::BusRequest& request, Session& session);
+    // With mutex_ held: queues a record, the oldest one making room at kRecordCapacity.
+    void queueLocked(const DEVICE_EVENT& record, std::uint32_t sender);
+    // With mutex_ held: the announcement of a paired device.
+    void announceLocked(std::uint32_t code);
     // Hands waiting records to waiting reads; the completions to run once the lock is released.
     void drain(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done);
     void closeSession(const Session* session);
@@ -63,7 +81,8 @@ private:
     mutable std::mutex mutex_;
     State state_;
     std::deque<Read> reads_;
-    std::deque<DEVICE_EVENT> records_;
+    std::deque<Queued> records_;
+    std::map<std::uint32_t, bool> paired_; // model code -> switched on
     const Session* clientSession_ = nullptr; // the handle whose identification made the client active
 };
 

@@ -93,22 +93,28 @@ void CursorDrift::cursorDriftLoop()
         runOnce();
 }
 
+std::int32_t CursorDrift::stepLocked() const
+{
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{speed_} * direction_, -limit, limit));
+}
+
 void CursorDrift::runOnce()
 {
-    std::int32_t direction = 0;
-    std::int32_t speed = 0;
-    if (direction_ == 0)
-        services_.idle.sleepFor(kIdleWait);
+    std::int32_t step = 0;
     {
         std::lock_guard lock(mutex_);
-        direction = direction_;
-        speed = speed_;
+        step = stepLocked();
     }
-    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    const auto step = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{speed} * direction, -limit, limit));
-    if (direction == 0 || step == 0)
-        return;
-    runDrift(step);
+    // A drift that would not move the pointer (a speed of 0) waits as no drift does, or the
+    // thread would spin until the drift ends.
+    if (step == 0) {
+        services_.idle.sleepFor(kIdleWait);
+        std::lock_guard lock(mutex_);
+        step = stepLocked();
+    }
+    if (step != 0)
+        runDrift(step);
 }
 
 void CursorDrift::runDrift(std::int32_t step)

@@ -68,12 +68,14 @@ public:
 
     // The drift thread's body: runOnce() until stopped.
     void cursorDriftLoop();
-    // One pass of it: waits (at most kIdleWait) for a drift, then moves the pointer until the
-    // drift ends. Tests call it on their own thread.
+    // One pass of it: waits (at most kIdleWait) for a drift that moves the pointer, then moves
+    // it until the drift ends. Tests call it on their own thread.
     void runOnce();
 
 private:
     void endLocked();
+    // Pixels per step of the drift set: speed times direction, held within 32 bits; 0 for none.
+    std::int32_t stepLocked() const;
     void runDrift(std::int32_t step);
 
     Services services_;

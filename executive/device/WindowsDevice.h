@@ -99,14 +99,14 @@ public:
     std::uint32_t queryDeviceId();
     // Reads one record into eventRecord and handles it: a status record updates the device's
     // (or a new receiver child's) firmware, battery and DPI and may make the device the active
-    // one; a mouse record makes the device that sent it the active one. Every record read is then
-    // handed on to the linked devices. True when the record is an input record to parse; false
-    // for a status record, a mouse record while another device is active, and an empty read (the
-    // device was stopped), which returns at once.
+    // one; a mouse record makes the device its driver names for it (the model code query) the
+    // active one. Every record read is then handed on to the linked devices. True when the record
+    // is an input record to parse; false for a status record, a mouse record while another
+    // device is active, and an empty read (the device was stopped), which returns at once.
     bool readAndDispatch();
-    // Hands the record just read to every linked device: a status record of a linked device's own
-    // model updates its status; any other record is parsed and processed by each of them with its
-    // own action slots.
+    // Hands the record just read to the linked devices: a status record of a linked device's own
+    // model updates its status; an input record is processed by the receiver child its driver
+    // named for it, with that child's action slots, and by no other linked device.
     void forwardToLinkedDevices();
 
     // --- The report road ------------------------------------------------------------------------
@@ -184,6 +184,9 @@ private:
     const std::string childPath_;
     // The last read gave a report to process (reader thread).
     bool lastReadParsed_ = false;
+    // The driver model code of the device that sent the last record read: the code the driver
+    // names for an input record read for others, else this device's own (reader thread).
+    std::uint32_t recordOwner_ = 0;
     // Per slot: the prototype whose press copy ran, for the release (device lock).
     std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> heldActions_;
 

@@ -78,15 +78,23 @@ bool WindowsDevice::readAndDispatch()
         return false;
 
     bool result = true;
+    // Until the driver names another, the record is this device's own.
+    recordOwner_ = driverModelCode;
     switch (eventRecord[DEVICE_EVENT::kOffsetKind]) {
     case DEVICE_EVENT::kKindVendorStatus:
         dispatchStatus(byteorder::loadU32(&eventRecord[DEVICE_EVENT::kOffsetBits]));
         result = false;
         break;
+    case DEVICE_EVENT::kKindSpecialKeys:
+        // Keys through a device that reads for others: its driver names the keyboard that sent them.
+        if (othersStatusSeen)
+            recordOwner_ = queryDeviceId();
+        break;
     case DEVICE_EVENT::kKindPointer: {
         if (services_.registry == nullptr)
             break;
-        const bool changed = services_.registry->setActiveDevice(queryDeviceId());
+        recordOwner_ = queryDeviceId();
+        const bool changed = services_.registry->setActiveDevice(recordOwner_);
         if (changed && proxy_)
             proxy_->sendConfiguration();
         if (services_.registry->activeDevice() != driverModelCode)
@@ -114,15 +122,20 @@ void WindowsDevice::dispatchStatus(std::uint32_t code)
     const std::uint8_t reportId = eventRecord[kOffsetReportId];
     const bool carriesStatus = reportId == kStatusReport || reportId == kLongStatusReport;
 
-    Device* child = nullptr;
-    if (code != own && services_.registry != nullptr)
-        child = services_.registry->addDevice(childPath_, code, this);
-    if (child != nullptr) {
-        // A device that reports through this one: both are reached through a receiver.
+    // A device that reports through this one: both are reached through a receiver. Code 0 names
+    // no device, and a receiver is never served by another: neither is a child. The child is set
+    // up while the registry still holds it; once added, another thread may remove and reap it.
+    bool newChild = false;
+    if (code != own && code != 0 && !isReceiverCode(code) && services_.registry != nullptr) {
+        const Status status = statusOf(eventRecord);
+        newChild = services_.registry->addDevice(childPath_, code, this, [&](Device& child) {
+            child.wired = false;
+            if (carriesStatus)
+                storeStatus(child, status);
+        }) != nullptr;
+    }
+    if (newChild) {
         wired = false;
-        child->wired = false;
-        if (carriesStatus)
-            storeStatus(*child, statusOf(eventRecord));
         services_.registry->broadcastConnectedDevices();
     } else if (carriesStatus && !isReceiverCode(own)) {
         if (storeStatus(*this, statusOf(eventRecord)) && services_.registry != nullptr)
@@ -161,6 +174,12 @@ void WindowsDevice::forwardToLinkedDevices()
                 changed = storeStatus(*other, statusOf(eventRecord)) || changed;
             continue;
         }
+        // One press, one action. The collection whose driver posted a record acts for it, with
+        // its own slots and its own held buttons (it read it, so it has already acted): the main
+        // collections it is linked to take only their status from it. A receiver's record acts
+        // on the one device its driver named for it (recordOwner_), never on the others it serves.
+        if (!other->hasParent() || other->driverModelCode != recordOwner_)
+            continue;
         // Parsed from this device's record: the linked device's own record belongs to its own
         // reader, when it has one.
         DeviceReport report{};

@@ -1,8 +1,12 @@
 #include "executive/device/WindowsOSCallbacks.h"
 
 #include "common/system/LogManager.h"
+#include "executive/device/ChannelError.h"
+#include "platform/errors/Win32Error.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace VelmoraGeneric {
 
@@ -35,9 +39,16 @@ void installWindowsDeviceCallbacks(OSCallbacks& callbacks, DeviceServices& servi
         try {
             device.readNextReport(report);
             return true;
+        } catch (const std::filesystem::filesystem_error& e) {
+            // A read its driver cancelled: the device is leaving (unplugged, or its driver
+            // stopping), and the removal that follows says so. The reader ends; nothing failed.
+            if (e.code() == std::error_code(static_cast<int>(platform::ERROR_OPERATION_ABORTED), win32Category()))
+                return false;
+            logMessage('W', "Reading %s ended: %s", device.devicePath().c_str(), e.what());
+            return false;
         } catch (const std::exception& e) {
             // A failing channel (or anything else a read throws) ends the reader, never the process.
-            logMessage('W', "Reading %s ended: %s\n", device.devicePath().c_str(), e.what());
+            logMessage('W', "Reading %s ended: %s", device.devicePath().c_str(), e.what());
             return false;
         }
     };

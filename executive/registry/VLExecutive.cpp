@@ -107,8 +107,12 @@ void VLExecutive::init()
 
 // --- Registry ---------------------------------------------------------------------------------
 
-Device* VLExecutive::addDevice(const std::string& path, std::uint32_t index, Device* parent)
+Device* VLExecutive::addDevice(const std::string& path, std::uint32_t index, Device* parent,
+                               const std::function<void(Device&)>& setUp)
 {
+    // A child is known by its model code alone; without one it would be opened as its parent.
+    if (parent != nullptr && index == 0)
+        return nullptr;
     Device* device = nullptr;
     {
         std::lock_guard lock(registryMutex_);
@@ -149,6 +153,8 @@ Device* VLExecutive::addDevice(const std::string& path, std::uint32_t index, Dev
             return nullptr;
         }
         devices_[key] = device;
+        if (setUp)
+            setUp(*device);
         if (callbacks_->deviceAdded)
             callbacks_->deviceAdded(lowerPath);
 

@@ -95,10 +95,15 @@ public:
     void setIpcServer(ConnectedDevicesBroadcaster* server) { ipcServer_.store(server); }
 
     // Registers the device of a channel: `index` 0 and no parent for a channel a scan or an
-    // arrival found; the child's model code and its (registered) parent for a device reached
-    // through a receiver. Null when nothing was added: shutting down, key or channel registered
-    // already, a parent that is not registered, or no device could be opened.
-    Device* addDevice(const std::string& path, std::uint32_t index, Device* parent);
+    // arrival found; the child's model code (never 0) and its (registered) parent for a device
+    // reached through a receiver. `setUp`, when given, runs on the new device under the registry
+    // lock once it is registered, before its profile and the list broadcast. Null when nothing
+    // was added: shutting down, key or channel registered already, a child without a model code,
+    // a parent that is not registered, or no device could be opened. The device returned is the
+    // registry's: another thread may remove and delete it once the lock is released, so a caller
+    // that is not the device's own reader sets it up through `setUp`.
+    Device* addDevice(const std::string& path, std::uint32_t index, Device* parent,
+                      const std::function<void(Device&)>& setUp = {});
     // Takes the device registered under `key` (any case) out of the registry, with the devices
     // it links; true when one was removed. The list is broadcast either way.
     bool removeDevice(const std::string& key);

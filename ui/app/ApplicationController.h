@@ -115,6 +115,9 @@ public:
     // The key input field's text of a Qt key code: "" for a modifier key on its own, else the
     // key's portable name with the modifiers its code carries ("F5", "Ctrl+A").
     Q_INVOKABLE QString getKeyStrFromQtKeyCode(int keyCode);
+    // Whether an action can keep the Qt key `keyCode` (the preference files name every key they
+    // store); the key fields refuse the others.
+    Q_INVOKABLE bool isStorableKey(int keyCode) const;
     // Adds a program profile with copies of the selected profile's actions. 0 when added and
     // saved (the executive is sent the preferences), else the bits of ErrorAddingContextConfigurationUi
     // (2 name taken, 4 path taken, 8 empty name or path), or 1 when added but not saved (nothing

@@ -10,6 +10,7 @@
 #include "cloud/notifications/NotificationManager.h"
 #include "common/ipc/IPCManager.h"
 #include "ui/app/ApplicationManager.h"
+#include "ui/buttons/KeyCodeConversion.h"
 
 #include <QKeySequence>
 #include <algorithm>
@@ -197,6 +198,11 @@ void ApplicationController::setCurrentUiThemeIndex(int theme)
 }
 
 // --- Key texts -------------------------------------------------------------------------------------------
+
+bool ApplicationController::isStorableKey(int keyCode) const
+{
+    return keycodes::storableQtKey(keyCode);
+}
 
 QString ApplicationController::getKeyStrFromQtKeyCode(int keyCode)
 {

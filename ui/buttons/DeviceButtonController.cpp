@@ -105,7 +105,10 @@ void DeviceButtonController::applyEditSettings(const QString& contextConfigUsed)
     edit_.setGlobal(false);
 
     bool stored = false;
-    if (PreferencesManager* preferences = store()) {
+    // A key the files cannot name would be saved without it (and the button would do nothing
+    // after a reload): refused as the store refuses an edit.
+    if (!keycodes::storableVirtualKey(edit_.getKeyCode())) {
+    } else if (PreferencesManager* preferences = store()) {
         const std::string context = contextConfigUsed.toStdString();
         preferences->asCurrent([&] { edit_.setAppContext(context); });
         stored = preferences->updateAction(applied_, edit_, true);

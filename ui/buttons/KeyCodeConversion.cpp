@@ -1,5 +1,7 @@
 #include "ui/buttons/KeyCodeConversion.h"
 
+#include "common/catalogue/KeyCatalogue.h"
+
 #include <QtCore/qnamespace.h>
 #include <algorithm>
 #include <utility>
@@ -131,6 +133,19 @@ int virtualKeyFromQtKey(int qtKey)
     const auto it = std::lower_bound(byQt.begin(), byQt.end(), qtKey,
                                      [](const auto& entry, int key) { return entry.first < key; });
     return it != byQt.end() && it->first == qtKey ? it->second : 0;
+}
+
+bool storableVirtualKey(std::int64_t virtualKey)
+{
+    if (virtualKey == 0)
+        return true;
+    return virtualKey > 0 && virtualKey < kVirtualKeyCount && !keyNameForCode(static_cast<std::int32_t>(virtualKey)).empty();
+}
+
+bool storableQtKey(int qtKey)
+{
+    const int virtualKey = virtualKeyFromQtKey(qtKey);
+    return virtualKey != 0 && storableVirtualKey(virtualKey);
 }
 
 } // namespace keycodes

@@ -30,4 +30,11 @@ int qtKeyFromVirtualKey(std::int64_t virtualKey);
 // with modifier bits, gives 0); otherwise the lowest code whose table entry is the key, 0 when none.
 int virtualKeyFromQtKey(int qtKey);
 
+// Whether a record can keep the virtual key `virtualKey`: the preference files store a key by its
+// name in the key table, so a code the table does not name would be saved as no key. No key (0)
+// is kept as no key.
+bool storableVirtualKey(std::int64_t virtualKey);
+// Whether the Qt key `qtKey` converts to a virtual key the files can store (no key does not).
+bool storableQtKey(int qtKey);
+
 } // namespace keycodes

@@ -4,6 +4,7 @@
 #include "common/preferences/PreferencesManager.h"
 #include "common/system/LogManager.h"
 #include "ui/app/ApplicationManager.h"
+#include "ui/buttons/KeyCodeConversion.h"
 #include "ui/macros/MacroController.h"
 #include "ui/macros/SharedViewController.h"
 
@@ -140,6 +141,11 @@ void MacroGroupController::applyEditSettings()
     const std::shared_ptr<ActionPreference> step = edited ? edited->macroAction() : nullptr;
     if (!step || !step->isValid() || !group_ || store() == nullptr)
         return;
+    // A key the files cannot name would be saved without it: the step is not added.
+    if (!keycodes::storableVirtualKey(step->getKeyCode())) {
+        logMessage('W', "Macro action not stored");
+        return;
+    }
     // Listed before the store tells its subscribers, so that the rebuild keeps this controller.
     actions_.push_back(edited);
     const std::shared_ptr<MacroGroupPreference> group = group_;

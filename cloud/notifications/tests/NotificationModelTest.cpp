@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(NotificationModelTest, ContentKeysLeaveOutTheReadFlagUnlessAsked)
     a->setUrlLink("https://example.com/a");
     a->setDescription("Description");
     a->setUpdateTime(1709630430);
-    EXPECT_EQ(a->toString(false), "324CD63592ED58CDC5160E5FC4EFBAF1");
+    EXPECT_EQ(a->toString(false), "236F228BB79A327BEAF0FACCA18B4CB9");
 
     auto b = std::make_shared<NotificationModel>();
     EXPECT_FALSE(b->copyFrom(*b, true)); // itself: nothing to take
@@ -128,13 +129,35 @@ TEST(NotificationModelTest, ContentKeysLeaveOutTheReadFlagUnlessAsked)
     EXPECT_EQ(b->toString(true), a->toString(true));
 
     a->setRead(true);
-    EXPECT_EQ(a->toString(true), "A482D01C95B2C5C3CA1BACDF41465B49");
+    EXPECT_EQ(a->toString(true), "EAEA34A97F791B6D2CE8775CB7661769");
     EXPECT_EQ(b->toString(false), a->toString(false));
     EXPECT_NE(b->toString(true), a->toString(true));
     EXPECT_FALSE(b->copyFrom(*a, false));
     EXPECT_FALSE(b->isRead());
     EXPECT_TRUE(b->copyFrom(*a, true));
     EXPECT_TRUE(b->isRead());
+}
+
+TEST(NotificationModelTest, ContentThatMovesBetweenFieldsChangesTheKey)
+{
+    // The same characters in other fields are other content: an edited notification must not
+    // keep a read flag it earned with its old text.
+    const struct {
+        const char* title;
+        const char* description;
+        const char* link;
+    } cases[] = {{"ab", "c", ""}, {"a", "bc", ""}, {"abc", "", ""}, {"", "abc", ""}, {"ab", "", "c"}, {"a:1", "", ""}};
+    std::set<std::string> keys;
+    for (const auto& c : cases) {
+        auto m = model(4, 1, 1, c.title, "", "");
+        m->setDescription(c.description);
+        m->setUrlLink(c.link);
+        keys.insert(m->toString(false));
+    }
+    EXPECT_EQ(keys.size(), std::size(cases));
+
+    // Numbers too: id 1 of type 12 is not id 11 of type 2.
+    EXPECT_NE(model(1, 12, 1, "t", "", "")->toString(false), model(11, 2, 1, "t", "", "")->toString(false));
 }
 
 class CountingModelSubscriber final : public NotificationModelNotifyInterface {

@@ -140,6 +140,11 @@ TEST_F(NotificationCacheSyncTest, MergeCases)
          {{1, true, "A"}, {2, false, "B"}}, false, {{1, 1, "A"}, {2, 0, "B"}}, {true, false}, 0},
         {"rows of other ids are never touched", {{1, 0, "A"}, {9, 0, "Z"}}, {{1, true, "A"}}, false,
          {{1, 1, "A"}, {9, 0, "Z"}}, {true}, 1},
+        // A text notification without a title is no notification: its row gives way, and the
+        // rest of the batch is stored with it.
+        {"a row that does not read as a notification is replaced", {{1, 1, ""}, {2, 0, "B"}},
+         {{1, false, "A"}, {2, true, "B"}}, false, {{1, 0, "A"}, {2, 1, "B"}}, {false, true}, 2},
+        {"a replaced row is new to the cache", {{1, 1, ""}}, {{1, true, "A"}}, true, {{1, 0, "A"}}, {false}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

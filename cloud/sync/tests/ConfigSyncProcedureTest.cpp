@@ -7,6 +7,7 @@
 
 #include "SyncTestSupport.h"
 
+#include <filesystem>
 #include <optional>
 
 using namespace synctest;
@@ -151,6 +152,32 @@ TEST_F(ConfigSync, BothCopiesUnusableResetThePreferencesAndKeepTheMacros)
     EXPECT_EQ(refused.states().back(), 17);
     EXPECT_EQ(testsupport::readFile(localFile()), "{}");
     EXPECT_NE(store.macroByName("Kept macro", 2), nullptr);
+}
+
+TEST_F(ConfigSync, AResetThatCannotBeSavedFailsAsALocalWriteDoesAndTellsTheExecutiveNothing)
+{
+    useLocal(document(40, "Kept macro", true));
+    writeFile(localFile(), "{\"MajorVersion\":1");
+    routes.storeCopy(kInvalidDocument);
+    auto p = procedure();
+    testing::internal::CaptureStdout();
+    p->start();
+    for (std::size_t question = 1; question <= 3; ++question) {
+        if (!listener.waitForQuestions(question))
+            break;
+        if (question == 3) {
+            // Nothing can be written over the preference file any more: a folder stands there.
+            std::filesystem::remove(localFile());
+            std::filesystem::create_directories(std::filesystem::path(localFile()) / "in-the-way");
+        }
+        answerQuestion(*p, true);
+    }
+    const bool ended = listener.waitForEnd();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended) << log;
+    EXPECT_EQ(listener.states(), (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 11, 12, 15}));
+    EXPECT_NE(log.find("E: Unable to save the reset preferences"), std::string::npos) << log;
+    EXPECT_EQ(sender.calls, 0) << "the executive keeps reading the old file";
 }
 
 TEST_F(ConfigSync, EqualChecksumsInEitherCaseEndWithoutKeepingTheRecord)

@@ -204,11 +204,15 @@ TEST_F(SoftwareUpdate, WithBothPermissionsItDownloadsVerifiesAndInstallsWithoutA
         p->setDownloadPermission(true);
         p->setInstallPermission(true);
         p->addListener(&reports);
+        testing::internal::CaptureStdout();
         p->start();
-        ASSERT_TRUE(reports.waitForEnd());
+        const bool ended = reports.waitForEnd();
+        const std::string logged = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(ended);
 
-        // The launcher's answer is logged, not a state: 14 either way.
-        EXPECT_EQ(reports.states(), (std::vector<int>{1, 2, 4, 5, 7, 8, 14}));
+        // An installer that could not be started is a failed update (11), with its 'E' line.
+        EXPECT_EQ(reports.states(), (std::vector<int>{1, 2, 4, 5, 7, 8, launcherStarts ? 14 : 11}));
+        EXPECT_EQ(logged.find("E: Unable to start the installer!") != std::string::npos, !launcherStarts) << logged;
         EXPECT_EQ(launcher.launches().back(), package);
         EXPECT_EQ(testsupport::readFile(package), kPackage);
 

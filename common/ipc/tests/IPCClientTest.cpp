@@ -113,9 +113,38 @@ TEST_F(ClientTest, RetriesEveryFiveSecondsWhileTheServerIsAbsent)
     ASSERT_TRUE(waitForCall("send"));
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("Unable to create socket descriptor for IPC client"), std::string::npos) << log;
-    EXPECT_NE(log.find("Unable to connect IPC server err: " + std::to_string(ECONNREFUSED)), std::string::npos) << log;
     EXPECT_EQ(sleeper.durations(), (std::vector<std::chrono::milliseconds>(2, IPCClient::kReconnectInterval)));
     EXPECT_EQ(count(sockets.record(), "close 3"), 1u);
+}
+
+TEST_F(ClientTest, AnExecutiveThatIsStillStartingIsNoErrorOneThatStaysAwayIsLoggedOnce)
+{
+    // Refused once, then there: nothing logged (the program had just started the executive).
+    sockets.failNextConnect(ENOENT);
+    testing::internal::CaptureStdout();
+    client.start();
+    sleeper.waitForSleeps(1);
+    sleeper.tick();
+    ASSERT_TRUE(waitForCall("send"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    client.stop();
+
+    // Away for four attempts: one line.
+    RecordingClient later {IPCClientServices {&sockets, &sleeper, [] { return std::string("/run/test/vlmlisten"); }}};
+    for (int i = 0; i < 4; ++i)
+        sockets.failNextConnect(ECONNREFUSED);
+    testing::internal::CaptureStdout();
+    later.start();
+    for (std::size_t attempt = 1; attempt <= 4; ++attempt) {
+        sleeper.waitForSleeps(1 + attempt);
+        sleeper.tick();
+    }
+    ASSERT_TRUE(sockets.waitUntil([](const Record& r) { return r.sends.size() >= 2; }));
+    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string line = "E: Unable to connect IPC server err: " + std::to_string(ECONNREFUSED);
+    const std::size_t first = log.find(line);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
 }
 
 TEST_F(ClientTest, NoSocketPathCountsAsARefusedConnection)

@@ -35,8 +35,9 @@ TEST_F(Loading, WhichFilesOfAFolderAreReadAndInWhatOrder)
     const Case cases[] = {
         {"load/ext-upper", true, "upper", {}},
         // Mixed-case extensions, further extensions, a bare ".json", folders and files without
-        // extension are not preference files.
-        {"load/ext-skipped", false, "", {"Unable to load JSON from an empty path!"}},
+        // extension are not preference files. A folder without one is nothing wrong (a first
+        // start): nothing is logged.
+        {"load/ext-skipped", false, "", {}},
         {"load/broken-then-good", true, "good",
          {"Error parse file: " + dataPath("load/broken-then-good/a.json"),
           "Error parse file: " + dataPath("load/broken-then-good/b.json")}},

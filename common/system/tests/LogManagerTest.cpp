@@ -114,7 +114,10 @@ TEST_F(LogManagerTest, LineFormatAndCut)
          longText.substr(0, 2046)},
         {"2047-cut", [&](LogManager& m) { m.log('E', "%s", longText.substr(0, 2047).c_str()); }, longText.substr(0, 2046)},
         {"3000-cut", [&](LogManager& m) { m.log('E', "%s", longText.c_str()); }, longText.substr(0, 2046)},
-        {"own-line-feed-kept", [](LogManager& m) { m.log('E', "done\n"); }, "done\n"},
+        // A message's own line ends go: each line ends in exactly one line feed.
+        {"own-line-feeds-dropped", [](LogManager& m) { m.log('E', "done\n"); }, "done"},
+        {"own-line-ends-dropped", [](LogManager& m) { m.log('E', "%s", "done\r\n\n"); }, "done"},
+        {"inner-line-feed-kept", [](LogManager& m) { m.log('E', "one\ntwo"); }, "one\ntwo"},
     };
     for (const Case& c : cases) {
         const std::size_t before = printed().size();

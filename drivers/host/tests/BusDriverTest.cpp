@@ -115,7 +115,7 @@ TEST_F(HostOnBus, TheRawDevicesAreListedByTheirClassWithTheFormsTheExecutivePars
     const std::vector<std::string> expected = {
         "\\\\?\\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_btm#btser_a1b2c3d4e5f6_40_m_10001#" + kChannelClass,
         "\\\\?\\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmoubt_h#btser_b1b2b3b4b5b6_58_m_10001#" + kChannelClass,
-        "\\\\?\\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_btmk#btser_b1b2b3b4b5b6_58_s_20001#" + kChannelClass,
+        "\\\\?\\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_btmk#btser_b1b2b3b4b5b6_58_s_40001#" + kChannelClass,
         "\\\\?\\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_btm#btser_c1c2c3c4c5c6_61_m_10002#" + kChannelClass,
         "\\\\?\\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_usb#vlw_1a2b3c4d_34_1_5#" + kChannelClass,
     };
@@ -277,6 +277,11 @@ TEST_F(HostOnBus, TheDevicesSecurityDecidesWhoMayOpenIt)
 
 TEST_F(HostOnBus, TheWiredDevicePostsWhatItIsToldOnceItsClientIsActive)
 {
+    // Its paired devices switched off: the receiver announces none.
+    for (const char* paired : {"tarnel", "vesker"}) {
+        std::lock_guard lock(host->commandMutex());
+        device(paired).unplug();
+    }
     auto receiver = open("receiver");
     std::uint32_t error = 0;
     auto read = receiver->startRead(DEVICE_EVENT::kSize, error);
@@ -315,6 +320,53 @@ TEST_F(HostOnBus, TheWiredDevicePostsWhatItIsToldOnceItsClientIsActive)
     auto next = receiver->startRead(DEVICE_EVENT::kSize, error);
     ASSERT_TRUE(next->wait(std::chrono::seconds(10)));
     EXPECT_EQ(recordOf(next->result()).bits, 0u); // the release came first
+}
+
+TEST_F(HostOnBus, AReceiverAnnouncesItsPairedDevicesAndNamesTheSenderOfEachRecord)
+{
+    auto receiver = open("receiver");
+    const auto query = [](ChannelHandle& handle) { return handle.ioControl(IOCTL_GET_DEVICE_ID, {}, 4).output; };
+    const auto next = [&] {
+        std::uint32_t error = 0;
+        auto read = receiver->startRead(DEVICE_EVENT::kSize, error);
+        EXPECT_TRUE(read && read->wait(std::chrono::seconds(10)));
+        return read ? recordOf(read->result()) : DEVICE_EVENT{};
+    };
+    // Before any record the receiver names itself; becoming active, it announces the two devices
+    // that are on: a status record of each model with no status report in it.
+    ASSERT_EQ(query(*receiver), u32Bytes(34));
+    for (const std::uint32_t code : {26u, 27u}) {
+        const DEVICE_EVENT announcement = next();
+        EXPECT_EQ(announcement.kind, DEVICE_EVENT::kKindVendorStatus);
+        EXPECT_EQ(announcement.bits, code);
+        EXPECT_EQ(announcement.report[0], 0) << "no status report";
+        EXPECT_EQ(query(*receiver), u32Bytes(code));
+    }
+
+    // A press of each: the query after each record names the device that sent it.
+    press("tarnel", 5, true);
+    EXPECT_EQ(next().bits, 0x20u);
+    EXPECT_EQ(query(*receiver), u32Bytes(27));
+    press("vesker", 5, true);
+    EXPECT_EQ(next().bits, 0x20u) << "each paired device has buttons of its own";
+    EXPECT_EQ(query(*receiver), u32Bytes(26));
+    press("receiver", 1, true);
+    EXPECT_EQ(next().bits, 0x2u);
+    EXPECT_EQ(query(*receiver), u32Bytes(34));
+
+    // Another handle has had no record: it hears the receiver. A device switched on while a
+    // client is active is announced at once.
+    auto second = open("receiver");
+    EXPECT_EQ(query(*second), u32Bytes(34));
+    {
+        std::lock_guard lock(host->commandMutex());
+        device("vesker").unplug();
+        EXPECT_EQ(device("vesker").press(5, false).error, "it is switched off");
+        EXPECT_EQ(device("vesker").plug(), "");
+    }
+    const DEVICE_EVENT again = next();
+    EXPECT_EQ(again.kind, DEVICE_EVENT::kKindVendorStatus);
+    EXPECT_EQ(again.bits, 26u);
 }
 
 TEST_F(HostOnBus, DeviceCommandsSentToAHidInterfaceAreKept)

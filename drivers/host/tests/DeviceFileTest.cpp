@@ -13,7 +13,7 @@ TEST(DeviceFile, DescribesFilterAndWiredDevicesWithTheirHidInterfaces)
     std::string error;
     const auto devices = readDeviceFile((testsupport::testDataDir() / "devices.json").string(), error);
     ASSERT_TRUE(devices) << error;
-    ASSERT_EQ(devices->size(), 6u);
+    ASSERT_EQ(devices->size(), 8u);
     const DeviceEntry& mouse = devices->at(0);
     EXPECT_EQ(mouse.name, "mouse");
     EXPECT_EQ(mouse.driver, DriverKind::MouseInternalBt);
@@ -28,12 +28,21 @@ TEST(DeviceFile, DescribesFilterAndWiredDevicesWithTheirHidInterfaces)
     EXPECT_EQ(receiver.model, 34u);
     EXPECT_EQ(receiver.serial, "1a2b3c4d");
     EXPECT_EQ(receiver.collection, 1u);
-    EXPECT_FALSE(devices->at(5).plugged);
+    // Two devices that reach the system through that receiver.
+    for (const std::size_t i : {5u, 6u}) {
+        EXPECT_EQ(devices->at(i).driver, DriverKind::Paired);
+        EXPECT_EQ(devices->at(i).receiver, "receiver");
+        EXPECT_TRUE(devices->at(i).plugged);
+    }
+    EXPECT_EQ(devices->at(5).model, 27u);
+    EXPECT_EQ(devices->at(6).model, 26u);
+    EXPECT_FALSE(devices->at(7).plugged);
 }
 
 TEST(DeviceFile, RefusesWhatItCannotRunAndSaysWhy)
 {
     const std::string bt = R"("driver": "VlmMouInternalBTDriver", "instanceId": "HID\\x_PID&3021")";
+    const std::string wired = R"({"name": "w", "driver": "wired", "model": 34, "serial": "1a2b3c4d"})";
     struct Case {
         std::string text;
         std::string error;
@@ -58,6 +67,23 @@ TEST(DeviceFile, RefusesWhatItCannotRunAndSaysWhy)
         {R"({"devices": [{"name": "m", "hid": {"productId": "0x1ffff"}, )" + bt + "}]}", "from 0 to 65535"},
         {R"({"devices": [{"name": "m", "hid": {"productId": 1, "interface": "&col03"}, )" + bt + "}]}", "letters, digits or '_'"},
         {R"({"devices": [{"name": "m", "plugged": 1, )" + bt + "}]}", "true or false"},
+        // Paired devices: a model, and a wired receiver listed before them; nothing of a channel.
+        {R"({"devices": [{"name": "w", "driver": "wired", "model": 34, "serial": "1a2b3c4d", "receiver": "w"}]})",
+         "only a paired device"},
+        {R"({"devices": [)" + wired + R"(, {"name": "p", "driver": "paired", "receiver": "w"}]})", "\"model\" is missing"},
+        {R"({"devices": [)" + wired + R"(, {"name": "p", "driver": "paired", "model": 0, "receiver": "w"}]})",
+         "from 1 to 255"},
+        {R"({"devices": [)" + wired + R"(, {"name": "p", "driver": "paired", "model": 26}]})", "\"receiver\" is missing"},
+        {R"({"devices": [)" + wired + R"(, {"name": "p", "driver": "paired", "model": 26, "receiver": "w", "serial": "1a2b3c4d"}]})",
+         "has no \"serial\""},
+        {R"({"devices": [)" + wired + R"(, {"name": "p", "driver": "paired", "model": 26, "receiver": "w", "hid": {"productId": 1}}]})",
+         "has no \"hid\""},
+        {R"({"devices": [{"name": "p", "driver": "paired", "model": 26, "receiver": "w"}, )" + wired + "]}",
+         "no wired device listed before it"},
+        {R"({"devices": [{"name": "m", )" + bt + R"(}, {"name": "p", "driver": "paired", "model": 26, "receiver": "m"}]})",
+         "no wired device listed before it"},
+        {R"({"devices": [)" + wired + R"(, {"name": "p", "driver": "paired", "model": 34, "receiver": "w"}]})",
+         "its receiver's own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -15,9 +15,12 @@
 // Actions, each followed by what it must produce (nothing listed: nothing at all):
 //   start                     stores the preferences and registers the devices in order; each
 //                             reader applies its profile and waits for a record
-//   record [on=N] <fields>    device N's raw device delivers a record (fields as in the driver
-//                             tables: kind, bits, wheel, x, y, tilt, then "copy" and the status
-//                             report bytes at offset 24); waits until it was handled
+//   record [on=N] [from=C] <fields>   device N's raw device delivers a record (fields as in the
+//                             driver tables: kind, bits, wheel, x, y, tilt, then "copy" and the
+//                             status report bytes at offset 24); waits until it was handled. With
+//                             from=C its driver names model code C as the record's sender (the
+//                             answer of its model code query from then on, as a receiver's
+//                             driver answers for the device that sent the record)
 //   apply [program=<path>]    stores the preferences again and applies every device's profile
 //   drift                     one pass of the cursor drift thread
 // Expectations:
@@ -165,9 +168,12 @@ private:
         } else if (line.verb == "record") {
             std::vector<std::string> fields;
             std::size_t on = 1;
+            std::optional<std::uint32_t> sender;
             for (const std::string& word : w) {
                 if (word.rfind("on=", 0) == 0)
                     on = static_cast<std::size_t>(eventtable::parseInt(word.substr(3)));
+                else if (word.rfind("from=", 0) == 0)
+                    sender = static_cast<std::uint32_t>(eventtable::parseInt(word.substr(5)));
                 else
                     fields.push_back(word);
             }
@@ -175,6 +181,8 @@ private:
             auto& raw = rig_->channel.addDevice(devices_.at(on - 1).path);
             if (!raw.waitForReads(1))
                 throw std::runtime_error("no read waits for the record");
+            if (sender)
+                raw.answer(IOCTL_GET_DEVICE_ID, platform::ERROR_SUCCESS, devicetest::u32Bytes(*sender));
             raw.postRecord({record.begin(), record.end()});
             // The record was taken at once; the next read begins once it has been handled.
             if (!raw.waitForReads(1))
@@ -419,4 +427,22 @@ TEST(ReportRoad, PointerMovesScaleWithTheSensitivityAndAFailedMoveChangesTheConf
     EXPECT_TRUE(device.pointerInjection);
     EXPECT_EQ(configurations(), sentAtOpening + 2);
     device.close();
+}
+
+TEST(ReportRoad, ADriftThatWouldNotMoveThePointerWaitsAsNoDriftDoes)
+{
+    // A direction with a speed of 0 moves nothing: the drift thread waits for a real drift
+    // instead of passing again at once.
+    devicetest::DeviceRig rig;
+    rig.drift.setCursorDrift(1, 0);
+    rig.drift.runOnce();
+    EXPECT_EQ(rig.driftIdle.durations(), std::vector<std::chrono::milliseconds>{CursorDrift::kIdleWait});
+    EXPECT_TRUE(rig.input.batchTexts().empty());
+
+    // A drift that moves waits for nothing (here it starts at the edge: one step).
+    rig.drift.setCursorDrift(1, 5);
+    rig.screen.setCursor({1915, 500});
+    rig.drift.runOnce();
+    EXPECT_EQ(rig.driftIdle.durations().size(), 1u);
+    EXPECT_EQ(rig.input.batchTexts(), std::vector<std::string>{"mouse move 5 0"});
 }

@@ -268,6 +268,50 @@ TEST(WindowsDevice, AReceiverChildJoinsItsReceiverAndAReturningReceiverTakesItOv
     EXPECT_EQ(rig.executive.registeredKeys(), std::vector<std::string>{keyOf(*receiver)});
 }
 
+TEST(WindowsDevice, AReceiverChildIsSetUpBeforeAnotherThreadCanRemoveAndReapIt)
+{
+    // The first list broadcast after a status record made the child comes from the receiver's
+    // reader thread, once the registry lock is released: there the child is removed and, a clock
+    // jump of 12 s later, reaped. The reader must not touch the child after that.
+    struct Reaper final : ConnectedDevicesBroadcaster {
+        VLExecutive& executive;
+        platform::FakeClock& clock;
+        std::atomic<bool> reaped {false};
+        Reaper(VLExecutive& e, platform::FakeClock& c) : executive(e), clock(c) {}
+        void broadcastConnectedDevices() override
+        {
+            for (const std::string& key : executive.registeredKeys()) {
+                if (reaped || key.size() < 3 || key.compare(key.size() - 3, 3, "_40") != 0)
+                    continue;
+                reaped = true;
+                executive.removeDevice(key);
+                clock.advance(12s);
+                executive.reapRemovedDevices();
+            }
+        }
+    };
+    DeviceRig rig;
+    WindowsDevice* receiver = rig.add(kReceiver, 34);
+    ASSERT_NE(receiver, nullptr);
+    auto& raw = rig.channel.addDevice(kReceiver);
+    ASSERT_TRUE(raw.waitForReads(1));
+    Reaper reaper(rig.executive, rig.clock);
+    rig.executive.setIpcServer(&reaper);
+
+    DEVICE_EVENT status{};
+    status.kind = DEVICE_EVENT::kKindVendorStatus;
+    status.bits = 40;
+    status.report[0] = 5;
+    status.report[5] = 80;
+    std::vector<std::uint8_t> bytes(DEVICE_EVENT::kSize);
+    status.encode(std::span<std::uint8_t, DEVICE_EVENT::kSize>(bytes.data(), bytes.size()));
+    raw.postRecord(bytes);
+    ASSERT_TRUE(raw.waitForReads(1)) << "the record was handled";
+    EXPECT_TRUE(reaper.reaped);
+    EXPECT_EQ(rig.executive.registeredKeys(), std::vector<std::string>{keyOf(*receiver)});
+    rig.executive.setIpcServer(nullptr);
+}
+
 TEST(WindowsDevice, RequestsGoToPartnersFirstSkipStoppedOnesAndAChildsReachOnlyItsReceiver)
 {
     // Built outside the registry (no readers), linked as the registry would link them.
@@ -361,9 +405,25 @@ TEST(WindowsDevice, AFailingReadEndsTheReaderAndRemovesTheDevice)
     ASSERT_NE(mouse, nullptr);
     auto& raw = rig.channel.addDevice(kMouse);
     ASSERT_TRUE(raw.waitForReads(1));
+    testing::internal::CaptureStdout();
     raw.unplug();
     ASSERT_TRUE(registrytest::eventually([&] { return rig.executive.deviceCount() == 0; }));
     EXPECT_EQ(raw.openHandles(), 0);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_NE(logged.find("W: Reading " + kMouse + " ended: "), std::string::npos) << logged;
+}
+
+TEST(WindowsDevice, AReadItsDriverCancelsEndsTheReaderWithoutAWarning)
+{
+    // The device is leaving (its driver host stops): its pending read is cancelled.
+    DeviceRig rig;
+    ASSERT_NE(rig.add(kMouse, 40), nullptr);
+    auto& raw = rig.channel.addDevice(kMouse);
+    ASSERT_TRUE(raw.waitForReads(1));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(raw.failRead(platform::ERROR_OPERATION_ABORTED));
+    ASSERT_TRUE(registrytest::eventually([&] { return rig.executive.deviceCount() == 0; }));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(WindowsDevice, ReadsParseOnlyTheInputRecordsOfTheDevicesKind)

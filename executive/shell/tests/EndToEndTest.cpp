@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -128,6 +129,9 @@ const std::string kBindings = R"({"MajorVersion": 1, "MinorVersion": 2,
     "ActionType": "keypress", "KeyCode": "KEY_V", "UseCtrl": true, "AppContextConfig": "Editor"}]}})";
 
 struct ExecutiveEndToEnd : testing::Test {
+    // The driver host's devices (tests/data).
+    virtual std::string deviceFile() const { return "devices.json"; }
+
     testsupport::TempDir dir;
     fs::path runtime = dir / "runtime";
     fs::path data = dir / "data";
@@ -148,7 +152,7 @@ struct ExecutiveEndToEnd : testing::Test {
         env[3] = std::make_unique<testsupport::ScopedEnv>("VELMORA_INPUT_JOURNAL", std::nullopt);
         env[4] = std::make_unique<testsupport::ScopedEnv>("TMPDIR", dir.str());
         host = std::make_unique<devicesim::HostProcess>(VELMORA_DRIVER_HOST,
-                                                        (testsupport::testDataDir() / "devices.json").string(),
+                                                        (testsupport::testDataDir() / deviceFile()).string(),
                                                         (runtime / "vlmbus").string(), (runtime / "vlmsim").string());
         ASSERT_TRUE(host->ready()) << host->output();
         ASSERT_EQ(simulator.connect((runtime / "vlmsim").string()), 0);
@@ -216,6 +220,28 @@ struct ExecutiveEndToEnd : testing::Test {
                 return line.substr(at + marker.size(), line.find(' ', at + marker.size()) - at - marker.size());
         }
         return {};
+    }
+    // The action code the driver of `device` holds for `slot`; -1 when it cannot be read.
+    int actionCode(const std::string& device, std::size_t slot)
+    {
+        static const std::string prefix = "action codes ";
+        for (const std::string& held : simulate("config " + device)) {
+            if (held.rfind(prefix, 0) != 0)
+                continue;
+            std::istringstream codes(held.substr(prefix.size()));
+            int code = -1;
+            for (std::size_t i = 0; i <= slot && codes >> code;)
+                ++i;
+            return code;
+        }
+        return -1;
+    }
+    // Waits until the journal holds at least `count` lines; the lines.
+    std::vector<std::string> waitForJournal(std::size_t count)
+    {
+        std::vector<std::string> lines;
+        eventually([&] { return (lines = journalLines()).size() >= count; });
+        return lines;
     }
     std::string log() { return testsupport::readFile(dir / "executive.log"); }
     void savePreferences(const std::string& text) { dir.write("data/VelmoraLabsSoftware/velmora_default.json", text); }
@@ -335,6 +361,64 @@ TEST_F(ExecutiveEndToEnd, AfterAResumeTheDevicesComeBackAndTheirButtonsWork)
     ASSERT_TRUE(client->waitForList(seen, [](const auto& l) { return named(l, kMouse) != nullptr; }, list)) << log();
     std::vector<std::string> lines;
     EXPECT_TRUE(eventually([&] { return (lines = clickMiddle()) == kCtrlC; }, 100ms)) << testing::PrintToString(lines);
+}
+
+TEST_F(ExecutiveEndToEnd, AKeyOfALinkedBluetoothKeyboardRunsItsActionOnce)
+{
+    // The keyboard's key collection ("keys", the keyboard class filter on Col04) is linked to its
+    // main collection ("keyboard"): its records reach both, and act on the collection that read them.
+    // Win+D reports slot 10 (F11), Win+S slot 11 (F12).
+    savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Actions": [
+        {"DeviceType": "velmorakeyboard", "DeviceModel": "velmorakeyboardmid", "DeviceButton": "Keyboard_F11",
+         "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true},
+        {"DeviceType": "velmorakeyboard", "DeviceModel": "velmorakeyboardmid", "DeviceButton": "Keyboard_F12",
+         "ActionType": "keypress", "KeyCode": "KEY_V", "UseCtrl": true}]}})");
+    auto executive = startExecutive();
+    ASSERT_TRUE(eventually([&] { return actionCode("keys", 10) == 24 && actionCode("keys", 11) == 24; })) << log();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+
+    simulate("keys keys make:e0:0x5b make:0x20 break:0x20 break:e0:0x5b");
+    // The same reader handles the next record only after the first: once its action is in the
+    // journal, every action of the first is there too.
+    simulate("keys keys make:e0:0x5b make:0x1f break:0x1f break:e0:0x5b");
+    std::vector<std::string> lines = waitForJournal(8);
+    std::vector<std::string> once = kCtrlC;
+    once.insert(once.end(), kCtrlV.begin(), kCtrlV.end());
+    EXPECT_EQ(lines, once) << log();
+}
+
+struct ExecutiveWithReceiver : ExecutiveEndToEnd {
+    std::string deviceFile() const override { return "receiver.json"; }
+};
+
+TEST_F(ExecutiveWithReceiver, ARecordOfAReceiverActsOnTheOneDeviceThatSentIt)
+{
+    // Both paired mice bind their copy button (slot 5): the Tarnel copies, the Vesker pastes.
+    savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Actions": [
+        {"DeviceType": "drevano", "DeviceModel": "drevanotarnel3", "DeviceButton": "MOUSEBUTTON_Copy",
+         "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true},
+        {"DeviceType": "drevano", "DeviceModel": "drevanovesker", "DeviceButton": "MOUSEBUTTON_Copy",
+         "ActionType": "keypress", "KeyCode": "KEY_V", "UseCtrl": true}]}})");
+    auto executive = startExecutive();
+    auto client = connectClient();
+    // The receiver announces both once the executive reads it; the list then holds them.
+    std::vector<ConnectedDeviceInfo> list;
+    ASSERT_TRUE(eventually([&] {
+        const std::size_t seen = client->listCount();
+        client->sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
+        return client->waitForList(seen, [](const auto& l) { return named(l, 4) != nullptr && named(l, 3) != nullptr; },
+                                   list, 1s);
+    }, 100ms)) << log();
+    EXPECT_FALSE(named(list, 4)->isWired);
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+
+    // One press of each, on the one reader of the receiver, in this order.
+    simulate("click tarnel 5");
+    simulate("click vesker 5");
+    std::vector<std::string> lines = waitForJournal(8);
+    std::vector<std::string> once = kCtrlC;
+    once.insert(once.end(), kCtrlV.begin(), kCtrlV.end());
+    EXPECT_EQ(lines, once) << log();
 }
 
 TEST_F(ExecutiveEndToEnd, OneExecutivePerUserAndNothingStaleAfterACrash)

@@ -789,6 +789,8 @@ Item {
     //: A key field with no key
     readonly property string notAssignedLabel: qsTr("Not assigned")
     readonly property string pressAnyKeyLabel: "Press the desired key"
+    //: A key field refusing a key the preferences cannot keep
+    readonly property string keyNotStorableLabel: qsTr("This key can't be assigned")
     //: Title of the key chooser
     readonly property string keyListLabel: qsTr("Key List")
     //: A key action made of modifiers alone

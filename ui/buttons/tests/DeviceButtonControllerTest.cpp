@@ -117,6 +117,8 @@ private slots:
     void anAppliedEditIsStoredSavedAndSent();
     void aRefusedEditKeepsTheAppliedAction();
     void anUnsavedEditKeepsTheAppliedAction();
+    void aKeyTheFilesCannotNameIsNotStored_data();
+    void aKeyTheFilesCannotNameIsNotStored();
     void resetOnAnActionForEveryModel();
     void aButtonWithoutDefault();
     void keyPressToJustModifiers();
@@ -279,6 +281,41 @@ void DeviceButtonControllerTest::anUnsavedEditKeepsTheAppliedAction()
 
     QCOMPARE(b->mainActionType(), int(B::PrimaryClick));
     QCOMPARE(f.preferenceFrames(), std::size_t(0));
+}
+
+void DeviceButtonControllerTest::aKeyTheFilesCannotNameIsNotStored_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift);
+    QTest::newRow("Ctrl alone") << int(Qt::Key_Control);
+    QTest::newRow("Alt alone") << int(Qt::Key_Alt);
+    QTest::newRow("Cancel") << int(Qt::Key_Cancel);
+    QTest::newRow("Mode switch") << int(Qt::Key_Mode_switch);
+    QTest::newRow("Launch media") << int(Qt::Key_LaunchMedia);
+    QTest::newRow("Launch 1") << int(Qt::Key_Launch1);
+}
+
+// Saved, the key would be lost and the button would do nothing after a reload: the edit is refused
+// as the store refuses one, and the button goes on showing what is in force.
+void DeviceButtonControllerTest::aKeyTheFilesCannotNameIsNotStored()
+{
+    QFETCH(int, qtKey);
+    ButtonFixture f;
+    auto c = f.controllerOf(kKelvo);
+    DeviceButtonController* b = buttonOf(*c, 2);
+    const int before = b->mainActionType();
+    const std::string document = f.services.store->toJsonText();
+    b->prepareForButtonEdit();
+    b->setEditActionType(B::PressKey);
+    b->setEditPressKey(qtKey);
+    SignalLog log(*b);
+    const std::string logged = standardOutputOf([&] { b->applyEditSettings(); });
+
+    QVERIFY2(logged.find("W: Button action not stored") != std::string::npos, logged.c_str());
+    QCOMPARE(log.names, QStringList({"mainActionTypeChanged", "macroNameSelectedChanged"}));
+    QCOMPARE(b->mainActionType(), before);
+    QCOMPARE(f.preferenceFrames(), std::size_t(0));
+    QCOMPARE(f.services.store->toJsonText(), document);
 }
 
 void DeviceButtonControllerTest::resetOnAnActionForEveryModel()

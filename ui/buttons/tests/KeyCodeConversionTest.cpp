@@ -162,3 +162,33 @@ TEST(KeyCodeConversion, PunctuationKeysHaveStoredNames)
         EXPECT_EQ(qtKeyFromVirtualKey(keyCodeForName(name)), key);
     }
 }
+
+// Keys a record can keep: the files store a key by its name, so a key without one would be saved
+// as no key. No key is kept as none; a key the conversion gives no code is no key to store.
+TEST(KeyCodeConversion, StorableKeysAreTheKeyTablesNamedOnes)
+{
+    fillKeyCodeByName();
+    const struct {
+        int qtKey;
+        bool storable;
+    } cases[] = {
+        {Qt::Key_A, true},          {Qt::Key_5, true},         {Qt::Key_F1, true},
+        {Qt::Key_F24, true},        {Qt::Key_Space, true},     {Qt::Key_Semicolon, true},
+        {Qt::Key_Meta, true},       {Qt::Key_LaunchMail, true}, {kVirtualKeyOffset + 96, true},
+        {Qt::Key_Shift, false},     {Qt::Key_Control, false},  {Qt::Key_Alt, false},
+        {Qt::Key_Cancel, false},    {Qt::Key_Mode_switch, false}, {Qt::Key_LaunchMedia, false},
+        {Qt::Key_Launch0, false},   {Qt::Key_Launch1, false},  {Qt::Key_Massyo, true}, // as "KEY_NUMPAD3"
+        {Qt::Key_AltGr, false},     {0, false},                {Qt::Key_unknown, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qtKey);
+        EXPECT_EQ(storableQtKey(c.qtKey), c.storable);
+    }
+    EXPECT_TRUE(storableVirtualKey(0));
+    EXPECT_FALSE(storableVirtualKey(16));
+    EXPECT_FALSE(storableVirtualKey(-1));
+    EXPECT_FALSE(storableVirtualKey(256));
+    // Every code the table names reads back as itself.
+    for (int code = 1; code < kVirtualKeyCount; ++code)
+        EXPECT_EQ(storableVirtualKey(code), keyCodeForName(keyNameForCode(code)) == code) << code;
+}

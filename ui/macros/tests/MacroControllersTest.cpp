@@ -300,6 +300,16 @@ void MacroControllersTest::anInvalidStepInCompositionIsDropped()
     QCOMPARE(f.framesOfType(3), 0);
     deleteScheduledObjects();
     QVERIFY(step.isNull());
+
+    // A key the files cannot name would be saved without it: the step is dropped as well.
+    c->generateNewMacroActionInEdit();
+    A* launch = c->editMacroAction();
+    launch->setEditActionType(A::MacroAction_PressKey);
+    launch->setEditPressKey(Qt::Key_Launch0);
+    const std::string logged = standardOutputOf([&] { c->applyEditSettings(); });
+    QVERIFY2(logged.find("W: Macro action not stored") != std::string::npos, logged.c_str());
+    QCOMPARE(storedTypes(f, *c), std::vector<int> {11});
+    QCOMPARE(f.framesOfType(3), 0);
 }
 
 // The delete ends in a rebuild that lets go of the controller it was given: the controller is

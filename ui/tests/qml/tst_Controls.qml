@@ -317,6 +317,44 @@ Item {
             compare(input.text, "")
         }
 
+        // A modifier is never the field's key: released alone it is announced, released after a
+        // key went with it nothing happens. The filter sees the modifiers held (bits in the
+        // toggles' order: Shift, Alt, Control, the Windows key), and its notice stands in for the
+        // key until a key is taken or the focus goes.
+        function test_keyFieldModifiersFilterAndNotice() {
+            const field = createTemporaryObject(keyFieldComponent, root, { placeHolderText: "Press a key" })
+            const input = findChild(field, "keyInput")
+            const alone = []
+            const seen = []
+            field.modifierAlone.connect(index => alone.push(index))
+            field.acceptsKey = (key, modifiers) => {
+                seen.push([key, modifiers])
+                if (key === Qt.Key_B)
+                    field.notice = "refused"
+                return key !== Qt.Key_B
+            }
+            mouseClick(field)
+            keyClick(Qt.Key_Shift)
+            compare(alone, [0])
+            compare(field.currentKey, 0)
+            keyClick(Qt.Key_A, Qt.ControlModifier) // Ctrl down, A down and up, Ctrl up
+            compare(field.currentKey, Qt.Key_A)
+            compare(seen, [[Qt.Key_A, 4]])
+            compare(alone, [0], "Ctrl went with a key")
+            keyClick(Qt.Key_B, Qt.AltModifier)
+            compare(field.currentKey, Qt.Key_A)
+            compare(alone, [0], "Alt went with a key, though it was refused")
+            compare(input.text, "")
+            compare(field.notice, "refused")
+            keyClick(Qt.Key_C)
+            compare(field.notice, "")
+            compare(field.currentKey, Qt.Key_C)
+            field.notice = "again"
+            field.resetFocus()
+            compare(field.notice, "")
+            compare(input.text, "C")
+        }
+
         function test_radioNeverUnchecksByClick_data() {
             return [
                 { tag: "unchecked", checked: false, disabled: false, after: true },

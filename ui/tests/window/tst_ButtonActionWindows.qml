@@ -214,6 +214,83 @@ TestCase {
         compare(child("keyField", actionWindow).currentKey, 0)
     }
 
+    // A modifier released on its own in the key field is that modifier alone: "Modifiers only" with
+    // its toggle on, stored without a key. Released after a key it went with, it changes nothing.
+    function test_bareModifierBecomesItsToggle_data() {
+        return [{ tag: "Shift", key: Qt.Key_Shift, toggle: 0, flag: DeviceButtonController.ModifierType_Shift,
+                  member: "UseShift" },
+                { tag: "Alt", key: Qt.Key_Alt, toggle: 1, flag: DeviceButtonController.ModifierType_Alt, member: "UseAlt" },
+                { tag: "Ctrl", key: Qt.Key_Control, toggle: 2, flag: DeviceButtonController.ModifierType_Control,
+                  member: "UseCtrl" }]
+    }
+    function test_bareModifierBecomesItsToggle(data) {
+        const family = families.mouse
+        let button = openButton(family.model, family.button)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, family.custom)
+        clickPart(actionWindow, "keyRadio")
+        typeKey(actionWindow, data.key)
+        verify(child("modifiersRadio", actionWindow).isChecked)
+        verify(child("modifierButton" + data.toggle, actionWindow).toggleState)
+        compare(child("keyField", actionWindow).currentKey, 0)
+        clickPart(actionWindow, "applyButton")
+        compare(actionWindow.visible, false)
+        button = storedButton(button)
+        compare(button.mainActionType, family.pressKey)
+        compare(button.getPressKey(), 0)
+        verify(button.getModifierStatus(data.flag))
+        const sent = sentButtonAction(family.typeName, family.buttonName)
+        compare(sent.KeyCode ?? "", "")
+        compare(sent[data.member], true)
+    }
+
+    // A key typed with a modifier held turns that modifier's toggle on; the modifier's own
+    // release afterwards leaves the key.
+    function test_keyTypedWithAModifierTakesTheModifier() {
+        openButton(families.mouse.model, families.mouse.button)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, families.mouse.custom)
+        clickPart(actionWindow, "keyRadio")
+        const field = child("keyInput", child("keyField", panelOf(actionWindow)))
+        clickInPanel(panelOf(actionWindow), field)
+        // Ctrl down, C down and up, Ctrl up.
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(child("keyField", actionWindow).currentKey, Qt.Key_C)
+        verify(child("keyRadio", actionWindow).isChecked)
+        verify(child("modifierButton2", actionWindow).toggleState)
+        verify(!child("modifierButton0", actionWindow).toggleState)
+    }
+
+    // Keys the preference files cannot name are refused in the field, which says so; the key
+    // it held stays, and a key it can store is taken again.
+    // (Cancel and Mode switch, refused alike, are keys the test's key events cannot send.)
+    function test_keyTheFilesCannotNameIsRefused_data() {
+        return [{ tag: "Launch media", key: Qt.Key_LaunchMedia }, { tag: "Launch 0", key: Qt.Key_Launch0 },
+                { tag: "Launch 1", key: Qt.Key_Launch1 }]
+    }
+    function test_keyTheFilesCannotNameIsRefused(data) {
+        const button = openButton(families.keyboard.model, families.keyboard.button)
+        const before = button.mainActionType
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, families.keyboard.custom)
+        clickPart(actionWindow, "keyRadio")
+        const keyField = child("keyField", actionWindow)
+        typeKey(actionWindow, data.key)
+        compare(keyField.currentKey, 0)
+        compare(keyField.notice, Strings.keyNotStorableLabel)
+        compare(child("keyInput", keyField).text, "")
+        // Without a key the panel applies nothing.
+        clickPart(actionWindow, "applyButton")
+        verify(actionWindow.visible)
+        compare(button.mainActionType, before)
+
+        typeKey(actionWindow, Qt.Key_B)
+        compare(keyField.currentKey, Qt.Key_B)
+        compare(keyField.notice, "")
+        typeKey(actionWindow, data.key)
+        compare(keyField.currentKey, Qt.Key_B, "the key held before stays")
+    }
+
     function test_primaryClickGuard_data() {
         return [
             { tag: "ready row, no", path: "row", yes: false },
@@ -529,6 +606,27 @@ TestCase {
         verify(macroWindow().visible)
         waitForRendering(macroWindow())
         return macroWindow()
+    }
+
+    // The step window's key field takes keys as the button window's: a key the files cannot name
+    // is refused, a bare modifier is that modifier alone.
+    function test_macroStepKeyFieldRefusesUnnamedKeysAndTakesBareModifiers() {
+        const name = "Key field"
+        const group = macroGroup(families.mouse.model, name)
+        const stepWindow = openStep(group)
+        clickRow(stepWindow, MacroGroupActionController.MacroAction_CustomAction)
+        clickPart(stepWindow, "keyRadio")
+        typeKey(stepWindow, Qt.Key_Launch1)
+        compare(child("keyField", stepWindow).notice, Strings.keyNotStorableLabel)
+        compare(child("keyField", stepWindow).currentKey, 0)
+        typeKey(stepWindow, Qt.Key_Control)
+        verify(child("modifiersRadio", stepWindow).isChecked)
+        verify(child("modifierButton2", stepWindow).toggleState)
+        clickPart(stepWindow, "applyButton")
+        compare(stepWindow.visible, false)
+        tryCompare(group.listMacroGroupActionControllers, "length", 1)
+        const sent = sentMacroSteps(name)[0]
+        compare([sent.ActionType, sent.KeyCode ?? "", sent.UseCtrl], ["keypress", "", true])
     }
 
     function test_macroSteps_data() {

@@ -135,8 +135,39 @@ Flickable {
         return true
     }
 
+    // --- Keys typed into the key field -------------------------------------------------------------
+
+    // Whether the preference files can store `key` (a Qt key code); every key without the
+    // application controller to ask.
+    function storableKey(key) {
+        const app = typeof mainWindow !== "undefined" && mainWindow ? mainWindow.appController : null
+        return !app || app.isStorableKey(key)
+    }
+    // The key field's filter: a key the files cannot store is refused, and the field says so; a
+    // key taken turns on the toggles of the modifiers held with it (bits in the toggles' order).
+    function takeKey(key, modifiers) {
+        if (!storableKey(key)) {
+            keyField.notice = Strings.keyNotStorableLabel
+            return false
+        }
+        for (let i = 0; i < modifierButtons.count; ++i) {
+            if (modifiers & (1 << i))
+                modifierButtons.itemAt(i).toggleState = true
+        }
+        return true
+    }
+    // A modifier released on its own in the key field is the modifier alone: "Modifiers only" with
+    // that toggle on.
+    function takeModifierAlone(index) {
+        keyField.resetFocus()
+        keyField.currentKey = 0
+        chooseType("modifiers")
+        modifierButtons.itemAt(index).toggleState = true
+    }
+
     // Chooses a key of the "Key list" menu.
     function chooseListedKey(category, index) {
+        keyField.notice = ""
         keyField.currentKey = Strings.keyQtKeyFromSelectedOption(category, index)
         keyListMenu.close()
     }
@@ -293,6 +324,8 @@ Flickable {
                     enabled: panel.chosenType === "key"
                     placeHolderText: Strings.notAssignedLabel
                     helpText: Strings.pressAnyKeyLabel
+                    acceptsKey: (key, modifiers) => panel.takeKey(key, modifiers)
+                    onModifierAlone: index => panel.takeModifierAlone(index)
                 }
                 VelmoraActionButton {
                     id: keyListButton
