@@ -55,13 +55,14 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
         addPartner(parent);
     }
 
+    PathClass driver;
     if (parent == nullptr) {
         services_.openWait.sleepFor(kOpenWait);
         std::uint32_t error = 0;
         handle_ = services_.channel.open(path, error);
         if (!handle_)
             throwChannelError("Cannot open device file!", path, error);
-        const PathClass driver = classifyPath(path_);
+        driver = classifyPath(path_);
         hidBluetooth = driver.hidBluetooth;
         secondary = driver.secondary;
         bluetooth = driver.bluetooth;
@@ -75,6 +76,10 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
         wired = false;
     } else {
         code = queryDeviceId();
+        // The Bluetooth mouse filter identifies its device once, before it makes the raw device,
+        // and never changes the code afterwards: its answer now is its answer for good.
+        if (driver.driver == ChannelDriver::MouseInternalBt)
+            fixedModelCode_ = code;
     }
     driverModelCode = code;
     callerCode = code;
@@ -235,7 +240,7 @@ void WindowsDevice::issue(std::uint32_t code, std::span<const std::uint8_t> inpu
         handle_->startIoControl(code, input, static_cast<std::uint32_t>(output.size()), error);
     if (!request)
         throwChannelError("Failed to send an IO command to a device.", path_, error);
-    request->wait(std::chrono::milliseconds(-1));
+    request->wait(kWaitWithoutLimit);
     const platform::ChannelResult result = request->result();
     if (result.error != platform::ERROR_SUCCESS)
         throwChannelError(output.empty() ? "Failed to send an IO command to a device."
@@ -253,6 +258,11 @@ std::uint32_t WindowsDevice::queryDeviceId()
     return byteorder::loadU32(answer);
 }
 
+std::uint32_t WindowsDevice::currentModelCode()
+{
+    return fixedModelCode_ != 0 ? fixedModelCode_ : queryDeviceId();
+}
+
 std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record)
 {
     if (!handle_ || closed_)
@@ -262,7 +272,7 @@ std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSi
     {
         // Started and published as one, so a cancel or close on another thread finds it.
         std::lock_guard lock(readMutex_);
-        if (stopFlag)
+        if (stopFlag || closed_)
             return 0;
         std::uint32_t error = 0;
         read = handle_->startRead(DEVICE_EVENT::kSize, error);
@@ -279,13 +289,8 @@ std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSi
         }
     } unpublish{*this};
 
-    while (!read->wait(kReadWaitStep)) {
-        if (stopping()) {
-            read->cancel();
-            read->wait(kCancelGuard);
-            return 0;
-        }
-    }
+    // No timer: a removal or a close cancels the read, which then completes.
+    read->wait(kWaitWithoutLimit);
     const platform::ChannelResult result = read->result();
     if (result.error == platform::ERROR_OPERATION_ABORTED && stopping())
         return 0;

@@ -41,8 +41,8 @@ class WindowsDevice : public Device {
 public:
     // The pause before a channel is opened (the driver finishes setting up its raw device).
     static constexpr std::chrono::milliseconds kOpenWait{500};
-    // A waiting read looks at the stop flag this often.
-    static constexpr std::chrono::milliseconds kReadWaitStep{200};
+    // A read waits for its record or its cancellation, never on a timer.
+    static constexpr std::chrono::milliseconds kWaitWithoutLimit{-1};
     // Longest wait for a cancelled read to complete before its channel is closed anyway.
     static constexpr std::chrono::milliseconds kCancelGuard{1000};
     // A receiver child that has not been heard of for longer is silent (reapChildren).
@@ -99,6 +99,10 @@ public:
     std::int32_t readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record);
     // IOCTL_GET_DEVICE_ID: the driver model code (missing bytes of a short answer are 0).
     std::uint32_t queryDeviceId();
+    // The driver model code the channel's driver gives now: asked of it (queryDeviceId), except
+    // on a channel of the Bluetooth mouse filter, whose code is fixed once the device is
+    // identified: there the answer at opening serves without a request.
+    std::uint32_t currentModelCode();
     // Reads one record into eventRecord and handles it: a status record updates the device's
     // (or a new receiver child's) firmware, battery and DPI and may make the device the active
     // one; a mouse record makes the device that sent it the active one. Every record read is then
@@ -183,6 +187,8 @@ private:
     std::atomic<bool> closed_{false};
     std::unique_ptr<WindowsDeviceProxy> proxy_;
     std::atomic<std::chrono::steady_clock::rep> lastHeard_{0};
+    // The model code the channel's driver answers for good (see currentModelCode); 0: ask.
+    std::uint32_t fixedModelCode_ = 0;
     const std::string childPath_;
     // The last read gave a report to process (reader thread).
     bool lastReadParsed_ = false;

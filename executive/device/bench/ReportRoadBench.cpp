@@ -25,6 +25,7 @@
 #include "platform/fakes/FakeHidBus.h"
 #include "platform/fakes/FakeSleeper.h"
 
+#include "AllocationCounter.h"
 #include "CountingInputSink.h"
 
 #include <benchmark/benchmark.h>
@@ -75,11 +76,13 @@ public:
         return *device;
     }
 
+    std::size_t modelCodeRequests() const { return modelCodeRequests_; }
+
     std::unique_ptr<platform::ChannelHandle> open(const std::string& path, std::uint32_t& error) override
     {
         for (auto& [name, device] : devices_)
             if (strcasecmp(name.c_str(), path.c_str()) == 0)
-                return std::make_unique<Handle>(*device);
+                return std::make_unique<Handle>(*device, modelCodeRequests_);
         error = 2;
         return nullptr;
     }
@@ -87,12 +90,13 @@ public:
 private:
     class Handle final : public platform::ChannelHandle {
     public:
-        explicit Handle(Device& device) : device_(device) {}
+        Handle(Device& device, std::size_t& modelCodeRequests) : device_(device), modelCodeRequests_(modelCodeRequests) {}
         std::unique_ptr<platform::ChannelRequest> startIoControl(std::uint32_t code, std::span<const std::uint8_t>,
                                                                  std::uint32_t, std::uint32_t&) override
         {
             if (code != IOCTL_GET_DEVICE_ID)
                 return std::make_unique<DoneRequest>(nullptr, 0);
+            ++modelCodeRequests_;
             return std::make_unique<DoneRequest>(device_.codeBytes.data(), 4);
         }
         std::unique_ptr<platform::ChannelRequest> startRead(std::uint32_t, std::uint32_t&) override
@@ -107,9 +111,11 @@ private:
 
     private:
         Device& device_;
+        std::size_t& modelCodeRequests_;
     };
 
     std::map<std::string, std::unique_ptr<Device>> devices_;
+    std::size_t modelCodeRequests_ = 0;
 };
 
 std::vector<std::uint8_t> mouseRecord(std::uint32_t buttons)
@@ -120,6 +126,13 @@ std::vector<std::uint8_t> mouseRecord(std::uint32_t buttons)
     std::vector<std::uint8_t> bytes(DEVICE_EVENT::kSize);
     event.encode(std::span<std::uint8_t, DEVICE_EVENT::kSize>(bytes.data(), bytes.size()));
     return bytes;
+}
+
+// A channel of the wired-mouse and receiver driver.
+std::string wiredPath(std::uint32_t code)
+{
+    return "\\\\?\\{716f58a6-f57c-48d2-86b7-d27a268a8d62}#vlmmou_usb#vlw_9a8b7c6d_" + std::to_string(code) +
+           "_1_0#{940db7b1-7470-4f79-acc2-38e2698b9d5e}";
 }
 
 std::string pathFor(std::uint32_t code, int index)
@@ -155,7 +168,7 @@ struct Road {
     std::vector<std::unique_ptr<WindowsDevice>> devices;
 
     // A Drevano whose raw device gives `records` in turn, its first button bound to Ctrl+A.
-    WindowsDevice& keyStrokeMouse(std::vector<std::vector<std::uint8_t>> records)
+    WindowsDevice& keyStrokeMouse(const std::string& path, std::vector<std::vector<std::uint8_t>> records)
     {
         const json action = {{"DeviceType", "drevano"}, {"DeviceModel", "drevanokelvo"},
                              {"DeviceButton", "MOUSEBUTTON_1"}, {"ActionType", "keypress"},
@@ -163,14 +176,13 @@ struct Road {
         json document = {{"MajorVersion", 1}, {"MinorVersion", 2}};
         document["CustomPreferences"]["Actions"] = json::array({action});
         store.applyRoot(document);
-        WindowsDevice& device = open(40, 0, std::move(records));
+        WindowsDevice& device = open(path, 40, std::move(records));
         device.applyContext(store, {}, {});
         return device;
     }
-    WindowsDevice& open(std::uint32_t driverModelCode, int index,
+    WindowsDevice& open(const std::string& path, std::uint32_t driverModelCode,
                         std::vector<std::vector<std::uint8_t>> records = {})
     {
-        const std::string path = pathFor(driverModelCode, index);
         channel.add(path, driverModelCode).records = std::move(records);
         std::uint32_t code = 0;
         devices.push_back(std::make_unique<WindowsDevice>(path, code, nullptr, services));
@@ -183,30 +195,59 @@ struct Road {
     }
 };
 
-// One record per iteration, alternately pressing and letting go of a button bound to a key
-// stroke with Ctrl: every record injects one batch (Ctrl and the key down, or both up).
-void RecordToInjectedInput(benchmark::State& state)
-{
-    Road road;
-    WindowsDevice& device = road.keyStrokeMouse({mouseRecord(0x1), mouseRecord(0x0)});
+// Records read before the allocations are counted: the first ones fill the recycled blocks.
+constexpr std::size_t kWarmUpRecords = 64;
 
+// Reads and processes one record per iteration as the device's reader does; counts the inputs
+// injected and the heap allocations made per record after the warm-up.
+void readRecords(benchmark::State& state, Road& road, WindowsDevice& device)
+{
     std::size_t records = 0;
+    std::uint64_t allocationsBefore = 0;
     for (auto _ : state) {
+        if (records == kWarmUpRecords)
+            allocationsBefore = benchsupport::allocationCount();
         VelmoraGeneric::DeviceReport report{};
         benchmark::DoNotOptimize(device.readNextReport(report));
         device.processReport(report);
         ++records;
     }
+    const std::size_t counted = records > kWarmUpRecords ? records - kWarmUpRecords : 0;
+    state.counters["allocs/record"] =
+        counted ? static_cast<double>(benchsupport::allocationCount() - allocationsBefore) / static_cast<double>(counted)
+                : 0;
     state.counters["inputs/record"] = static_cast<double>(road.sink.count) / static_cast<double>(records);
 }
+
+// One record per iteration, alternately pressing and letting go of a button bound to a key
+// stroke with Ctrl: every record injects one batch (Ctrl and the key down, or both up). The
+// mouse is a Bluetooth one on the mouse filter, whose model code is known from its opening.
+void RecordToInjectedInput(benchmark::State& state)
+{
+    Road road;
+    WindowsDevice& device = road.keyStrokeMouse(pathFor(40, 0), {mouseRecord(0x1), mouseRecord(0x0)});
+    readRecords(state, road, device);
+}
 BENCHMARK(RecordToInjectedInput);
+
+// The same on a wired mouse: its driver may change the model code it answers (a receiver's
+// does), so every mouse record asks it.
+void RecordToInjectedInputAskingTheModelCode(benchmark::State& state)
+{
+    Road road;
+    WindowsDevice& device = road.keyStrokeMouse(wiredPath(40), {mouseRecord(0x1), mouseRecord(0x0)});
+    readRecords(state, road, device);
+    state.counters["model code requests/record"] =
+        static_cast<double>(road.channel.modelCodeRequests() - 1) / static_cast<double>(state.iterations());
+}
+BENCHMARK(RecordToInjectedInputAskingTheModelCode);
 
 // The same from a record the device holds already: parsing, the slots, the copies, the
 // scheduler and the injection, without the read and the model code query.
 void HeldRecordToInjectedInput(benchmark::State& state)
 {
     Road road;
-    WindowsDevice& device = road.keyStrokeMouse({});
+    WindowsDevice& device = road.keyStrokeMouse(pathFor(40, 0), {});
     const std::vector<std::uint8_t> held[] = {mouseRecord(0x1), mouseRecord(0x0)};
 
     std::size_t records = 0;
@@ -230,7 +271,7 @@ void ApplyContextFourDevices(benchmark::State& state)
     road.store.applyRoot(prefsbench::largeDocument());
     const std::array<std::uint32_t, 4> codes = {40, 58, 29, 19};
     for (std::size_t i = 0; i < codes.size(); ++i)
-        road.open(codes[i], static_cast<int>(i));
+        road.open(pathFor(codes[i], static_cast<int>(i)), codes[i]);
     const std::string program = prefsbench::programPath(7);
     for (auto _ : state) {
         for (const auto& device : road.devices)

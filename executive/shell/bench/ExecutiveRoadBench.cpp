@@ -36,6 +36,15 @@ using namespace std::chrono_literals;
 constexpr int kPresses = 10000;
 constexpr auto kGuard = 30s;
 
+// The machine's load as /proc/loadavg gives it.
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
 double percentile(std::vector<double> samples, double fraction)
 {
     std::sort(samples.begin(), samples.end());
@@ -153,11 +162,14 @@ void PressToInjectedInput(benchmark::State& state)
     }
     const double p50 = percentile(micros, 0.50);
     const double p99 = percentile(micros, 0.99);
+    const double p999 = percentile(micros, 0.999);
     state.counters["p50_us"] = p50;
     state.counters["p99_us"] = p99;
+    state.counters["p99.9_us"] = p999;
     state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
-    std::printf("simulator -> host -> executive -> journal over %d presses: p50 %.1f us, p99 %.1f us\n", kPresses, p50,
-                p99);
+    std::printf("simulator -> host -> executive -> journal over %d presses: p50 %.1f us, p99 %.1f us, p99.9 %.1f us; "
+                "load %s\n",
+                kPresses, p50, p99, p999, loadAverage().c_str());
 }
 
 // Context switches of each thread of `pid`, by thread id.
@@ -222,8 +234,9 @@ void IdleExecutive(benchmark::State& state)
         state.counters["threads"] = static_cast<double>(after.size());
         state.counters["rss_kb"] = static_cast<double>(statusKilobytes(pid, "VmRSS"));
         std::printf("idle executive with two devices over 10 s: %.1f wake-ups/s in all, per thread:%s; RSS %ld kB, "
-                    "peak %ld kB\n",
-                    total, perThread.str().c_str(), statusKilobytes(pid, "VmRSS"), statusKilobytes(pid, "VmHWM"));
+                    "peak %ld kB; load %s\n",
+                    total, perThread.str().c_str(), statusKilobytes(pid, "VmRSS"), statusKilobytes(pid, "VmHWM"),
+                    loadAverage().c_str());
     }
 }
 
