@@ -41,8 +41,6 @@ class WindowsDevice : public Device {
 public:
     // The pause before a channel is opened (the driver finishes setting up its raw device).
     static constexpr std::chrono::milliseconds kOpenWait{500};
-    // A read waits for its record or its cancellation, never on a timer.
-    static constexpr std::chrono::milliseconds kWaitWithoutLimit{-1};
     // Longest wait for a cancelled read to complete before its channel is closed anyway.
     static constexpr std::chrono::milliseconds kCancelGuard{1000};
     // A receiver child that has not been heard of for longer is silent (reapChildren).
@@ -195,9 +193,13 @@ private:
     // Per slot: the prototype whose press copy ran, for the release (device lock).
     std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> heldActions_;
 
-    // The read in flight, for cancelPendingRead and close on other threads.
+    // The read request, started again for every record (reader thread); cancelled by
+    // cancelPendingRead and close on other threads. Its start and their cancel take readMutex_.
     std::mutex readMutex_;
-    std::shared_ptr<platform::ChannelRequest> pendingRead_;
+    std::unique_ptr<platform::ChannelRequest> read_;
+    // The query request (output wanted), one query at a time.
+    std::mutex queryMutex_;
+    std::unique_ptr<platform::ChannelRequest> query_;
 };
 
 } // namespace VelmoraGeneric

@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <strings.h>
@@ -41,21 +42,30 @@ namespace {
 
 using VelmoraGeneric::WindowsDevice;
 
-// A request that has completed: its output is built when the result is asked for, as a channel
-// copies it out of the completed request.
+// A request that completes as it starts: its output is copied out when the result is asked
+// for, as a channel copies it out of the completed request.
 class DoneRequest final : public platform::ChannelRequest {
 public:
-    DoneRequest(const std::uint8_t* output, std::uint32_t size) : output_(output), size_(size) {}
+    void complete(const std::uint8_t* output, std::uint32_t size)
+    {
+        output_ = output;
+        size_ = size;
+    }
     bool wait(std::chrono::milliseconds) override { return true; }
     platform::ChannelResult result() const override
     {
         return {0, size_, std::vector<std::uint8_t>(output_, output_ + size_)};
     }
+    platform::ChannelStatus resultInto(std::span<std::uint8_t> output) const override
+    {
+        std::copy_n(output_, std::min<std::size_t>(size_, output.size()), output.begin());
+        return {0, size_};
+    }
     void cancel() override {}
 
 private:
-    const std::uint8_t* output_;
-    std::uint32_t size_;
+    const std::uint8_t* output_ = nullptr;
+    std::uint32_t size_ = 0;
 };
 
 // Raw devices whose requests complete at once: the model code query answers the device's code,
@@ -91,21 +101,28 @@ private:
     class Handle final : public platform::ChannelHandle {
     public:
         Handle(Device& device, std::size_t& modelCodeRequests) : device_(device), modelCodeRequests_(modelCodeRequests) {}
-        std::unique_ptr<platform::ChannelRequest> startIoControl(std::uint32_t code, std::span<const std::uint8_t>,
-                                                                 std::uint32_t, std::uint32_t&) override
+        std::unique_ptr<platform::ChannelRequest> newRequest() override { return std::make_unique<DoneRequest>(); }
+        std::uint32_t issueIoControl(platform::ChannelRequest& request, std::uint32_t code,
+                                     std::span<const std::uint8_t>, std::uint32_t) override
         {
-            if (code != IOCTL_GET_DEVICE_ID)
-                return std::make_unique<DoneRequest>(nullptr, 0);
+            if (code != IOCTL_GET_DEVICE_ID) {
+                static_cast<DoneRequest&>(request).complete(nullptr, 0);
+                return 0;
+            }
             ++modelCodeRequests_;
-            return std::make_unique<DoneRequest>(device_.codeBytes.data(), 4);
+            static_cast<DoneRequest&>(request).complete(device_.codeBytes.data(), 4);
+            return 0;
         }
-        std::unique_ptr<platform::ChannelRequest> startRead(std::uint32_t, std::uint32_t&) override
+        std::uint32_t issueRead(platform::ChannelRequest& request, std::uint32_t) override
         {
-            if (device_.records.empty())
-                return std::make_unique<DoneRequest>(nullptr, 0);
+            if (device_.records.empty()) {
+                static_cast<DoneRequest&>(request).complete(nullptr, 0);
+                return 0;
+            }
             const std::vector<std::uint8_t>& record = device_.records[device_.next];
             device_.next = (device_.next + 1) % device_.records.size();
-            return std::make_unique<DoneRequest>(record.data(), static_cast<std::uint32_t>(record.size()));
+            static_cast<DoneRequest&>(request).complete(record.data(), static_cast<std::uint32_t>(record.size()));
+            return 0;
         }
         void close() override {}
 
