@@ -187,19 +187,8 @@ bool BusClient::sendRequest(FrameType type, std::uint32_t code, std::span<const 
 std::uint32_t BusClient::start(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
                                std::uint32_t outputLength, std::uint32_t& id)
 {
-    if (input.size() > kMaxTransfer || outputLength > kMaxTransfer)
-        return ERROR_INVALID_PARAMETER;
-    {
-        std::lock_guard lock(mutex_);
-        if (closed_)
-            return ERROR_INVALID_HANDLE;
-        if (ended_)
-            return ERROR_DEVICE_NOT_CONNECTED;
-        id = addRequestLocked();
-    }
-    std::uint32_t error = ERROR_SUCCESS;
-    sendRequest(type, code, input, outputLength, id, error);
-    return error;
+    id = 0; // no request to take the place of
+    return restart(type, code, input, outputLength, id);
 }
 
 std::uint32_t BusClient::restart(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
