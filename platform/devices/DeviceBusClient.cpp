@@ -11,9 +11,6 @@ namespace {
 // How long opening waits for the device's answer.
 constexpr std::chrono::seconds kOpenGuard{5};
 
-// A wait without a limit looks again after this long.
-constexpr std::chrono::hours kIdleWait{24};
-
 std::uint32_t connectError(int error)
 {
     switch (error) {
@@ -252,11 +249,15 @@ bool BusClient::wait(std::uint32_t id, std::chrono::milliseconds timeout)
 std::ptrdiff_t BusClient::receiveOnce(std::chrono::milliseconds timeout)
 {
     int error = 0;
-    const SocketWait wait = sockets_.waitReadable(socket_, timeout.count() < 0 ? kIdleWait : timeout, error);
-    if (wait == SocketWait::TimedOut)
-        return 0;
-    if (wait != SocketWait::Readable) // one receiver at a time, so the bytes are still there
-        return -1;
+    // Without a limit the receive itself waits (the socket blocks; a close shuts it down, which
+    // ends the wait): one call per answer instead of two.
+    if (timeout.count() >= 0) {
+        const SocketWait wait = sockets_.waitReadable(socket_, timeout, error);
+        if (wait == SocketWait::TimedOut)
+            return 0;
+        if (wait != SocketWait::Readable) // one receiver at a time, so the bytes are still there
+            return -1;
+    }
     const std::ptrdiff_t n = sockets_.receive(socket_, received_.data(), received_.size(), error);
     return n <= 0 ? -1 : n;
 }
