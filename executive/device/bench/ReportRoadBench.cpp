@@ -21,11 +21,14 @@
 #include "platform/time/Clock.h"
 #include "platform/input/InputSink.h"
 #include "platform/time/Sleeper.h"
+#include "platform/devices/DeviceBusPublisher.h"
+#include "platform/devices/DriverChannel.h"
 #include "platform/devices/fakes/FakeDeviceInterfaceEnumerator.h"
 #include "platform/devices/fakes/FakeHidBus.h"
 #include "platform/time/fakes/FakeSleeper.h"
 
 #include "AllocationCounter.h"
+#include "BenchFolder.h"
 #include "CountingInputSink.h"
 
 #include <benchmark/benchmark.h>
@@ -158,10 +161,45 @@ std::string pathFor(std::uint32_t code, int index)
            std::to_string(code) + "_m_" + std::to_string(10001 + index) + "#{940db7b1-7470-4f79-acc2-38e2698b9d5e}";
 }
 
+// A raw device published on a real device bus in this process: its driver answers every read
+// at once with the next of its records (alternately a press and a release of the first
+// button), and the model code query with 40.
+class InstantBusDevice final : public platform::BusEndpoint {
+public:
+    std::unique_ptr<platform::BusSession> open(uid_t, std::uint32_t, std::int32_t& status) override
+    {
+        status = 0;
+        return std::make_unique<Session>();
+    }
+
+private:
+    class Session final : public platform::BusSession {
+    public:
+        void start(platform::BusRequest request, platform::BusCompletionHandler complete) override
+        {
+            if (request.kind == platform::BusRequest::Kind::Read) {
+                const std::vector<std::uint8_t>& record = records_[next_++ % 2];
+                complete({0, static_cast<std::uint32_t>(record.size()), record});
+            } else if (request.code == IOCTL_GET_DEVICE_ID) {
+                complete({0, 4, {40, 0, 0, 0}});
+            } else {
+                complete({0, 0, {}});
+            }
+        }
+        void cancel(std::uint32_t) override {}
+
+    private:
+        const std::vector<std::uint8_t> records_[2] = {mouseRecord(0x1), mouseRecord(0x0)};
+        std::size_t next_ = 0;
+    };
+};
+
 // The executive's parts the road touches: a registry (active device), the action scheduler and
-// the device services over the instant raw devices.
+// the device services over the instant raw devices (or another channel).
 struct Road {
-    Road()
+    explicit Road(platform::DriverChannel* otherChannel = nullptr)
+        : services{otherChannel ? *otherChannel : channel, hid, interfaces, openWait, platform::systemClock(),
+                   scheduler, nullptr, {}, nullptr, nullptr}
     {
         fillKeyCodeByName();
         openWait.release();
@@ -176,8 +214,7 @@ struct Road {
     platform::SystemSleeper pause;
     platform::SystemSleeper runnerSleeper;
     VelmoraGeneric::ActionScheduler scheduler{{sink, pause, platform::systemClock()}, runnerSleeper};
-    VelmoraGeneric::DeviceServices services{channel, hid, interfaces, openWait, platform::systemClock(), scheduler,
-                                            nullptr, {}, nullptr, nullptr};
+    VelmoraGeneric::DeviceServices services;
     PreferencesManager store;
     ApplicationSettings settings;
     VelmoraGeneric::VLExecutive executive{
@@ -185,7 +222,7 @@ struct Road {
     std::vector<std::unique_ptr<WindowsDevice>> devices;
 
     // A Drevano whose raw device gives `records` in turn, its first button bound to Ctrl+A.
-    WindowsDevice& keyStrokeMouse(const std::string& path, std::vector<std::vector<std::uint8_t>> records)
+    WindowsDevice& keyStrokeMouse(const std::string& path, std::vector<std::vector<std::uint8_t>> records = {})
     {
         const json action = {{"DeviceType", "drevano"}, {"DeviceModel", "drevanokelvo"},
                              {"DeviceButton", "MOUSEBUTTON_1"}, {"ActionType", "keypress"},
@@ -200,7 +237,8 @@ struct Road {
     WindowsDevice& open(const std::string& path, std::uint32_t driverModelCode,
                         std::vector<std::vector<std::uint8_t>> records = {})
     {
-        channel.add(path, driverModelCode).records = std::move(records);
+        if (&services.channel == &channel)
+            channel.add(path, driverModelCode).records = std::move(records);
         std::uint32_t code = 0;
         devices.push_back(std::make_unique<WindowsDevice>(path, code, nullptr, services));
         return *devices.back();
@@ -216,14 +254,14 @@ struct Road {
 constexpr std::size_t kWarmUpRecords = 64;
 
 // Reads and processes one record per iteration as the device's reader does; counts the inputs
-// injected and the heap allocations made per record after the warm-up.
+// injected and the heap allocations the reading thread makes per record after the warm-up.
 void readRecords(benchmark::State& state, Road& road, WindowsDevice& device)
 {
     std::size_t records = 0;
     std::uint64_t allocationsBefore = 0;
     for (auto _ : state) {
         if (records == kWarmUpRecords)
-            allocationsBefore = benchsupport::allocationCount();
+            allocationsBefore = benchsupport::threadAllocationCount();
         VelmoraGeneric::DeviceReport report{};
         benchmark::DoNotOptimize(device.readNextReport(report));
         device.processReport(report);
@@ -231,7 +269,8 @@ void readRecords(benchmark::State& state, Road& road, WindowsDevice& device)
     }
     const std::size_t counted = records > kWarmUpRecords ? records - kWarmUpRecords : 0;
     state.counters["allocs/record"] =
-        counted ? static_cast<double>(benchsupport::allocationCount() - allocationsBefore) / static_cast<double>(counted)
+        counted ? static_cast<double>(benchsupport::threadAllocationCount() - allocationsBefore) /
+                      static_cast<double>(counted)
                 : 0;
     state.counters["inputs/record"] = static_cast<double>(road.sink.count) / static_cast<double>(records);
 }
@@ -258,6 +297,28 @@ void RecordToInjectedInputAskingTheModelCode(benchmark::State& state)
         static_cast<double>(road.channel.modelCodeRequests() - 1) / static_cast<double>(state.iterations());
 }
 BENCHMARK(RecordToInjectedInputAskingTheModelCode);
+
+// The same mouse read through the real device bus client from a device published in this
+// process: the read's request and answer cross a socket to the publishing thread and back, so
+// the time is that of two thread hops; the allocations are the reading thread's, the bus client
+// included.
+void RecordOverTheDeviceBus(benchmark::State& state)
+{
+    benchsupport::BenchFolder folder;
+    const std::string bus = folder / "bus";
+    platform::DeviceBusPublisher publisher(bus);
+    const std::string path = pathFor(40, 0);
+    std::uint64_t id = 0;
+    if (publisher.publish("{940db7b1-7470-4f79-acc2-38e2698b9d5e}", path, std::make_shared<InstantBusDevice>(), id) != 0) {
+        state.SkipWithError("the device could not be published");
+        return;
+    }
+    platform::PosixDriverChannel channel(bus);
+    Road road(&channel);
+    WindowsDevice& device = road.keyStrokeMouse(path);
+    readRecords(state, road, device);
+}
+BENCHMARK(RecordOverTheDeviceBus)->Unit(benchmark::kMicrosecond);
 
 // The same from a record the device holds already: parsing, the slots, the copies, the
 // scheduler and the injection, without the read and the model code query.
