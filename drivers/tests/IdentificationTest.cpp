@@ -1,4 +1,6 @@
+#include "drivers/VlmMouHIDBtDriver/VlmMouHIDBtDriver.h"
 #include "drivers/VlmMouInternalBTDriver/VlmMouInternalBTDriver.h"
+#include "drivers/channel/ByteOrder.h"
 #include "drivers/channel/ControlCodes.h"
 #include "drivers/core/Identification.h"
 
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -94,5 +97,51 @@ TEST(Identification, RawChildInstanceIds)
         const auto channel = harness.openChannel(c.device);
         const auto answer = channel->deviceIoControl(IOCTL_GET_DEVICE_ID, {}, 4);
         EXPECT_EQ(answer->output(), drivertest::u32Bytes(c.modelCode));
+    }
+}
+
+// The Bluetooth mouse filter identifies its device once: whatever reports the device sends
+// (buttons, keys, its status, or the report with which a device announces its model to the HID
+// filter), the model code its raw child answers stays the identified one, so a client may take
+// the answer it had at opening for good. The HID filter learns a model from that report instead.
+TEST(Identification, TheMouseFilterKeepsItsModelCodeWhileTheHidFilterLearnsOne)
+{
+    const std::u16string model40 = drivertest::instanceId(u"7e3a_PID&3021", u"a1b2c3d4e5f6", 1);
+    const auto report = [](std::initializer_list<std::uint8_t> head, std::size_t length = 16) {
+        std::vector<std::uint8_t> bytes(length, 0);
+        std::copy(head.begin(), head.end(), bytes.begin());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> reports[] = {
+        report({1, 0x09, 5}),       // pointer: buttons 0 and 3, X 5
+        report({1, 0x00, 0xFB}),    // pointer: released, X -5
+        report({2, 8}, 8),          // a key row
+        report({9, 0, 0, 1, 2, 80}), // status
+        report({5, 0, 1}),          // announces model 32 to the HID filter
+        report({5, 0, 14}),         // announces model 45
+    };
+    const struct {
+        const DriverProfile& profile;
+        std::uint32_t afterAnnouncements;
+    } drivers[] = {
+        {VlmMouInternalBTDriver::profile, 40},
+        {VlmMouHIDBtDriver::profile, 45},
+    };
+    for (const auto& driver : drivers) {
+        drivertest::DriverHarness harness(driver.profile);
+        auto& device = harness.addDevice(model40);
+        const auto channel = harness.openActiveChannel(device);
+        ASSERT_TRUE(channel);
+        std::uint32_t answer = 0;
+        for (const auto& bytes : reports) {
+            const auto read = device.node->read(64);
+            ASSERT_TRUE(device.lower.deliver(bytes));
+            const auto id = channel->deviceIoControl(IOCTL_GET_DEVICE_ID, {}, 4);
+            ASSERT_EQ(id->status(), STATUS_SUCCESS);
+            answer = byteorder::loadU32(id->output().data());
+            if (driver.afterAnnouncements == 40)
+                EXPECT_EQ(answer, 40u) << "after report " << int(bytes[0]);
+        }
+        EXPECT_EQ(answer, driver.afterAnnouncements);
     }
 }

@@ -31,7 +31,9 @@ bool ActionScheduler::runActionForDevice(ActionDevice& device, std::unique_ptr<A
 {
     if (!action)
         return false;
-    {
+    // With nothing pending there is nothing to cancel or sweep: the common press or release
+    // takes no lock here.
+    if (anyPending_.load(std::memory_order_acquire)) {
         std::unique_lock lock(mutex_);
         removeLocked(lock, device, true);
     }
@@ -41,6 +43,7 @@ bool ActionScheduler::runActionForDevice(ActionDevice& device, std::unique_ptr<A
 
     std::lock_guard lock(mutex_);
     pending_.push_back({nextSequence_++, &device, std::move(action)});
+    anyPending_.store(true, std::memory_order_release);
     if (runnerIdle_) {
         runnerIdle_ = false;
         runnerSleeper_.wake();
@@ -72,6 +75,7 @@ void ActionScheduler::removeLocked(std::unique_lock<std::mutex>& lock, const Act
     std::erase_if(pending_, [&](const Entry& e) {
         return !e.stepping && (ofDevice(e) || (sweepFinished && e.action->isStopped()));
     });
+    anyPending_.store(!pending_.empty(), std::memory_order_release);
 }
 
 std::vector<ActionScheduler::Entry>::iterator ActionScheduler::findLocked(std::uint64_t sequence)
@@ -111,8 +115,10 @@ bool ActionScheduler::tickOnce()
         it = findLocked(next - 1);
         assert(it != pending_.end() && it->sequence == next - 1);
         it->stepping = false;
-        if (!more)
+        if (!more) {
             pending_.erase(it);
+            anyPending_.store(!pending_.empty(), std::memory_order_release);
+        }
         stepEnded_.notify_all();
     }
     return !pending_.empty();

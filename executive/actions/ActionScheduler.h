@@ -96,6 +96,8 @@ private:
     mutable std::mutex mutex_; // the action lock: guards everything below
     std::condition_variable stepEnded_;
     std::vector<Entry> pending_; // in the order added, so by sequence
+    // !pending_.empty(), for a look without the lock (set under it).
+    std::atomic<bool> anyPending_{false};
     std::uint64_t nextSequence_ = 1;
     bool runnerIdle_ = false; // the runner waits for a copy to be added
     std::thread runner_;

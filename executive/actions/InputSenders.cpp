@@ -2,19 +2,22 @@
 
 #include "platform/input/InputSink.h"
 
-#include <array>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace VelmoraGeneric {
 namespace {
 
 // The inputs of one batch: on the stack for the short lists every action sends, on the heap
-// only for longer ones, so the input path does not allocate.
+// only for longer ones, so the input path does not allocate. The stack room is left unfilled
+// until each input is set.
 class InputBatch {
 public:
     explicit InputBatch(std::size_t size) : size_(size)
     {
-        if (size > inline_.size()) {
+        if (size > kInline) {
             heap_.resize(size);
             data_ = heap_.data();
         }
@@ -22,16 +25,20 @@ public:
     InputBatch(const InputBatch&) = delete;
     InputBatch& operator=(const InputBatch&) = delete;
 
-    platform::InjectedInput& operator[](std::size_t i) { return data_[i]; }
+    void set(std::size_t i, const platform::InjectedInput& input) { std::construct_at(data_ + i, input); }
     // Hands the batch to the sink; true when every input was injected.
     bool send(platform::InputSink& sink) const { return sink.send({data_, size_}) == size_; }
 
 private:
+    static constexpr std::size_t kInline = 16;
     std::size_t size_;
-    std::array<platform::InjectedInput, 16> inline_{};
+    alignas(platform::InjectedInput) std::byte inline_[kInline * sizeof(platform::InjectedInput)];
     std::vector<platform::InjectedInput> heap_;
-    platform::InjectedInput* data_ = inline_.data();
+    platform::InjectedInput* data_ = reinterpret_cast<platform::InjectedInput*>(inline_);
 };
+
+static_assert(std::is_trivially_copyable_v<platform::InjectedInput> &&
+              std::is_trivially_destructible_v<platform::InjectedInput>);
 
 } // namespace
 
@@ -43,7 +50,7 @@ bool sendKeys(platform::InputSink& sink, std::span<const std::int32_t> virtualKe
     InputBatch batch(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t code = up ? virtualKeys[n - 1 - i] : virtualKeys[i];
-        batch[i] = platform::InjectedInput::key(static_cast<std::uint16_t>(code), up);
+        batch.set(i, platform::InjectedInput::key(static_cast<std::uint16_t>(code), up));
     }
     return batch.send(sink);
 }
@@ -54,7 +61,7 @@ bool sendMouseEvents(platform::InputSink& sink, std::span<const std::uint32_t> m
         return false;
     InputBatch batch(mouseFlags.size());
     for (std::size_t i = 0; i < mouseFlags.size(); ++i)
-        batch[i] = platform::InjectedInput::mouse(mouseFlags[i]);
+        batch.set(i, platform::InjectedInput::mouse(mouseFlags[i]));
     return batch.send(sink);
 }
 
@@ -65,7 +72,7 @@ bool sendMouseEventsWithData(platform::InputSink& sink, std::span<const std::int
         return false;
     InputBatch batch(mouseFlags.size());
     for (std::size_t i = 0; i < mouseFlags.size(); ++i)
-        batch[i] = platform::InjectedInput::mouse(mouseFlags[i], mouseData[i]);
+        batch.set(i, platform::InjectedInput::mouse(mouseFlags[i], mouseData[i]));
     return batch.send(sink);
 }
 

@@ -55,12 +55,16 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
         addPartner(parent);
     }
 
+    PathClass driver;
     if (parent == nullptr) {
         std::uint32_t error = 0;
         handle_ = services_.channel.open(path, error);
         if (!handle_)
             throwChannelError("Cannot open device file!", path, error);
-        const PathClass driver = classifyPath(path_);
+        // One read and one query request for the device's life, started again and again.
+        read_ = handle_->newRequest();
+        query_ = handle_->newRequest();
+        driver = classifyPath(path_);
         hidBluetooth = driver.hidBluetooth;
         secondary = driver.secondary;
         bluetooth = driver.bluetooth;
@@ -74,6 +78,10 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
         wired = false;
     } else {
         code = queryDeviceId();
+        // The Bluetooth mouse filter identifies its device once, before it makes the raw device,
+        // and never changes the code afterwards: its answer now is its answer for good.
+        if (driver.driver == ChannelDriver::MouseInternalBt)
+            fixedModelCode_ = code;
     }
     driverModelCode = code;
     callerCode = code;
@@ -229,20 +237,34 @@ void WindowsDevice::ioControl(std::uint32_t code, std::span<const std::uint8_t> 
 void WindowsDevice::issue(std::uint32_t code, std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
                           std::uint64_t* bytesReturned)
 {
+    const auto fail = [&](const char* message, std::uint32_t error) {
+        throwChannelError(message, path_, error);
+    };
+    const auto finish = [&](platform::ChannelRequest& request) {
+        request.wait(platform::kWaitWithoutLimit);
+        const platform::ChannelStatus result = request.resultInto(output);
+        if (result.error != platform::ERROR_SUCCESS)
+            fail(output.empty() ? "Failed to send an IO command to a device."
+                                : "Failed to get the response of an IO command to a device.",
+                 result.error);
+        if (bytesReturned != nullptr)
+            *bytesReturned = result.bytes;
+    };
+    const auto outputLength = static_cast<std::uint32_t>(output.size());
+    if (!output.empty()) {
+        // A query (the model code with every mouse record of some drivers): the kept request.
+        std::lock_guard lock(queryMutex_);
+        if (const std::uint32_t error = handle_->issueIoControl(*query_, code, input, outputLength); error != 0)
+            fail("Failed to send an IO command to a device.", error);
+        finish(*query_);
+        return;
+    }
+    // Commands (configurations) may come from several threads at once: each its own request.
     std::uint32_t error = 0;
-    const std::unique_ptr<platform::ChannelRequest> request =
-        handle_->startIoControl(code, input, static_cast<std::uint32_t>(output.size()), error);
+    const std::unique_ptr<platform::ChannelRequest> request = handle_->startIoControl(code, input, 0, error);
     if (!request)
-        throwChannelError("Failed to send an IO command to a device.", path_, error);
-    request->wait(std::chrono::milliseconds(-1));
-    const platform::ChannelResult result = request->result();
-    if (result.error != platform::ERROR_SUCCESS)
-        throwChannelError(output.empty() ? "Failed to send an IO command to a device."
-                                         : "Failed to get the response of an IO command to a device.",
-                          path_, result.error);
-    std::copy_n(result.output.begin(), std::min(result.output.size(), output.size()), output.begin());
-    if (bytesReturned != nullptr)
-        *bytesReturned = result.bytes;
+        fail("Failed to send an IO command to a device.", error);
+    finish(*request);
 }
 
 std::uint32_t WindowsDevice::queryDeviceId()
@@ -252,53 +274,39 @@ std::uint32_t WindowsDevice::queryDeviceId()
     return byteorder::loadU32(answer);
 }
 
+std::uint32_t WindowsDevice::currentModelCode()
+{
+    return fixedModelCode_ != 0 ? fixedModelCode_ : queryDeviceId();
+}
+
 std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record)
 {
     if (!handle_ || closed_)
         throwChannelError("Device handle is missing for for device!", path_, platform::ERROR_INVALID_HANDLE);
-    const auto stopping = [&] { return stopFlag.load() || closed_.load(); };
-    std::shared_ptr<platform::ChannelRequest> read;
     {
-        // Started and published as one, so a cancel or close on another thread finds it.
+        // Started under the lock that a cancel or close takes after setting its flag: either the
+        // flag is seen here, or the read is in flight when they cancel it.
         std::lock_guard lock(readMutex_);
-        if (stopFlag)
+        if (stopFlag || closed_)
             return 0;
-        std::uint32_t error = 0;
-        read = handle_->startRead(DEVICE_EVENT::kSize, error);
-        if (!read)
+        if (const std::uint32_t error = handle_->issueRead(*read_, DEVICE_EVENT::kSize); error != 0)
             throwChannelError("Failed to read from device device!", path_, error);
-        pendingRead_ = read;
     }
-    struct Unpublish {
-        WindowsDevice& device;
-        ~Unpublish()
-        {
-            std::lock_guard lock(device.readMutex_);
-            device.pendingRead_.reset();
-        }
-    } unpublish{*this};
-
-    while (!read->wait(kReadWaitStep)) {
-        if (stopping()) {
-            read->cancel();
-            read->wait(kCancelGuard);
-            return 0;
-        }
-    }
-    const platform::ChannelResult result = read->result();
-    if (result.error == platform::ERROR_OPERATION_ABORTED && stopping())
+    // No timer: a removal or a close cancels the read, which then completes.
+    read_->wait(platform::kWaitWithoutLimit);
+    const platform::ChannelStatus result = read_->resultInto(record);
+    if (result.error == platform::ERROR_OPERATION_ABORTED && (stopFlag || closed_))
         return 0;
     if (result.error != platform::ERROR_SUCCESS)
         throwChannelError("Failed to read overlapped data from device device!", path_, result.error);
-    std::copy_n(result.output.begin(), std::min(result.output.size(), record.size()), record.begin());
     return static_cast<std::int32_t>(result.bytes);
 }
 
 void WindowsDevice::cancelPendingRead()
 {
     std::lock_guard lock(readMutex_);
-    if (pendingRead_)
-        pendingRead_->cancel();
+    if (read_)
+        read_->cancel();
 }
 
 bool WindowsDevice::readNextReport(DeviceReport& report)
@@ -310,16 +318,10 @@ bool WindowsDevice::readNextReport(DeviceReport& report)
 void WindowsDevice::close()
 {
     closed_ = true;
-    std::shared_ptr<platform::ChannelRequest> read;
-    {
-        std::lock_guard lock(readMutex_);
-        read = pendingRead_;
-    }
+    cancelPendingRead();
     // The read completes before its channel goes.
-    if (read) {
-        read->cancel();
-        read->wait(kCancelGuard);
-    }
+    if (read_)
+        read_->wait(kCancelGuard);
     if (handle_)
         handle_->close();
     services_.scheduler.cancelActionsForDevice(*this);

@@ -39,8 +39,6 @@ class WindowsDeviceProxy;
 
 class WindowsDevice : public Device {
 public:
-    // A waiting read looks at the stop flag this often.
-    static constexpr std::chrono::milliseconds kReadWaitStep{200};
     // Longest wait for a cancelled read to complete before its channel is closed anyway.
     static constexpr std::chrono::milliseconds kCancelGuard{1000};
     // A receiver child that has not been heard of for longer is silent (reapChildren).
@@ -97,6 +95,10 @@ public:
     std::int32_t readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record);
     // IOCTL_GET_DEVICE_ID: the driver model code (missing bytes of a short answer are 0).
     std::uint32_t queryDeviceId();
+    // The driver model code the channel's driver gives now: asked of it (queryDeviceId), except
+    // on a channel of the Bluetooth mouse filter, whose code is fixed once the device is
+    // identified: there the answer at opening serves without a request.
+    std::uint32_t currentModelCode();
     // Reads one record into eventRecord and handles it: a status record updates the device's
     // (or a new receiver child's) firmware, battery and DPI and may make the device the active
     // one; a mouse record makes the device its driver names for it (the model code query) the
@@ -181,6 +183,8 @@ private:
     std::atomic<bool> closed_{false};
     std::unique_ptr<WindowsDeviceProxy> proxy_;
     std::atomic<std::chrono::steady_clock::rep> lastHeard_{0};
+    // The model code the channel's driver answers for good (see currentModelCode); 0: ask.
+    std::uint32_t fixedModelCode_ = 0;
     const std::string childPath_;
     // The last read gave a report to process (reader thread).
     bool lastReadParsed_ = false;
@@ -190,9 +194,13 @@ private:
     // Per slot: the prototype whose press copy ran, for the release (device lock).
     std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> heldActions_;
 
-    // The read in flight, for cancelPendingRead and close on other threads.
+    // The read request, started again for every record (reader thread); cancelled by
+    // cancelPendingRead and close on other threads. Its start and their cancel take readMutex_.
     std::mutex readMutex_;
-    std::shared_ptr<platform::ChannelRequest> pendingRead_;
+    std::unique_ptr<platform::ChannelRequest> read_;
+    // The query request (output wanted), one query at a time.
+    std::mutex queryMutex_;
+    std::unique_ptr<platform::ChannelRequest> query_;
 };
 
 } // namespace VelmoraGeneric

@@ -8,6 +8,7 @@
 #include "executive/device/WindowsDevice.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace VelmoraGeneric {
 namespace {
@@ -30,13 +31,14 @@ void fillActionCodes(const WindowsDevice& device, DEVICE_CONFIGURATION& out)
 
 bool parseInputRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& record, std::uint8_t kind, DeviceReport& out)
 {
-    out = DeviceReport{};
-    if (record[DEVICE_EVENT::kOffsetKind] != kind)
+    if (record[DEVICE_EVENT::kOffsetKind] != kind) {
+        out = DeviceReport{};
         return false;
+    }
+    // Every field is written below.
     out.dx = byteorder::loadI32(&record[DEVICE_EVENT::kOffsetX]);
     out.dy = byteorder::loadI32(&record[DEVICE_EVENT::kOffsetY]);
-    for (std::size_t i = 0; i < out.vendorBytes.size(); ++i)
-        out.vendorBytes[i] = record[kVendorBytesOffset + i];
+    std::memcpy(out.vendorBytes.data(), &record[kVendorBytesOffset], out.vendorBytes.size());
     out.wheelSteps = static_cast<std::int8_t>(record[DEVICE_EVENT::kOffsetWheel]);
     out.driftBits = byteorder::loadU32(&record[DEVICE_EVENT::kOffsetTilt]);
     out.buttons = byteorder::loadU32(&record[DEVICE_EVENT::kOffsetBits]);

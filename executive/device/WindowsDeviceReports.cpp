@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace VelmoraGeneric {
 namespace {
@@ -59,6 +61,28 @@ bool storeStatus(Device& device, const Status& status)
     return true;
 }
 
+// The copies one report makes, at most one per slot, until each is handed to the scheduler.
+// Only the places in use are touched, so a report that makes one copy pays for one.
+class ActionBatch {
+public:
+    ActionBatch() = default;
+    ~ActionBatch()
+    {
+        for (std::size_t i = 0; i < count_; ++i)
+            delete actions_[i];
+    }
+    ActionBatch(const ActionBatch&) = delete;
+    ActionBatch& operator=(const ActionBatch&) = delete;
+
+    void add(std::unique_ptr<Action> action) { actions_[count_++] = action.release(); }
+    std::size_t size() const { return count_; }
+    std::unique_ptr<Action> take(std::size_t i) { return std::unique_ptr<Action>(std::exchange(actions_[i], nullptr)); }
+
+private:
+    Action* actions_[kActionSlotCount];
+    std::size_t count_ = 0;
+};
+
 std::int32_t clampToInt32(double value)
 {
     constexpr double low = std::numeric_limits<std::int32_t>::min();
@@ -93,7 +117,7 @@ bool WindowsDevice::readAndDispatch()
     case DEVICE_EVENT::kKindPointer: {
         if (services_.registry == nullptr)
             break;
-        recordOwner_ = queryDeviceId();
+        recordOwner_ = currentModelCode();
         const bool changed = services_.registry->setActiveDevice(recordOwner_);
         if (changed && proxy_)
             proxy_->sendConfiguration();
@@ -160,6 +184,8 @@ void WindowsDevice::becomeActive()
 
 void WindowsDevice::forwardToLinkedDevices()
 {
+    if (!hasLinkedDevices())
+        return;
     const DeviceList linked = linkedDevices();
     if (linked.empty() || hasParent())
         return;
@@ -203,8 +229,7 @@ void WindowsDevice::processParsedReport(const DeviceReport& report)
 {
     ActionServices& actionServices = services_.scheduler.services();
     // At most a press or a release per slot.
-    std::array<std::unique_ptr<Action>, kActionSlotCount> actions;
-    std::size_t count = 0;
+    ActionBatch actions;
     {
         const auto lock = lockDevice();
         // Only the slots whose bit changed: a new press or a release, in slot order.
@@ -221,11 +246,11 @@ void WindowsDevice::processParsedReport(const DeviceReport& report)
                 pressTimes[slot] = now;
                 if (actionSlots[slot]) {
                     heldActions_[slot] = actionSlots[slot];
-                    actions[count++] = heldActions_[slot]->pressCopy();
+                    actions.add(heldActions_[slot]->pressCopy());
                 }
             } else {
                 if (heldActions_[slot]) {
-                    actions[count++] = heldActions_[slot]->releaseCopy();
+                    actions.add(heldActions_[slot]->releaseCopy());
                     heldActions_[slot].reset();
                 }
                 pressedBits &= ~bit;
@@ -264,8 +289,8 @@ void WindowsDevice::processParsedReport(const DeviceReport& report)
     }
 
     // Outside the device lock: a run may block (a macro's pause, a program start).
-    for (std::size_t i = 0; i < count; ++i)
-        services_.scheduler.runActionForDevice(*this, std::move(actions[i]));
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        services_.scheduler.runActionForDevice(*this, actions.take(i));
 }
 
 // --- The pointer ----------------------------------------------------------------------------------

@@ -53,7 +53,9 @@ struct IPCServerServices {
 class IPCServer {
 public:
     static constexpr std::size_t kMaxClients = 64;
-    static constexpr std::chrono::milliseconds kWaitTimeout {2000};
+    // The I/O thread waits for a socket or for its wake-up (a stop, a send queued by another
+    // thread); this long wait is only a guard, so an idle server does not wake the machine.
+    static constexpr std::chrono::milliseconds kWaitTimeout {std::chrono::hours(24)};
     static constexpr std::chrono::milliseconds kFailedWaitPause {100};
     static constexpr std::size_t kReadBufferSize = std::size_t {64} << 10;
     static constexpr int kBacklog = 1;

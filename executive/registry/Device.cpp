@@ -14,24 +14,41 @@ DeviceList::~DeviceList()
 }
 
 DeviceList::DeviceList(DeviceList&& other) noexcept
-    : devices_(std::exchange(other.devices_, {}))
+    : inline_(other.inline_), heap_(std::move(other.heap_)), size_(std::exchange(other.size_, 0))
 {
+    other.heap_.clear();
 }
 
 DeviceList& DeviceList::operator=(DeviceList&& other) noexcept
 {
     if (this != &other) {
         release();
-        devices_ = std::exchange(other.devices_, {});
+        inline_ = other.inline_;
+        heap_ = std::move(other.heap_);
+        size_ = std::exchange(other.size_, 0);
+        other.heap_.clear();
     }
     return *this;
 }
 
+void DeviceList::pin(std::span<Device* const> devices)
+{
+    release();
+    if (devices.size() > kInline)
+        heap_.assign(devices.begin(), devices.end());
+    else
+        std::copy(devices.begin(), devices.end(), inline_.begin());
+    size_ = devices.size();
+    for (Device* device : *this)
+        device->pins_.fetch_add(1);
+}
+
 void DeviceList::release()
 {
-    for (Device* device : devices_)
+    for (Device* device : *this)
         device->pins_.fetch_sub(1);
-    devices_.clear();
+    size_ = 0;
+    heap_.clear();
 }
 
 namespace {
@@ -133,12 +150,14 @@ void Device::addLinked(Device* device)
 {
     std::lock_guard lock(linksMutex_);
     addOnce(linked_, device);
+    linksChanged();
 }
 
 void Device::removeLinked(Device* device)
 {
     std::lock_guard lock(linksMutex_);
     erase(linked_, device);
+    linksChanged();
 }
 
 void Device::addPartner(Device* device)
@@ -159,13 +178,16 @@ bool Device::hasParent() const
     return parent_ != nullptr;
 }
 
-DeviceList Device::pinned(const std::vector<Device*>& devices) const
+DeviceList Device::pinned(std::span<Device* const> devices) const
 {
     DeviceList list;
-    list.devices_ = devices;
-    for (Device* device : devices)
-        device->pins_.fetch_add(1);
+    list.pin(devices);
     return list;
+}
+
+void Device::linksChanged()
+{
+    hasLinked_.store(!linked_.empty(), std::memory_order_relaxed);
 }
 
 DeviceList Device::linkedDevices() const
@@ -183,7 +205,8 @@ DeviceList Device::partners() const
 DeviceList Device::parent() const
 {
     std::lock_guard lock(linksMutex_);
-    return pinned(parent_ != nullptr ? std::vector<Device*> {parent_} : std::vector<Device*> {});
+    Device* const parent = parent_;
+    return pinned(std::span<Device* const>(&parent, parent != nullptr ? 1 : 0));
 }
 
 void Device::unlink(const Device* leaving)
@@ -193,6 +216,7 @@ void Device::unlink(const Device* leaving)
     erase(partners_, leaving);
     if (parent_ == leaving)
         parent_ = nullptr;
+    linksChanged();
 }
 
 } // namespace VelmoraGeneric

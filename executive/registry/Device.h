@@ -15,10 +15,12 @@
 #include "executive/actions/ActionDevice.h"
 #include "executive/registry/DeviceReport.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,9 @@ namespace VelmoraGeneric {
 
 class Device;
 
-// Devices taken from a link list, each pinned until the list is destroyed.
+// Devices taken from a link list, each pinned until the list is destroyed. A short list (as
+// every device has) is held without a heap block, so taking one on the report road costs no
+// allocation.
 class DeviceList {
 public:
     DeviceList() = default;
@@ -38,16 +42,24 @@ public:
     DeviceList(const DeviceList&) = delete;
     DeviceList& operator=(const DeviceList&) = delete;
 
-    auto begin() const { return devices_.begin(); }
-    auto end() const { return devices_.end(); }
-    std::size_t size() const { return devices_.size(); }
-    bool empty() const { return devices_.empty(); }
-    Device* operator[](std::size_t i) const { return devices_[i]; }
+    Device* const* begin() const { return data(); }
+    Device* const* end() const { return data() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Device* operator[](std::size_t i) const { return data()[i]; }
 
 private:
     friend class Device;
+    static constexpr std::size_t kInline = 4;
+
+    // Takes and pins the devices (the owner's link lock held).
+    void pin(std::span<Device* const> devices);
     void release();
-    std::vector<Device*> devices_;
+    Device* const* data() const { return size_ > kInline ? heap_.data() : inline_.data(); }
+
+    std::array<Device*, kInline> inline_ {};
+    std::vector<Device*> heap_; // more than kInline devices
+    std::size_t size_ = 0;
 };
 
 class Device : public ActionDevice {
@@ -128,6 +140,8 @@ public:
     void addLinked(Device* device);
     void removeLinked(Device* device);
     DeviceList linkedDevices() const;
+    // Whether any device is linked; no lock (a list taken afterwards may differ).
+    bool hasLinkedDevices() const { return hasLinked_.load(std::memory_order_relaxed); }
     // Devices that get each control request before this one.
     void addPartner(Device* device);
     DeviceList partners() const;
@@ -144,7 +158,8 @@ private:
     friend class DeviceList;
     friend class VLExecutive;
 
-    DeviceList pinned(const std::vector<Device*>& devices) const;
+    DeviceList pinned(std::span<Device* const> devices) const;
+    void linksChanged(); // link lock held
 
     mutable std::recursive_mutex deviceMutex_;
     SettingPreference setting_; // guarded by deviceMutex_
@@ -153,6 +168,8 @@ private:
     std::vector<Device*> linked_;
     std::vector<Device*> partners_;
     Device* parent_ = nullptr;
+    // Whether linked_ holds a device, read without the link lock on every record.
+    std::atomic<bool> hasLinked_ {false};
     mutable std::atomic<int> pins_ {0};
     // Set by the registry once it has asked for the channel to be closed.
     std::atomic<bool> closeRequested_ {false};

@@ -418,16 +418,12 @@ std::size_t VLExecutive::deviceCount()
 
 bool VLExecutive::setActiveDevice(std::uint32_t driverModelCode)
 {
-    std::lock_guard lock(activeMutex_);
-    const bool changed = activeDevice_ != driverModelCode;
-    activeDevice_ = driverModelCode;
-    return changed;
+    return activeDevice_.exchange(driverModelCode) != driverModelCode;
 }
 
 std::uint32_t VLExecutive::activeDevice()
 {
-    std::lock_guard lock(activeMutex_);
-    return activeDevice_;
+    return activeDevice_.load();
 }
 
 // --- Settings and preferences -----------------------------------------------------------------

@@ -222,8 +222,8 @@ private:
 
     std::atomic<ConnectedDevicesBroadcaster*> ipcServer_ {nullptr};
 
-    std::mutex activeMutex_;
-    std::uint32_t activeDevice_ = 0;
+    // Read and set by every mouse record: one atomic word, no lock on the report road.
+    std::atomic<std::uint32_t> activeDevice_ {0};
 
     // The update-check thread runs while updateRunning_ is set (init to shutdown).
     std::thread updateThread_;

@@ -10,10 +10,6 @@ namespace {
 
 // How long opening waits for the device's answer.
 constexpr std::chrono::seconds kOpenGuard{5};
-constexpr std::size_t kReceiveChunk = 16 * 1024;
-
-// A wait without a limit looks again after this long.
-constexpr std::chrono::hours kIdleWait{24};
 
 std::uint32_t connectError(int error)
 {
@@ -31,7 +27,10 @@ std::uint32_t connectError(int error)
 
 } // namespace
 
-BusClient::BusClient(LocalSocketLayer& sockets, SocketHandle socket) : sockets_(sockets), socket_(socket) {}
+BusClient::BusClient(LocalSocketLayer& sockets, SocketHandle socket) : sockets_(sockets), socket_(socket)
+{
+    spare_.reserve(kSpareEntries);
+}
 
 BusClient::~BusClient()
 {
@@ -118,39 +117,100 @@ bool BusClient::awaitOpened(std::uint32_t& error)
 
 bool BusClient::sendFrame(const Frame& frame)
 {
+    // A request's frame is short: it is put together on the stack, not in a heap block.
+    constexpr std::size_t kShortFrame = 128;
+    if (frame.data.size() + kHeaderSize <= kShortFrame) {
+        std::uint8_t bytes[kShortFrame];
+        const std::size_t size = encodeFrameInto(frame, bytes);
+        std::lock_guard lock(sendMutex_);
+        return sockets_.sendAll(socket_, bytes, size) == 0;
+    }
     const std::vector<std::uint8_t> bytes = encodeFrame(frame);
     std::lock_guard lock(sendMutex_);
     return sockets_.sendAll(socket_, bytes.data(), bytes.size()) == 0;
 }
 
+std::uint32_t BusClient::nextIdLocked()
+{
+    while (nextId_ == 0 || requests_.count(nextId_) != 0)
+        ++nextId_;
+    return nextId_++;
+}
+
+std::uint32_t BusClient::addRequestLocked()
+{
+    const std::uint32_t id = nextIdLocked();
+    if (spare_.empty()) {
+        requests_.emplace(id, RequestState{ERROR_IO_INCOMPLETE, 0, {}});
+        return id;
+    }
+    Requests::node_type entry = std::move(spare_.back());
+    spare_.pop_back();
+    entry.key() = id;
+    RequestState& state = entry.mapped();
+    state.error = ERROR_IO_INCOMPLETE;
+    state.bytes = 0;
+    state.output.clear(); // keeps its room
+    requests_.insert(std::move(entry));
+    return id;
+}
+
+void BusClient::forgetLocked(Requests::iterator entry)
+{
+    if (spare_.size() < kSpareEntries)
+        spare_.push_back(requests_.extract(entry));
+    else
+        requests_.erase(entry);
+}
+
+bool BusClient::sendRequest(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
+                            std::uint32_t outputLength, std::uint32_t id, std::uint32_t& error)
+{
+    Frame frame;
+    frame.type = type;
+    frame.id = id;
+    frame.code = code;
+    frame.length = outputLength;
+    frame.data.assign(input.begin(), input.end()); // no heap block for a request without input
+    if (sendFrame(frame))
+        return true;
+    std::lock_guard lock(mutex_);
+    if (const auto entry = requests_.find(id); entry != requests_.end())
+        forgetLocked(entry);
+    error = closed_ ? ERROR_INVALID_HANDLE : ERROR_DEVICE_NOT_CONNECTED;
+    return false;
+}
+
 std::uint32_t BusClient::start(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
                                std::uint32_t outputLength, std::uint32_t& id)
 {
+    id = 0; // no request to take the place of
+    return restart(type, code, input, outputLength, id);
+}
+
+std::uint32_t BusClient::restart(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
+                                 std::uint32_t outputLength, std::uint32_t& id)
+{
     if (input.size() > kMaxTransfer || outputLength > kMaxTransfer)
         return ERROR_INVALID_PARAMETER;
-    Frame frame;
-    frame.type = type;
-    frame.code = code;
-    frame.length = outputLength;
-    frame.data.assign(input.begin(), input.end());
     {
         std::lock_guard lock(mutex_);
+        const auto old = requests_.find(id);
+        if (old != requests_.end() && old->second.error == ERROR_IO_INCOMPLETE)
+            return ERROR_INVALID_PARAMETER;
+        if (old != requests_.end())
+            forgetLocked(old);
+        id = 0;
         if (closed_)
             return ERROR_INVALID_HANDLE;
         if (ended_)
             return ERROR_DEVICE_NOT_CONNECTED;
-        while (nextId_ == 0 || requests_.count(nextId_) != 0)
-            ++nextId_;
-        id = nextId_++;
-        requests_.emplace(id, RequestState{ERROR_IO_INCOMPLETE, 0, {}});
+        id = addRequestLocked();
     }
-    frame.id = id;
-    if (!sendFrame(frame)) {
-        std::lock_guard lock(mutex_);
-        requests_.erase(id);
-        return closed_ ? ERROR_INVALID_HANDLE : ERROR_DEVICE_NOT_CONNECTED;
-    }
-    return ERROR_SUCCESS;
+    std::uint32_t error = ERROR_SUCCESS;
+    if (!sendRequest(type, code, input, outputLength, id, error))
+        id = 0;
+    return error;
 }
 
 bool BusClient::wait(std::uint32_t id, std::chrono::milliseconds timeout)
@@ -170,8 +230,9 @@ bool BusClient::wait(std::uint32_t id, std::chrono::milliseconds timeout)
         if (!receiving_ && !ended_) {
             receiving_ = true;
             lock.unlock();
-            receiveOnce(left);
+            const std::ptrdiff_t received = receiveOnce(left);
             lock.lock();
+            takeReceivedLocked(received);
             receiving_ = false;
             changed_.notify_all();
         } else if (forever) {
@@ -185,32 +246,40 @@ bool BusClient::wait(std::uint32_t id, std::chrono::milliseconds timeout)
     return true;
 }
 
-void BusClient::receiveOnce(std::chrono::milliseconds timeout)
+std::ptrdiff_t BusClient::receiveOnce(std::chrono::milliseconds timeout)
 {
     int error = 0;
-    const SocketWait wait = sockets_.waitReadable(socket_, timeout.count() < 0 ? kIdleWait : timeout, error);
-    if (wait == SocketWait::TimedOut)
+    // Without a limit the receive itself waits (the socket blocks; a close shuts it down, which
+    // ends the wait): one call per answer instead of two.
+    if (timeout.count() >= 0) {
+        const SocketWait wait = sockets_.waitReadable(socket_, timeout, error);
+        if (wait == SocketWait::TimedOut)
+            return 0;
+        if (wait != SocketWait::Readable) // one receiver at a time, so the bytes are still there
+            return -1;
+    }
+    const std::ptrdiff_t n = sockets_.receive(socket_, received_.data(), received_.size(), error);
+    return n <= 0 ? -1 : n;
+}
+
+void BusClient::takeReceivedLocked(std::ptrdiff_t received)
+{
+    if (received == 0)
         return;
-    std::uint8_t buffer[kReceiveChunk];
-    std::ptrdiff_t n = 0;
-    if (wait == SocketWait::Readable) // one receiver at a time, so the bytes are still there
-        n = sockets_.receive(socket_, buffer, sizeof buffer, error);
-    std::lock_guard lock(mutex_);
-    if (wait == SocketWait::Failed || n <= 0) {
+    if (received < 0) {
         endAll(ERROR_DEVICE_NOT_CONNECTED);
         return;
     }
-    reader_.feed(buffer, static_cast<std::size_t>(n));
-    Frame frame;
+    reader_.feed(received_.data(), static_cast<std::size_t>(received));
     for (;;) {
-        const FrameReader::Result result = reader_.next(frame);
+        const FrameReader::Result result = reader_.next(incoming_);
         if (result == FrameReader::Result::NeedMore)
             return;
-        if (result == FrameReader::Result::Malformed || frame.type != FrameType::Completed) {
+        if (result == FrameReader::Result::Malformed || incoming_.type != FrameType::Completed) {
             endAll(ERROR_DEVICE_NOT_CONNECTED);
             return;
         }
-        dispatch(frame);
+        dispatch(incoming_);
     }
 }
 
@@ -222,7 +291,7 @@ void BusClient::dispatch(Frame& frame)
     RequestState& state = it->second;
     state.error = win32ErrorFromNtStatus(frame.status);
     state.bytes = frame.information;
-    state.output = std::move(frame.data);
+    state.output.assign(frame.data.begin(), frame.data.end()); // the entry's room, kept from use to use
 }
 
 void BusClient::endAll(std::uint32_t error)
@@ -243,6 +312,20 @@ RequestState BusClient::state(std::uint32_t id) const
     return it != requests_.end() ? it->second : RequestState{ERROR_INVALID_PARAMETER, 0, {}};
 }
 
+std::uint32_t BusClient::stateInto(std::uint32_t id, std::span<std::uint8_t> output, std::uint32_t& bytes) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = requests_.find(id);
+    if (it == requests_.end()) {
+        bytes = 0;
+        return ERROR_INVALID_PARAMETER;
+    }
+    const RequestState& state = it->second;
+    std::copy_n(state.output.begin(), std::min(state.output.size(), output.size()), output.begin());
+    bytes = state.bytes;
+    return state.error;
+}
+
 void BusClient::cancel(std::uint32_t id)
 {
     {
@@ -261,7 +344,8 @@ void BusClient::release(std::uint32_t id)
 {
     cancel(id);
     std::lock_guard lock(mutex_);
-    requests_.erase(id);
+    if (const auto entry = requests_.find(id); entry != requests_.end())
+        forgetLocked(entry);
 }
 
 void BusClient::close()
@@ -286,8 +370,7 @@ RequestState BusClient::call(FrameType type, std::uint32_t code, std::span<const
         return RequestState{error, 0, {}};
     wait(id, kWaitForever);
     RequestState result = state(id);
-    std::lock_guard lock(mutex_);
-    requests_.erase(id);
+    release(id);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/devices/DeviceBusProtocol.h"
 #include "platform/sockets/LocalSocketLayer.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -48,10 +49,19 @@ public:
     // gone, ERROR_INVALID_PARAMETER for a length beyond kMaxTransfer.
     std::uint32_t start(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
                         std::uint32_t outputLength, std::uint32_t& id);
+    // The same in place of request `id` (0: none), which must have completed: its bookkeeping
+    // serves the new request, so a reader that starts one read after another makes nothing anew.
+    // `id` becomes the new request's id (0 when it did not start). ERROR_INVALID_PARAMETER when
+    // `id` is still in flight.
+    std::uint32_t restart(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
+                          std::uint32_t outputLength, std::uint32_t& id);
     // Waits until request `id` has completed or `timeout` has passed (kWaitForever: no limit);
     // true when it has completed.
     bool wait(std::uint32_t id, std::chrono::milliseconds timeout);
     RequestState state(std::uint32_t id) const;
+    // The state's error and byte count; its returned bytes go to `output` (as many as fit).
+    // ERROR_INVALID_PARAMETER for an id that is not known.
+    std::uint32_t stateInto(std::uint32_t id, std::span<std::uint8_t> output, std::uint32_t& bytes) const;
     // Asks the device to cancel the request when it is still in flight.
     void cancel(std::uint32_t id);
     // Forgets a request (its state is no longer needed); one still in flight is cancelled.
@@ -65,13 +75,28 @@ public:
                       std::uint32_t outputLength);
 
 private:
+    using Requests = std::map<std::uint32_t, RequestState>;
+    // Forgotten entries kept for reuse (with their output's room), at most this many.
+    static constexpr std::size_t kSpareEntries = 8;
+
     BusClient(LocalSocketLayer& sockets, SocketHandle socket);
 
     bool awaitOpened(std::uint32_t& error);
     bool sendFrame(const Frame& frame);
-    // Reads what has arrived (waiting up to `timeout`) and completes the requests it answers.
-    // Called with the lock released and the receiving role taken.
-    void receiveOnce(std::chrono::milliseconds timeout);
+    // Sends a request under `id` that is already in requests_; false (and forgets it) when it
+    // could not go out, with the error in `error`.
+    bool sendRequest(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
+                     std::uint32_t outputLength, std::uint32_t id, std::uint32_t& error);
+    // A fresh id and an entry in flight for it, from the spare entries when there are (lock held).
+    std::uint32_t addRequestLocked();
+    std::uint32_t nextIdLocked();
+    void forgetLocked(Requests::iterator entry);
+    // Reads what has arrived (waiting up to `timeout`) into received_: the bytes read, 0 when
+    // nothing arrived in time, -1 when the connection failed. Called with the lock released and
+    // the receiving role taken.
+    std::ptrdiff_t receiveOnce(std::chrono::milliseconds timeout);
+    // Completes the requests that the bytes received answer (lock held, receiving role taken).
+    void takeReceivedLocked(std::ptrdiff_t received);
     // Ends every request in flight with `error` (lock held).
     void endAll(std::uint32_t error);
     void dispatch(Frame& frame);
@@ -81,12 +106,15 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<std::uint32_t, RequestState> requests_;
+    Requests requests_;
+    std::vector<Requests::node_type> spare_;
     std::uint32_t nextId_ = 1;
     bool receiving_ = false;
     bool closed_ = false;
     bool ended_ = false; // the connection has gone (or broke the protocol)
     FrameReader reader_;
+    Frame incoming_; // the frame taken last, its room kept
+    std::array<std::uint8_t, 16 * 1024> received_; // written by the thread with the receiving role
 
     std::mutex sendMutex_;
 };

@@ -17,11 +17,12 @@ namespace {
 constexpr std::size_t kMaxBody = kBodyHeaderSize + kMaxTransfer;
 constexpr std::size_t kMaxPathFile = 2 * kMaxInterfacePath;
 
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value)
+void putU32(std::uint8_t* out, std::uint32_t value)
 {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-    out.insert(out.end(), bytes, bytes + 4);
+    out[0] = static_cast<std::uint8_t>(value);
+    out[1] = static_cast<std::uint8_t>(value >> 8);
+    out[2] = static_cast<std::uint8_t>(value >> 16);
+    out[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
 std::uint32_t getU32(const std::uint8_t* in)
@@ -105,22 +106,30 @@ bool isPrivateFolder(const std::string& path)
 
 } // namespace
 
-void appendFrame(const Frame& frame, std::vector<std::uint8_t>& out)
+std::size_t encodeFrameInto(const Frame& frame, std::uint8_t* out)
 {
     const std::size_t data = carriesData(frame.type) ? std::min(frame.data.size(), kMaxTransfer) : 0;
     putU32(out, static_cast<std::uint32_t>(kBodyHeaderSize + data));
-    out.push_back(static_cast<std::uint8_t>(frame.type));
-    out.insert(out.end(), 3, 0);
-    putU32(out, frame.id);
-    putU32(out, firstValue(frame));
-    putU32(out, secondValue(frame));
-    out.insert(out.end(), frame.data.begin(), frame.data.begin() + static_cast<std::ptrdiff_t>(data));
+    out[4] = static_cast<std::uint8_t>(frame.type);
+    out[5] = out[6] = out[7] = 0;
+    putU32(out + 8, frame.id);
+    putU32(out + 12, firstValue(frame));
+    putU32(out + 16, secondValue(frame));
+    if (data > 0)
+        std::memcpy(out + kHeaderSize, frame.data.data(), data);
+    return kHeaderSize + data;
+}
+
+void appendFrame(const Frame& frame, std::vector<std::uint8_t>& out)
+{
+    const std::size_t at = out.size();
+    out.resize(at + kHeaderSize + std::min(frame.data.size(), kMaxTransfer));
+    out.resize(at + encodeFrameInto(frame, out.data() + at));
 }
 
 std::vector<std::uint8_t> encodeFrame(const Frame& frame)
 {
     std::vector<std::uint8_t> out;
-    out.reserve(kHeaderSize + frame.data.size());
     appendFrame(frame, out);
     return out;
 }
@@ -160,8 +169,12 @@ FrameReader::Result FrameReader::next(Frame& frame)
     if (available < 4 + body)
         return Result::NeedMore;
 
-    frame = Frame{};
+    // Field by field, so the data keeps its room from frame to frame.
     frame.type = static_cast<FrameType>(at[4]);
+    frame.code = 0;
+    frame.length = 0;
+    frame.status = 0;
+    frame.information = 0;
     frame.id = getU32(at + 8);
     const std::uint32_t first = getU32(at + 12);
     const std::uint32_t second = getU32(at + 16);

@@ -81,6 +81,8 @@ struct Frame {
 // Appends the frame's bytes to `out`. The data must not be longer than kMaxTransfer.
 void appendFrame(const Frame& frame, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> encodeFrame(const Frame& frame);
+// Writes the frame's bytes to `out`, which has room for kHeaderSize and the data; the count.
+std::size_t encodeFrameInto(const Frame& frame, std::uint8_t* out);
 
 // Cuts a byte stream into frames.
 class FrameReader {
@@ -88,9 +90,10 @@ public:
     enum class Result { NeedMore, Frame, Malformed };
 
     void feed(const std::uint8_t* bytes, std::size_t size);
-    // The next whole frame. Malformed (for good: the stream cannot be resynchronised) when a
-    // header's length is out of bounds, its type unknown, its reserved bytes not 0, or the data
-    // of a frame that carries none is not empty.
+    // The next whole frame, written over `frame` (whose data keeps its room). Malformed (for
+    // good: the stream cannot be resynchronised) when a header's length is out of bounds, its
+    // type unknown, its reserved bytes not 0, or the data of a frame that carries none is not
+    // empty.
     Result next(Frame& frame);
     // Bytes fed but not yet taken as frames.
     std::size_t pending() const { return buffer_.size() - start_; }

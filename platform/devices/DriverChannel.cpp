@@ -9,12 +9,25 @@ namespace {
 using devicebus::BusClient;
 using devicebus::FrameType;
 
+// One request object: the id of its current request on the client (0: none yet), replaced by
+// the next one it carries.
 class BusChannelRequest final : public ChannelRequest {
 public:
-    BusChannelRequest(std::shared_ptr<BusClient> client, std::uint32_t id) : client_(std::move(client)), id_(id) {}
-    ~BusChannelRequest() override { client_->release(id_); }
+    explicit BusChannelRequest(std::shared_ptr<BusClient> client) : client_(std::move(client)) {}
+    ~BusChannelRequest() override
+    {
+        if (id_ != 0)
+            client_->release(id_);
+    }
 
-    bool wait(std::chrono::milliseconds timeout) override { return client_->wait(id_, timeout); }
+    std::uint32_t issue(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
+                        std::uint32_t outputLength)
+    {
+        return client_->restart(type, code, input, outputLength, id_);
+    }
+    bool owner(const BusClient& client) const { return client_.get() == &client; }
+
+    bool wait(std::chrono::milliseconds timeout) override { return id_ == 0 || client_->wait(id_, timeout); }
 
     ChannelResult result() const override
     {
@@ -22,11 +35,22 @@ public:
         return ChannelResult{state.error, state.bytes, std::move(state.output)};
     }
 
-    void cancel() override { client_->cancel(id_); }
+    ChannelStatus resultInto(std::span<std::uint8_t> output) const override
+    {
+        ChannelStatus status;
+        status.error = client_->stateInto(id_, output, status.bytes);
+        return status;
+    }
+
+    void cancel() override
+    {
+        if (id_ != 0)
+            client_->cancel(id_);
+    }
 
 private:
     std::shared_ptr<BusClient> client_;
-    std::uint32_t id_;
+    std::uint32_t id_ = 0;
 };
 
 class BusChannelHandle final : public ChannelHandle {
@@ -34,28 +58,29 @@ public:
     explicit BusChannelHandle(std::shared_ptr<BusClient> client) : client_(std::move(client)) {}
     ~BusChannelHandle() override { client_->close(); }
 
-    std::unique_ptr<ChannelRequest> startIoControl(std::uint32_t code, std::span<const std::uint8_t> input,
-                                                   std::uint32_t outputLength, std::uint32_t& error) override
+    std::unique_ptr<ChannelRequest> newRequest() override { return std::make_unique<BusChannelRequest>(client_); }
+
+    std::uint32_t issueIoControl(ChannelRequest& request, std::uint32_t code, std::span<const std::uint8_t> input,
+                                 std::uint32_t outputLength) override
     {
-        return start(FrameType::Control, code, input, outputLength, error);
+        return issue(request, FrameType::Control, code, input, outputLength);
     }
 
-    std::unique_ptr<ChannelRequest> startRead(std::uint32_t length, std::uint32_t& error) override
+    std::uint32_t issueRead(ChannelRequest& request, std::uint32_t length) override
     {
-        return start(FrameType::Read, 0, {}, length, error);
+        return issue(request, FrameType::Read, 0, {}, length);
     }
 
     void close() override { client_->close(); }
 
 private:
-    std::unique_ptr<ChannelRequest> start(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,
-                                          std::uint32_t outputLength, std::uint32_t& error)
+    std::uint32_t issue(ChannelRequest& request, FrameType type, std::uint32_t code,
+                        std::span<const std::uint8_t> input, std::uint32_t outputLength)
     {
-        std::uint32_t id = 0;
-        error = client_->start(type, code, input, outputLength, id);
-        if (error != ERROR_SUCCESS)
-            return nullptr;
-        return std::make_unique<BusChannelRequest>(client_, id);
+        auto* own = dynamic_cast<BusChannelRequest*>(&request);
+        if (own == nullptr || !own->owner(*client_))
+            return ERROR_INVALID_PARAMETER; // a request of another handle
+        return own->issue(type, code, input, outputLength);
     }
 
     std::shared_ptr<BusClient> client_;

@@ -14,14 +14,18 @@
 //     std::uint32_t error = 0;
 //     auto handle = channel.open(path, error);              // null: "Cannot open device file!"
 //     ChannelResult id = handle->ioControl(IOCTL_GET_DEVICE_ID, {}, 4);
-//     auto read = handle->startRead(57, error);
-//     while (!read->wait(std::chrono::milliseconds(200)))   // WaitForSingleObject, 200 ms
-//         if (stopping) { read->cancel(); return 0; }
-//     ChannelResult record = read->result();                 // GetOverlappedResult
+//     auto read = handle->newRequest();                     // its OVERLAPPED, kept and reused
+//     for (;;) {
+//         error = handle->issueRead(*read, 57);              // ReadFile with that OVERLAPPED
+//         read->wait(kWaitWithoutLimit);                     // another thread may cancel() it
+//         ChannelStatus done = read->resultInto(record);     // GetOverlappedResult
+//     }
 //     handle->close();                                        // the driver restores its default
 //
 // A read and a control request in flight on the same handle complete independently, each on
-// its own; requests may be started and waited for from several threads at once.
+// its own; requests may be started and waited for from several threads at once. A request
+// object serves one request at a time and is started again once it has completed, so a reader
+// makes nothing anew per record.
 
 #include <chrono>
 #include <cstdint>
@@ -31,6 +35,9 @@
 #include <vector>
 
 namespace platform {
+
+// A wait without a time limit.
+inline constexpr std::chrono::milliseconds kWaitWithoutLimit{-1};
 
 // How a request ended, as GetOverlappedResult tells it.
 struct ChannelResult {
@@ -42,16 +49,27 @@ struct ChannelResult {
     std::vector<std::uint8_t> output;
 };
 
-// One overlapped request: its OVERLAPPED and completion event together.
+// The same without the returned bytes, which went to the caller's buffer.
+struct ChannelStatus {
+    std::uint32_t error = 0;
+    std::uint32_t bytes = 0;
+};
+
+// One overlapped request: its OVERLAPPED and completion event together. Made by a handle
+// (newRequest) and started on it again and again; one request at a time.
 class ChannelRequest {
 public:
     virtual ~ChannelRequest() = default; // a request still in flight is cancelled and forgotten
 
-    // Waits until the request has completed or `timeout` has passed (a negative timeout waits
-    // without limit): true when it has completed, as WaitForSingleObject on its event.
+    // Waits until the request has completed or `timeout` has passed (kWaitWithoutLimit waits
+    // without limit): true when it has completed, as WaitForSingleObject on its event. A request
+    // never started counts as completed.
     virtual bool wait(std::chrono::milliseconds timeout) = 0;
     // The result without waiting (error ERROR_IO_INCOMPLETE while in flight).
     virtual ChannelResult result() const = 0;
+    // The same with the returned bytes copied into `output` (as many as fit, the rest of it
+    // untouched): no heap block, for a caller that reads record after record.
+    virtual ChannelStatus resultInto(std::span<std::uint8_t> output) const = 0;
     // Asks the driver to cancel the request (CancelIoEx with its OVERLAPPED). A parked read then
     // completes with ERROR_OPERATION_ABORTED; a request already completed keeps its result.
     virtual void cancel() = 0;
@@ -62,18 +80,37 @@ class ChannelHandle {
 public:
     virtual ~ChannelHandle() = default; // closes the handle
 
-    // DeviceIoControl with an OVERLAPPED: starts the request. Null, with the error, when it
-    // cannot start (ERROR_INVALID_HANDLE once closed, ERROR_DEVICE_NOT_CONNECTED once the device
-    // has gone, ERROR_INVALID_PARAMETER for more than 4096 bytes of input or output).
-    virtual std::unique_ptr<ChannelRequest> startIoControl(std::uint32_t code, std::span<const std::uint8_t> input,
-                                                           std::uint32_t outputLength, std::uint32_t& error) = 0;
-    // ReadFile of `length` bytes with an OVERLAPPED: stays in flight until the driver has a
-    // record for it. Failures as for startIoControl.
-    virtual std::unique_ptr<ChannelRequest> startRead(std::uint32_t length, std::uint32_t& error) = 0;
+    // A request object of this handle, not yet started.
+    virtual std::unique_ptr<ChannelRequest> newRequest() = 0;
+    // DeviceIoControl with the request's OVERLAPPED: starts the request on `request` (one of
+    // this handle's, not in flight). 0, or the error that kept it from starting
+    // (ERROR_INVALID_HANDLE once closed, ERROR_DEVICE_NOT_CONNECTED once the device has gone,
+    // ERROR_INVALID_PARAMETER for more than 4096 bytes of input or output or a request still in
+    // flight).
+    virtual std::uint32_t issueIoControl(ChannelRequest& request, std::uint32_t code,
+                                         std::span<const std::uint8_t> input, std::uint32_t outputLength) = 0;
+    // ReadFile of `length` bytes with the request's OVERLAPPED: stays in flight until the driver
+    // has a record for it. Failures as for issueIoControl.
+    virtual std::uint32_t issueRead(ChannelRequest& request, std::uint32_t length) = 0;
     // CloseHandle: the driver's file-close runs (a raw child then restores its default
     // configuration), requests in flight complete with ERROR_OPERATION_ABORTED and later calls
     // fail with ERROR_INVALID_HANDLE. Idempotent; the destructor closes as well.
     virtual void close() = 0;
+
+    // A new request, started: null, with the error, when it cannot start.
+    std::unique_ptr<ChannelRequest> startIoControl(std::uint32_t code, std::span<const std::uint8_t> input,
+                                                   std::uint32_t outputLength, std::uint32_t& error)
+    {
+        std::unique_ptr<ChannelRequest> request = newRequest();
+        error = issueIoControl(*request, code, input, outputLength);
+        return error == 0 ? std::move(request) : nullptr;
+    }
+    std::unique_ptr<ChannelRequest> startRead(std::uint32_t length, std::uint32_t& error)
+    {
+        std::unique_ptr<ChannelRequest> request = newRequest();
+        error = issueRead(*request, length);
+        return error == 0 ? std::move(request) : nullptr;
+    }
 
     // DeviceIoControl without an OVERLAPPED: starts the request and waits for it.
     ChannelResult ioControl(std::uint32_t code, std::span<const std::uint8_t> input, std::uint32_t outputLength)
@@ -82,7 +119,7 @@ public:
         const std::unique_ptr<ChannelRequest> request = startIoControl(code, input, outputLength, error);
         if (!request)
             return ChannelResult{error, 0, {}};
-        request->wait(std::chrono::milliseconds(-1));
+        request->wait(kWaitWithoutLimit);
         return request->result();
     }
 };

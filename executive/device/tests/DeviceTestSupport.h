@@ -95,27 +95,28 @@ private:
             : owner_(owner), inner_(std::move(inner)), name_(std::move(name))
         {
         }
-        std::unique_ptr<platform::ChannelRequest> startIoControl(std::uint32_t code, std::span<const std::uint8_t> input,
-                                                                 std::uint32_t outputLength, std::uint32_t& error) override
+        std::unique_ptr<platform::ChannelRequest> newRequest() override { return inner_->newRequest(); }
+        std::uint32_t issueIoControl(platform::ChannelRequest& request, std::uint32_t code,
+                                     std::span<const std::uint8_t> input, std::uint32_t outputLength) override
         {
-            std::string request;
+            std::string name;
             if (code == IOCTL_GET_DEVICE_ID)
-                request = "id";
+                name = "id";
             else if (code == IOCTL_SET_MODE && input.size() == 4)
-                request = "mode " + std::to_string(input[0]);
+                name = "mode " + std::to_string(input[0]);
             else if (code == IOCTL_SET_CONFIGURATION)
-                request = "config";
+                name = "config";
             else
-                request = std::to_string(code);
+                name = std::to_string(code);
             {
                 std::lock_guard lock(owner_.mutex_);
-                owner_.requests_.push_back(name_ + " " + request);
+                owner_.requests_.push_back(name_ + " " + name);
             }
-            return inner_->startIoControl(code, input, outputLength, error);
+            return inner_->issueIoControl(request, code, input, outputLength);
         }
-        std::unique_ptr<platform::ChannelRequest> startRead(std::uint32_t length, std::uint32_t& error) override
+        std::uint32_t issueRead(platform::ChannelRequest& request, std::uint32_t length) override
         {
-            return inner_->startRead(length, error);
+            return inner_->issueRead(request, length);
         }
         void close() override { inner_->close(); }
 

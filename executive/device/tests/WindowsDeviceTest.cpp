@@ -477,6 +477,36 @@ TEST(WindowsDevice, ReadsParseOnlyTheInputRecordsOfTheDevicesKind)
     }
 }
 
+TEST(WindowsDevice, AMouseRecordAsksTheDriverForItsModelCodeUnlessTheMouseFilterServesTheChannel)
+{
+    // The Bluetooth mouse filter identifies its device once, so its answer at opening holds for
+    // good; every other driver is asked again with each mouse record (a receiver's answer
+    // follows its active device).
+    const struct {
+        std::string path;
+        bool asksPerRecord;
+    } cases[] = {
+        {kMouse, false},
+        {bluetoothPath("vlmmoubt_h", "a1b2c3d4e5f6", 40, 'm', "10001"), true},
+        {channelPath("vlmmou_usb", "vlw_9a8b7c6d_40_1_0"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        DeviceRig rig;
+        auto& raw = rig.plug(c.path, 40);
+        std::uint32_t code = 0;
+        WindowsDevice device(c.path, code, nullptr, rig.services);
+        for (std::uint32_t buttons : {1U, 0U, 1U}) {
+            raw.postRecord(record(DEVICE_EVENT::kKindPointer, buttons, 0, 0, 0, 0));
+            DeviceReport report;
+            EXPECT_TRUE(device.readNextReport(report));
+            EXPECT_EQ(report.buttons, buttons);
+        }
+        EXPECT_EQ(countOf(raw, FakeDriverChannel::Call::Kind::Control, IOCTL_GET_DEVICE_ID), c.asksPerRecord ? 4u : 1u);
+        EXPECT_EQ(rig.executive.activeDevice(), 40u);
+    }
+}
+
 TEST(WindowsDevice, ClosingDropsTheDevicesPendingActions)
 {
     DeviceRig rig;

@@ -56,3 +56,31 @@ TEST(Device, LinksAreKeptOnceAndUnlinkedTogether)
     ASSERT_EQ(receiver.linkedDevices().size(), 1u);
     EXPECT_EQ(receiver.linkedDevices()[0], &other);
 }
+
+TEST(Device, ListsOfAnyLengthKeepTheirOrderAndPinUntilTheyGo)
+{
+    // Short lists are held in place, longer ones in a heap block: both read and move alike.
+    FakeDeviceLayer layer;
+    FakeDevice receiver(layer, "/r", 34);
+    std::vector<std::unique_ptr<FakeDevice>> children;
+    for (int n = 1; n <= 6; ++n) {
+        children.push_back(std::make_unique<FakeDevice>(layer, "/c" + std::to_string(n), 19));
+        receiver.addLinked(children.back().get());
+        EXPECT_TRUE(receiver.hasLinkedDevices());
+        VelmoraGeneric::DeviceList list = receiver.linkedDevices();
+        VelmoraGeneric::DeviceList moved;
+        moved = std::move(list);
+        EXPECT_TRUE(list.empty());
+        ASSERT_EQ(moved.size(), children.size());
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            EXPECT_EQ(moved[i], children[i].get());
+            EXPECT_TRUE(children[i]->isPinned());
+        }
+        EXPECT_EQ(std::vector<VelmoraGeneric::Device*>(moved.begin(), moved.end()).size(), children.size());
+    }
+    for (const auto& child : children)
+        EXPECT_FALSE(child->isPinned());
+    for (const auto& child : children)
+        receiver.unlink(child.get());
+    EXPECT_FALSE(receiver.hasLinkedDevices());
+}

@@ -1,10 +1,11 @@
 // The executive program across processes, on the driver host's simulated mouse and keyboard:
 //  - PressToInjectedInput: the simulator presses the mouse's copy button; timed from the send to
 //    the first injected input the executive writes to its journal (here a pipe the timing
-//    program reads), over 10,000 presses; p50 and p99 in microseconds.
+//    program reads), over 10,000 presses; p50, p99 and p99.9 in microseconds.
 //  - IdleExecutive: the executive with both devices and nothing happening for 10 s: the wake-ups
-//    per second of each of its threads (voluntary and forced context switches), their sum, and its
-//    resident memory at the end.
+//    per second of each of its threads (its voluntary context switches: each sleep that ends is
+//    one), their sum, the forced switches apart (other programs taking the processor from a thread
+//    that runs), and its resident memory at the end.
 
 #include "tools/devicesim/ControlClient.h"
 
@@ -35,6 +36,15 @@ namespace {
 using namespace std::chrono_literals;
 constexpr int kPresses = 10000;
 constexpr auto kGuard = 30s;
+
+// The machine's load as /proc/loadavg gives it.
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
 
 double percentile(std::vector<double> samples, double fraction)
 {
@@ -153,17 +163,25 @@ void PressToInjectedInput(benchmark::State& state)
     }
     const double p50 = percentile(micros, 0.50);
     const double p99 = percentile(micros, 0.99);
+    const double p999 = percentile(micros, 0.999);
     state.counters["p50_us"] = p50;
     state.counters["p99_us"] = p99;
+    state.counters["p99.9_us"] = p999;
     state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
-    std::printf("simulator -> host -> executive -> journal over %d presses: p50 %.1f us, p99 %.1f us\n", kPresses, p50,
-                p99);
+    std::printf("simulator -> host -> executive -> journal over %d presses: p50 %.1f us, p99 %.1f us, p99.9 %.1f us; "
+                "load %s\n",
+                kPresses, p50, p99, p999, loadAverage().c_str());
 }
 
+struct Switches {
+    long voluntary = 0; // the thread went to sleep (and was woken since)
+    long forced = 0;    // the processor was taken from it while it ran
+};
+
 // Context switches of each thread of `pid`, by thread id.
-std::map<int, long> switchesByThread(pid_t pid)
+std::map<int, Switches> switchesByThread(pid_t pid)
 {
-    std::map<int, long> switches;
+    std::map<int, Switches> switches;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR* dir = ::opendir(tasks.c_str());
     if (dir == nullptr)
@@ -172,11 +190,15 @@ std::map<int, long> switchesByThread(pid_t pid)
         if (entry->d_name[0] == '.')
             continue;
         std::ifstream status(tasks + "/" + entry->d_name + "/status");
-        long total = 0;
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::atol(line.substr(line.find(':') + 1).c_str());
-        switches[std::atoi(entry->d_name)] = total;
+        Switches counts;
+        for (std::string line; std::getline(status, line);) {
+            const long value = std::atol(line.substr(line.find(':') + 1).c_str());
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                counts.voluntary = value;
+            else if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                counts.forced = value;
+        }
+        switches[std::atoi(entry->d_name)] = counts;
     }
     ::closedir(dir);
     return switches;
@@ -202,28 +224,33 @@ void IdleExecutive(benchmark::State& state)
     constexpr auto kIdle = 10s;
     for (auto _ : state) {
         std::this_thread::sleep_for(1s); // start-up settles
-        const std::map<int, long> before = switchesByThread(pid);
+        const std::map<int, Switches> before = switchesByThread(pid);
         std::this_thread::sleep_for(kIdle);
-        const std::map<int, long> after = switchesByThread(pid);
+        const std::map<int, Switches> after = switchesByThread(pid);
+        const double seconds = std::chrono::duration<double>(kIdle).count();
         double total = 0;
+        double forced = 0;
         std::ostringstream perThread;
         std::vector<double> rates;
-        for (const auto& [tid, count] : after) {
+        for (const auto& [tid, counts] : after) {
             const auto earlier = before.find(tid);
-            const double rate = static_cast<double>(count - (earlier == before.end() ? 0 : earlier->second)) /
-                                std::chrono::duration<double>(kIdle).count();
+            const Switches start = earlier == before.end() ? Switches{} : earlier->second;
+            const double rate = static_cast<double>(counts.voluntary - start.voluntary) / seconds;
             rates.push_back(rate);
             total += rate;
+            forced += static_cast<double>(counts.forced - start.forced) / seconds;
         }
         std::sort(rates.rbegin(), rates.rend());
         for (const double rate : rates)
             perThread << " " << rate;
         state.counters["wakeups_per_s"] = total;
+        state.counters["forced_per_s"] = forced;
         state.counters["threads"] = static_cast<double>(after.size());
         state.counters["rss_kb"] = static_cast<double>(statusKilobytes(pid, "VmRSS"));
-        std::printf("idle executive with two devices over 10 s: %.1f wake-ups/s in all, per thread:%s; RSS %ld kB, "
-                    "peak %ld kB\n",
-                    total, perThread.str().c_str(), statusKilobytes(pid, "VmRSS"), statusKilobytes(pid, "VmHWM"));
+        std::printf("idle executive with two devices over 10 s: %.1f wake-ups/s in all, per thread:%s (forced "
+                    "switches besides: %.1f/s); RSS %ld kB, peak %ld kB; load %s\n",
+                    total, perThread.str().c_str(), forced, statusKilobytes(pid, "VmRSS"), statusKilobytes(pid, "VmHWM"),
+                    loadAverage().c_str());
     }
 }
 

@@ -8,5 +8,7 @@ namespace benchsupport {
 
 // Allocations made so far by the whole program (all threads).
 std::uint64_t allocationCount();
+// Allocations made so far by the calling thread.
+std::uint64_t threadAllocationCount();
 
 } // namespace benchsupport

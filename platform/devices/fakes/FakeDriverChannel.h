@@ -17,6 +17,7 @@
 #include "platform/devices/DriverChannel.h"
 #include "platform/errors/Win32Error.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -228,11 +229,14 @@ public:
     }
 
 private:
+    class Handle;
+
     class Request final : public ChannelRequest {
     public:
-        Request(std::shared_ptr<Shared> shared, Device& device, std::shared_ptr<RequestState> state)
-            : shared_(std::move(shared)), device_(device), state_(std::move(state))
+        Request(std::shared_ptr<Shared> shared, Device& device, const void* handle)
+            : shared_(std::move(shared)), device_(device), handle_(handle)
         {
+            state_->done = true; // not started
         }
         ~Request() override { cancel(); }
 
@@ -250,6 +254,13 @@ private:
             std::lock_guard lock(shared_->mutex);
             return state_->result;
         }
+        ChannelStatus resultInto(std::span<std::uint8_t> output) const override
+        {
+            std::lock_guard lock(shared_->mutex);
+            const std::vector<std::uint8_t>& bytes = state_->result.output;
+            std::copy_n(bytes.begin(), std::min(bytes.size(), output.size()), output.begin());
+            return ChannelStatus{state_->result.error, state_->result.bytes};
+        }
         void cancel() override
         {
             std::lock_guard lock(shared_->mutex);
@@ -262,9 +273,20 @@ private:
         }
 
     private:
+        friend class Handle;
+        // A fresh state for the next request (lock held); false while one is in flight.
+        bool renewLocked()
+        {
+            if (!state_->done)
+                return false;
+            state_ = std::make_shared<RequestState>();
+            return true;
+        }
+
         std::shared_ptr<Shared> shared_;
         Device& device_;
-        std::shared_ptr<RequestState> state_;
+        const void* handle_;
+        std::shared_ptr<RequestState> state_ = std::make_shared<RequestState>();
     };
 
     class Handle final : public ChannelHandle {
@@ -272,41 +294,51 @@ private:
         Handle(std::shared_ptr<Shared> shared, Device& device) : shared_(std::move(shared)), device_(device) {}
         ~Handle() override { close(); }
 
-        std::unique_ptr<ChannelRequest> startIoControl(std::uint32_t code, std::span<const std::uint8_t> input,
-                                                       std::uint32_t outputLength, std::uint32_t& error) override
+        std::unique_ptr<ChannelRequest> newRequest() override
         {
-            std::lock_guard lock(shared_->mutex);
-            if ((error = refusal()) != ERROR_SUCCESS)
-                return nullptr;
-            device_.calls_.push_back({Call::Kind::Control, code, {input.begin(), input.end()}, outputLength});
-            auto state = std::make_shared<RequestState>();
-            auto& failures = device_.failures_[code];
-            if (!failures.empty()) {
-                finish(*state, failures.front());
-                failures.pop_front();
-            } else if (const auto it = device_.answers_.find(code); it == device_.answers_.end()) {
-                finish(*state, ERROR_SUCCESS);
-            } else if (it->second.error == ERROR_SUCCESS && it->second.output.size() > outputLength) {
-                finish(*state, ERROR_INSUFFICIENT_BUFFER);
-            } else {
-                finish(*state, it->second.error, it->second.output);
-            }
-            shared_->changed.notify_all();
-            return std::make_unique<Request>(shared_, device_, std::move(state));
+            return std::make_unique<Request>(shared_, device_, this);
         }
 
-        std::unique_ptr<ChannelRequest> startRead(std::uint32_t length, std::uint32_t& error) override
+        std::uint32_t issueIoControl(ChannelRequest& base, std::uint32_t code, std::span<const std::uint8_t> input,
+                                     std::uint32_t outputLength) override
         {
             std::lock_guard lock(shared_->mutex);
-            if ((error = refusal()) != ERROR_SUCCESS)
-                return nullptr;
+            Request* request = ownLocked(base);
+            if (request == nullptr)
+                return ERROR_INVALID_PARAMETER;
+            if (const std::uint32_t error = refusal(); error != ERROR_SUCCESS)
+                return error;
+            device_.calls_.push_back({Call::Kind::Control, code, {input.begin(), input.end()}, outputLength});
+            RequestState& state = *request->state_;
+            auto& failures = device_.failures_[code];
+            if (!failures.empty()) {
+                finish(state, failures.front());
+                failures.pop_front();
+            } else if (const auto it = device_.answers_.find(code); it == device_.answers_.end()) {
+                finish(state, ERROR_SUCCESS);
+            } else if (it->second.error == ERROR_SUCCESS && it->second.output.size() > outputLength) {
+                finish(state, ERROR_INSUFFICIENT_BUFFER);
+            } else {
+                finish(state, it->second.error, it->second.output);
+            }
+            shared_->changed.notify_all();
+            return ERROR_SUCCESS;
+        }
+
+        std::uint32_t issueRead(ChannelRequest& base, std::uint32_t length) override
+        {
+            std::lock_guard lock(shared_->mutex);
+            Request* request = ownLocked(base);
+            if (request == nullptr)
+                return ERROR_INVALID_PARAMETER;
+            if (const std::uint32_t error = refusal(); error != ERROR_SUCCESS)
+                return error;
             device_.calls_.push_back({Call::Kind::Read, 0, {}, length});
-            auto state = std::make_shared<RequestState>();
-            state->length = length;
-            state->handle = this;
-            device_.reads_.push_back(state);
+            request->state_->length = length;
+            request->state_->handle = this;
+            device_.reads_.push_back(request->state_);
             device_.deliverLocked();
-            return std::make_unique<Request>(shared_, device_, std::move(state));
+            return ERROR_SUCCESS;
         }
 
         void close() override
@@ -325,6 +357,15 @@ private:
             if (closed_)
                 return ERROR_INVALID_HANDLE;
             return device_.present_ ? ERROR_SUCCESS : ERROR_DEVICE_NOT_CONNECTED;
+        }
+        // The request as one of this handle's with a fresh state; null for a request of another
+        // handle or one still in flight (lock held).
+        Request* ownLocked(ChannelRequest& base)
+        {
+            auto* request = dynamic_cast<Request*>(&base);
+            if (request == nullptr || request->handle_ != this || !request->renewLocked())
+                return nullptr;
+            return request;
         }
 
         std::shared_ptr<Shared> shared_;

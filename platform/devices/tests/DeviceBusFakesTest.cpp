@@ -7,6 +7,8 @@
 #include "platform/devices/fakes/FakeDriverChannel.h"
 #include "platform/devices/fakes/FakeHidBus.h"
 
+#include "RequestReuse.h"
+
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -54,6 +56,17 @@ TEST(FakeDriverChannel, ReadsWaitForRecordsAndControlRequestsGetTheirAnswers)
     EXPECT_EQ(error, ERROR_INVALID_HANDLE);
     EXPECT_EQ(device.closes(), 1);
     EXPECT_EQ(device.inputsOf(0x222004).size(), 2u);
+}
+
+TEST(FakeDriverChannel, OneRequestObjectCarriesReadAfterReadAsOnTheBus)
+{
+    FakeDriverChannel channel;
+    auto& device = channel.addDevice(kPath);
+    std::uint32_t error = 0;
+    auto handle = channel.open(kPath, error);
+    auto other = channel.open(kPath, error);
+    ASSERT_TRUE(handle && other);
+    channeltest::checkRequestReuse(*handle, *other, [&](std::vector<std::uint8_t> record) { device.postRecord(record); });
 }
 
 TEST(FakeDriverChannel, AnUnpluggedDeviceEndsItsReadsAndCannotBeOpened)

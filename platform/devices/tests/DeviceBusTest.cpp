@@ -11,6 +11,7 @@
 #include "platform/sockets/fakes/PeerUserSocketLayer.h"
 
 #include "NoticeRecorder.h"
+#include "RequestReuse.h"
 #include "TempDir.h"
 
 #include <algorithm>
@@ -334,6 +335,14 @@ TEST_F(DeviceBus, RequestsInFlightOnOneHandleCompleteEachOnItsOwn)
     EXPECT_EQ(result.error, ERROR_SUCCESS);
     EXPECT_EQ(result.bytes, 57u);
     EXPECT_EQ(result.output, record);
+}
+
+TEST_F(DeviceBus, OneRequestObjectCarriesReadAfterRead)
+{
+    publish();
+    auto handle = openDevice();
+    auto other = openDevice();
+    channeltest::checkRequestReuse(*handle, *other, [&](std::vector<std::uint8_t> record) { device->post(record); });
 }
 
 TEST_F(DeviceBus, ACancelledReadEndsAbortedAndClosingEndsTheRest)
