@@ -369,8 +369,8 @@ TestCase {
         press("addGroupButton")
         tryCompare(macro.listMacroGroupControllers, "length", 2)
         waitForRendering(panel)
-        compare(child("title", groupRow(0)).text, "Group 0")
-        compare(child("title", groupRow(1)).text, "Group 1")
+        compare(child("title", groupRow(0)).text, "Group 1")
+        compare(child("title", groupRow(1)).text, "Group 2")
         compare(child("removeGroupButton", panel).disabled, true)
         compare(child("addActionButton", panel).disabled, true)
 

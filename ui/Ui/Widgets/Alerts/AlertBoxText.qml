@@ -15,9 +15,18 @@ AlertFrame {
     // Where a derived box puts its content (the progress box's bar).
     readonly property Item extraArea: extra
 
+    // What a derived box shows between the message and the button, and its usual height.
+    property real extraHeight: 0
+    property real minimumPanelHeight: 24 * 9
+
     closeIconVisible: false
     panelWidth: 2 * (170 + 10) + 100
-    panelHeight: 24 * 9
+    // At least its usual height; a longer message makes the box taller (within the window).
+    panelHeight: Math.min(Math.max(minimumPanelHeight, 40 + message.implicitHeight + extraHeight + 20 + 30 + 30),
+                          height - 40)
+    // Escape presses the one button (an "Ok", or the "Cancel" of the update check).
+    escapeEnabled: true
+    escapeAction: () => box.press()
 
     function press() {
         const once = oneTimeButtonAction

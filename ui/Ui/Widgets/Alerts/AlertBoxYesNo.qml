@@ -23,8 +23,13 @@ AlertFrame {
 
     closeIconVisible: hasCloseButton
     panelWidth: 2 * (170 + 10) + 100
-    panelHeight: 24 * 8 + buttonHeight
+    // At least its usual height; a longer question makes the box taller (within the window).
+    panelHeight: Math.min(Math.max(24 * 8 + buttonHeight, 40 + question.implicitHeight + 30 + buttonHeight + 30),
+                          height - 40)
     onCloseClicked: hide()
+    // Escape does what the close icon does; a question without one waits for its answer.
+    escapeEnabled: true
+    escapeAction: hasCloseButton ? null : function() {}
 
     function resetToDefault() {
         yesCallBack = null
@@ -43,6 +48,7 @@ AlertFrame {
     }
 
     Text {
+        id: question
         objectName: "question"
         anchors.top: parent.top
         anchors.topMargin: 40

@@ -50,6 +50,68 @@ Item {
             mainWindow.showButtonsActionsWindow(controller)
     }
 
+    // --- Tips beside the product ---------------------------------------------------------------
+    // The texts of the tips on one side of the product (sides 1 and 3) all stand against that
+    // edge of the layout, so two of them overlap whenever their buttons are close in height. They
+    // are moved apart vertically: tips that would touch form a group, laid out one under the other
+    // and centred on their buttons' heights, kept clear of the layout's top and bottom (and, on
+    // the left, of the reset button). Each moved tip bends its stick back to its button, the bends
+    // of a side standing beyond its widest text.
+    readonly property real tipGap: 6
+    function scheduleTipSpread() { Qt.callLater(spreadTips) }
+    function spreadTips() {
+        for (const side of [1, 3]) {
+            const tips = []
+            for (let i = 0; i < buttonsLayer.children.length; ++i) {
+                const sideTips = buttonsLayer.children[i].sideTips
+                for (const tip of sideTips ?? []) {
+                    if (tip.visible && tip.type === side)
+                        tips.push({ tip: tip, centre: tip.y + tip.height / 2, height: tip.textBoxHeight })
+                }
+            }
+            tips.sort((a, b) => a.centre - b.centre)
+            const minTop = 0
+            const maxBottom = side === 3 ? resetButton.y - tipGap : height
+            // Each group: its tips, its height and its top, centred on its buttons within the bounds.
+            const place = group => {
+                let offset = 0, sum = 0
+                for (const entry of group.tips) {
+                    sum += entry.centre - entry.height / 2 - offset
+                    offset += entry.height + tipGap
+                }
+                group.height = offset - tipGap
+                group.top = Math.max(minTop, Math.min(sum / group.tips.length, maxBottom - group.height))
+                return group
+            }
+            let groups = tips.map(entry => place({ tips: [entry] }))
+            for (let merged = true; merged;) {
+                merged = false
+                for (let i = 0; i + 1 < groups.length; ++i) {
+                    if (groups[i].top + groups[i].height + tipGap > groups[i + 1].top) {
+                        groups.splice(i, 2, place({ tips: groups[i].tips.concat(groups[i + 1].tips) }))
+                        merged = true
+                        break
+                    }
+                }
+            }
+            const widest = Math.max(0, ...tips.map(entry => entry.tip.textBoxWidth))
+            for (const group of groups) {
+                let top = group.top
+                for (const entry of group.tips) {
+                    const tip = entry.tip
+                    tip.textShift = top + entry.height / 2 - entry.centre
+                    top += entry.height + tipGap
+                    // The bend: past the widest text and its dot, inside the tip.
+                    const bendFromEdge = widest + 8 + 9 + 6
+                    tip.elbowX = side === 3 ? Math.max(0, Math.min(bendFromEdge, tip.width - 3))
+                                            : Math.max(3, Math.min(width - bendFromEdge - tip.x, tip.width))
+                }
+            }
+        }
+    }
+    onWidthChanged: scheduleTipSpread()
+    onHeightChanged: scheduleTipSpread()
+
     Image {
         id: barImage
         objectName: "barPicture"
@@ -72,157 +134,180 @@ Item {
         y: (layout.height - height) / 2
     }
 
-    Repeater {
-        model: layout.buttons
+    // The buttons lie over the pictures: a hovered button's overlay and its "Click to edit" show on
+    // top of the product. Among themselves the smaller button lies on top (each row's z).
+    Item {
+        id: buttonsLayer
+        objectName: "buttonsLayer"
+        anchors.fill: parent
+        z: 1
 
-        delegate: Item {
-            id: row
+        Repeater {
+            model: layout.buttons
 
-            required property var modelData
-            readonly property int button: modelData.button
-            readonly property bool onBar: modelData.corner === "bar"
-            readonly property real scaleFactor: onBar ? layout.barScale : layout.buttonsScale
-            readonly property real unitX: onBar ? barImage.height / 150
-                                                : layout.touchpad ? buttonsImage.width / 410 : buttonsImage.height / 150
-            readonly property real unitY: onBar ? barImage.height / 150
-                                                : layout.touchpad ? buttonsImage.height / 264 : buttonsImage.height / 150
-            readonly property var controller: layout.buttonAt(button)
-            readonly property bool selected: button >= 0 ? tip.selected : (area.item !== null && area.item.containsMouse)
-            readonly property real centreX: footprint.x + footprint.width / 2
-            readonly property real centreY: footprint.y + footprint.height / 2
+            delegate: Item {
+                id: row
 
-            objectName: "button_" + button
-            anchors.fill: parent
-            // Where pictures overlap, the smaller button lies on top.
-            z: -footprint.width * footprint.height
+                required property var modelData
+                readonly property int button: modelData.button
+                readonly property bool onBar: modelData.corner === "bar"
+                readonly property real scaleFactor: onBar ? layout.barScale : layout.buttonsScale
+                readonly property real unitX: onBar ? barImage.height / 150
+                                                    : layout.touchpad ? buttonsImage.width / 410 : buttonsImage.height / 150
+                readonly property real unitY: onBar ? barImage.height / 150
+                                                    : layout.touchpad ? buttonsImage.height / 264 : buttonsImage.height / 150
+                readonly property var controller: layout.buttonAt(button)
+                readonly property bool selected: button >= 0 ? tip.selected : (area.item !== null && area.item.containsMouse)
+                readonly property real centreX: footprint.x + footprint.width / 2
+                readonly property real centreY: footprint.y + footprint.height / 2
+                readonly property var sideTips: [tip, wheelTip]
 
-            Item {
-                id: footprint
-                objectName: "footprint"
-                readonly property Item base: row.onBar ? barImage : buttonsImage
-                width: overlayImage.implicitWidth * row.scaleFactor
-                height: overlayImage.implicitHeight * row.scaleFactor
-                x: row.modelData.corner === "topRight" || row.onBar
-                   ? base.x + base.width - row.modelData.x * row.unitX - width
-                   : base.x + row.modelData.x * row.unitX
-                y: row.modelData.corner === "bottomLeft"
-                   ? base.y + base.height - row.modelData.y * row.unitY - height
-                   : base.y + row.modelData.y * row.unitY
+                objectName: "button_" + button
+                anchors.fill: parent
+                // Where pictures overlap, the smaller button lies on top.
+                z: -footprint.width * footprint.height
 
                 Item {
-                    width: overlayImage.implicitWidth
-                    height: overlayImage.implicitHeight
-                    transform: Scale { xScale: row.scaleFactor; yScale: row.scaleFactor }
+                    id: footprint
+                    objectName: "footprint"
+                    readonly property Item base: row.onBar ? barImage : buttonsImage
+                    width: overlayImage.implicitWidth * row.scaleFactor
+                    height: overlayImage.implicitHeight * row.scaleFactor
+                    x: row.modelData.corner === "topRight" || row.onBar
+                       ? base.x + base.width - row.modelData.x * row.unitX - width
+                       : base.x + row.modelData.x * row.unitX
+                    y: row.modelData.corner === "bottomLeft"
+                       ? base.y + base.height - row.modelData.y * row.unitY - height
+                       : base.y + row.modelData.y * row.unitY
 
-                    Image {
-                        id: overlayImage
-                        objectName: "overlay"
-                        source: layout.folder + row.modelData.overlay
-                        opacity: row.selected && !layout.isMenuOpenedOver ? 1 : 0
+                    Item {
+                        width: overlayImage.implicitWidth
+                        height: overlayImage.implicitHeight
+                        transform: Scale { xScale: row.scaleFactor; yScale: row.scaleFactor }
+
+                        Image {
+                            id: overlayImage
+                            objectName: "overlay"
+                            source: layout.folder + row.modelData.overlay
+                            opacity: row.selected && !layout.isMenuOpenedOver ? 1 : 0
+                        }
+                        Loader {
+                            id: area
+                            objectName: "area"
+                            anchors.fill: parent
+                            visible: !layout.isMenuOpenedOver
+                            sourceComponent: layout.masked ? maskedArea : plainArea
+                        }
+                        Connections {
+                            target: area.item
+                            function onClicked() {
+                                if (row.button >= 0)
+                                    layout.startEditButton(row.controller)
+                            }
+                        }
+                        Component {
+                            id: maskedArea
+                            MaskedMouseArea {
+                                maskSource: layout.folder + row.modelData.overlay
+                                alphaThreshold: 0.4
+                            }
+                        }
+                        Component {
+                            id: plainArea
+                            MouseArea { hoverEnabled: true }
+                        }
                     }
-                    Loader {
-                        id: area
-                        objectName: "area"
+
+                    Text {
+                        objectName: "clickToEdit"
                         anchors.fill: parent
-                        visible: !layout.isMenuOpenedOver
-                        sourceComponent: layout.masked ? maskedArea : plainArea
-                    }
-                    Connections {
-                        target: area.item
-                        function onClicked() {
-                            if (row.button >= 0)
-                                layout.startEditButton(row.controller)
-                        }
-                    }
-                    Component {
-                        id: maskedArea
-                        MaskedMouseArea {
-                            maskSource: layout.folder + row.modelData.overlay
-                            alphaThreshold: 0.4
-                        }
-                    }
-                    Component {
-                        id: plainArea
-                        MouseArea { hoverEnabled: true }
+                        anchors.margins: 2
+                        visible: row.button >= 0 && !row.modelData.noEditText && tip.selected
+                        text: Strings.editBtnLabel
+                        color: "white"
+                        font.italic: true
+                        font.pointSize: 10
+                        fontSizeMode: Text.Fit
+                        minimumPointSize: 4
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
                     }
                 }
 
-                Text {
-                    anchors.fill: parent
-                    anchors.margins: 2
-                    visible: row.button >= 0 && !row.modelData.noEditText && tip.selected
-                    text: Strings.editBtnLabel
-                    color: "white"
-                    font.italic: true
-                    font.pointSize: 10
-                    fontSizeMode: Text.Fit
-                    minimumPointSize: 4
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+                // The touchpad's tips stand on vertical sticks, the inner ones above the outer ones.
+                Rectangle {
+                    id: hangingStick
+                    visible: layout.touchpad
+                    width: 1
+                    x: row.centreX
+                    height: tip.textBoxHeight + (row.modelData.inner ? 42 : 8)
+                    y: footprint.y - height
+                    color: tip.lineColor
                 }
-            }
 
-            // The touchpad's tips stand on vertical sticks, the inner ones above the outer ones.
-            Rectangle {
-                id: hangingStick
-                visible: layout.touchpad
-                width: 1
-                x: row.centreX
-                height: tip.textBoxHeight + (row.modelData.inner ? 42 : 8)
-                y: footprint.y - height
-                color: tip.lineColor
-            }
+                PointTipInformation {
+                    id: tip
+                    objectName: "tip"
+                    visible: row.button >= 0
+                    type: row.modelData.side
+                    buttonController: row.controller
+                    externalMouseArea: area.item
+                    inactive: layout.isMenuOpenedOver
+                    maxBoxWidth: Math.max(0, layout.freeSideWidth - (row.onBar ? 8 : 7))
+                    readonly property real anchorY: row.modelData.wheelTip ? layout.stickTop
+                                                    : layout.touchpad ? hangingStick.y : row.centreY
+                    readonly property real anchorX: layout.touchpad || row.modelData.wheelTip ? row.centreX
+                                                    : type === 3 ? footprint.x : footprint.x + footprint.width
+                    height: type === 1 || type === 3 ? 80 : 60
+                    width: type === 3 ? anchorX : type === 1 ? layout.width - anchorX : 160
+                    x: type === 3 ? 0 : type === 1 ? anchorX : row.centreX - width / 2
+                    y: type === 0 ? footprint.y - height : type === 2 ? footprint.y + footprint.height : anchorY - height / 2
+                    onClick: layout.startEditButton(row.controller)
+                    onYChanged: layout.scheduleTipSpread()
+                    onWidthChanged: layout.scheduleTipSpread()
+                    onTextBoxWidthChanged: layout.scheduleTipSpread()
+                    onTextBoxHeightChanged: layout.scheduleTipSpread()
+                    onVisibleChanged: layout.scheduleTipSpread()
+                }
 
-            PointTipInformation {
-                id: tip
-                objectName: "tip"
-                visible: row.button >= 0
-                type: row.modelData.side
-                buttonController: row.controller
-                externalMouseArea: area.item
-                inactive: layout.isMenuOpenedOver
-                maxBoxWidth: Math.max(0, layout.freeSideWidth - (row.onBar ? 8 : 7))
-                readonly property real anchorY: row.modelData.wheelTip ? layout.stickTop
-                                                : layout.touchpad ? hangingStick.y : row.centreY
-                readonly property real anchorX: layout.touchpad || row.modelData.wheelTip ? row.centreX
-                                                : type === 3 ? footprint.x : footprint.x + footprint.width
-                height: type === 1 || type === 3 ? 80 : 60
-                width: type === 3 ? anchorX : type === 1 ? layout.width - anchorX : 160
-                x: type === 3 ? 0 : type === 1 ? anchorX : row.centreX - width / 2
-                y: type === 0 ? footprint.y - height : type === 2 ? footprint.y + footprint.height : anchorY - height / 2
-                onClick: layout.startEditButton(row.controller)
-            }
-
-            // The scroll wheel's tip: on the other side of the middle button's stick, reacting by itself.
-            Rectangle {
-                visible: row.modelData.wheelTip === true
-                width: 1
-                x: row.centreX
-                y: layout.stickTop
-                height: Math.max(0, row.centreY - layout.stickTop)
-                color: tip.selected || wheelTip.selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
-                                                         : VelmoraThemesManager.buttonTooltipSecundaryTextColor
-            }
-            PointTipInformation {
-                id: wheelTip
-                objectName: "wheelTip"
-                visible: row.modelData.wheelTip === true
-                type: 3
-                forceWithoutExternalMouseArea: visible
-                inactive: layout.isMenuOpenedOver
-                buttonController: visible ? layout.buttonAt(DeviceButtonController.MouseButton_ScrollWheel) : null
-                maxBoxWidth: Math.max(0, layout.freeSideWidth - 7)
-                height: 80
-                width: row.centreX
-                x: 0
-                y: layout.stickTop - height / 2
-                onClick: layout.startEditButton(buttonController)
+                // The scroll wheel's tip: on the other side of the middle button's stick, reacting by itself.
+                Rectangle {
+                    visible: row.modelData.wheelTip === true
+                    width: 1
+                    x: row.centreX
+                    y: layout.stickTop
+                    height: Math.max(0, row.centreY - layout.stickTop)
+                    color: tip.selected || wheelTip.selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
+                                                             : VelmoraThemesManager.buttonTooltipSecundaryTextColor
+                }
+                PointTipInformation {
+                    id: wheelTip
+                    objectName: "wheelTip"
+                    visible: row.modelData.wheelTip === true
+                    type: 3
+                    forceWithoutExternalMouseArea: visible
+                    inactive: layout.isMenuOpenedOver
+                    buttonController: visible ? layout.buttonAt(DeviceButtonController.MouseButton_ScrollWheel) : null
+                    maxBoxWidth: Math.max(0, layout.freeSideWidth - 7)
+                    height: 80
+                    width: row.centreX
+                    x: 0
+                    y: layout.stickTop - height / 2
+                    onClick: layout.startEditButton(buttonController)
+                    onYChanged: layout.scheduleTipSpread()
+                    onWidthChanged: layout.scheduleTipSpread()
+                    onTextBoxWidthChanged: layout.scheduleTipSpread()
+                    onTextBoxHeightChanged: layout.scheduleTipSpread()
+                    onVisibleChanged: layout.scheduleTipSpread()
+                }
             }
         }
+
     }
 
     VelmoraButton {
+        id: resetButton
         objectName: "resetToDefaultButton"
         anchors.left: parent.left
         anchors.bottom: parent.bottom
