@@ -1298,16 +1298,19 @@ Window {
         id: yesNoAlertBox
         objectName: "yesNoAlertBox"
         visible: false
+        shadeRadius: mainWindow.windowRadius
     }
     AlertBoxText {
         id: alertBoxResetConfirmation
         objectName: "alertBoxResetConfirmation"
         visible: false
+        shadeRadius: mainWindow.windowRadius
     }
     AlertBoxProgress {
         id: alertBoxProgress
         objectName: "alertBoxProgress"
         visible: false
+        shadeRadius: mainWindow.windowRadius
     }
 
     // --- 14. Connect screen --------------------------------------------------------------------------
@@ -1325,6 +1328,7 @@ Window {
         id: updateCompleteAlert
         objectName: "updateCompleteAlert"
         visible: false
+        shadeRadius: mainWindow.windowRadius
         questionText: Strings.softwareUpdateCompleteLabel
         yesText: Strings.restartNowLabel
         noText: Strings.restartLater

@@ -170,6 +170,38 @@ TestCase {
         compare(window.appController.selectedAppContext, "")
     }
 
+    // A change of language keeps the tab shown (the tab names are read again, the tabs stay).
+    function test_aLanguageChangeKeepsTheTab() {
+        uncover()
+        mouseClick(child("tab3"))
+        compare(child("tabList").currentIndex, 3)
+        const language = child("selectLanguageWindow")
+        for (const row of [LocalizationController.German, LocalizationController.English]) {
+            window.openLanguageSelectionWindow()
+            waitForRendering(window.contentItem)
+            mouseClick(findChild(language, "languageRow" + row))
+            compare(language.visible, false)
+            compare(child("tabList").currentIndex, 3, "language row " + row)
+            compare(child("pageView").currentIndex, 3, "language row " + row)
+        }
+    }
+
+    // The tabs take the keyboard: the arrows move between them, a frame shows the focused tab.
+    function test_theTabsMoveWithTheArrowKeys() {
+        uncover()
+        const tabs = child("tabList")
+        tabs.forceActiveFocus()
+        compare(tabs.currentIndex, 1)
+        keyClick(Qt.Key_Down)
+        compare(tabs.currentIndex, 2)
+        compare(child("pageView").currentIndex, 2)
+        verify(findChild(child("tab2"), "focusFrame").visible)
+        verify(!findChild(child("tab1"), "focusFrame").visible)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        compare(tabs.currentIndex, 0)
+    }
+
     function test_questionsAreAnsweredInOrder() {
         uncover()
         const box = child("yesNoAlertBox")

@@ -141,7 +141,9 @@ TestCase {
         window.width = data.width
         window.height = data.height
         const layout = showLayout(data.model)
-        tryVerify(() => tipOverlaps(layout).length === 0, 2000)
+        // The tips are spread on a later turn of the event loop than the layout's.
+        for (let turn = 0; turn < 40 && tipOverlaps(layout).length > 0; ++turn)
+            wait(50)
         compare(tipOverlaps(layout), [])
         // Every tip still stands inside the layout.
         for (const rect of tipRects(layout)) {

@@ -23,8 +23,9 @@ AlertFrame {
 
     closeIconVisible: hasCloseButton
     panelWidth: 2 * (170 + 10) + 100
-    // At least its usual height; a longer question makes the box taller (within the window).
-    panelHeight: Math.min(Math.max(24 * 8 + buttonHeight, 40 + question.implicitHeight + 30 + buttonHeight + 30),
+    // At least its usual height; a longer question makes the box taller, up to the window's
+    // height less 40, where a question longer still is written smaller.
+    panelHeight: Math.min(Math.max(24 * 8 + buttonHeight, 40 + questionMeasure.implicitHeight + 30 + buttonHeight + 30),
                           height - 40)
     onCloseClicked: hide()
     // Escape does what the close icon does; a question without one waits for its answer.
@@ -47,6 +48,16 @@ AlertFrame {
         hide()
     }
 
+    // The question's height at its own size, for the box's height.
+    Text {
+        id: questionMeasure
+        visible: false
+        width: question.width
+        wrapMode: Text.Wrap
+        textFormat: Text.StyledText
+        text: box.questionText
+        font: question.font
+    }
     Text {
         id: question
         objectName: "question"
@@ -54,8 +65,11 @@ AlertFrame {
         anchors.topMargin: 40
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 60
+        height: Math.max(0, parent.height - 40 - 30 - box.buttonHeight - 30)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        fontSizeMode: Text.VerticalFit
+        minimumPixelSize: 11
         textFormat: Text.StyledText
         text: box.questionText
         color: VelmoraThemesManager.buttonTextColor

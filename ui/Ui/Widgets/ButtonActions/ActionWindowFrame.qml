@@ -45,9 +45,11 @@ Item {
         frame.closeRequested()
     }
 
+    // The shade keeps the main window's round corners.
     Rectangle {
         objectName: "shade"
         anchors.fill: parent
+        radius: 20
         color: VelmoraThemesManager.buttonsWindowActionsSelectionOverlay
         opacity: 0.75
         WindowMouseControl {}
@@ -76,6 +78,9 @@ Item {
             visible: frame.title !== ""
             text: frame.title
             textFormat: Text.PlainText
+            // A long name takes a second line rather than widening the panel.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             color: VelmoraThemesManager.subtitleColor
             font.family: VelmoraThemesManager.defaultMediumFontFamily

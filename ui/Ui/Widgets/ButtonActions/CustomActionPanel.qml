@@ -422,7 +422,7 @@ Flickable {
                 }
             }
             ButtonRow {
-                visible: programNote.visible
+                visible: programNote.programMissing
                 ProgramPathNote {
                     id: programNote
                     objectName: "programPathNote"

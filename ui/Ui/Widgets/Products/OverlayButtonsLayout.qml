@@ -50,62 +50,77 @@ Item {
             mainWindow.showButtonsActionsWindow(controller)
     }
 
-    // --- Tips beside the product ---------------------------------------------------------------
+    // --- Tips that would overlap ---------------------------------------------------------------
     // The texts of the tips on one side of the product (sides 1 and 3) all stand against that
-    // edge of the layout, so two of them overlap whenever their buttons are close in height. They
-    // are moved apart vertically: tips that would touch form a group, laid out one under the other
-    // and centred on their buttons' heights, kept clear of the layout's top and bottom (and, on
-    // the left, of the reset button). Each moved tip bends its stick back to its button, the bends
-    // of a side standing beyond its widest text.
+    // edge of the layout, so two of them overlap whenever their buttons are close in height; two
+    // tips above (or below) the product overlap when their buttons are close sideways. Such tips
+    // are moved apart along their side: tips that would touch form a group, laid out one after the
+    // other and centred on their buttons, kept within the layout (and, on the left, clear of the
+    // reset button). Each moved tip bends its stick back to its button; beside the product the
+    // bends of a side stand beyond its widest text.
     readonly property real tipGap: 6
     function scheduleTipSpread() { Qt.callLater(spreadTips) }
     function spreadTips() {
-        for (const side of [1, 3]) {
-            const tips = []
-            for (let i = 0; i < buttonsLayer.children.length; ++i) {
-                const sideTips = buttonsLayer.children[i].sideTips
-                for (const tip of sideTips ?? []) {
-                    if (tip.visible && tip.type === side)
-                        tips.push({ tip: tip, centre: tip.y + tip.height / 2, height: tip.textBoxHeight })
+        for (const side of [0, 1, 2, 3])
+            spreadSide(side)
+    }
+    function spreadSide(side) {
+        const along = side === 1 || side === 3 // the tips move up and down, else sideways
+        const entries = []
+        for (let i = 0; i < buttonsLayer.children.length; ++i) {
+            const sideTips = buttonsLayer.children[i].sideTips
+            for (const tip of sideTips ?? []) {
+                if (!tip.visible || tip.type !== side)
+                    continue
+                // The text's place without a shift: its middle along the side, its size, and its
+                // span across (above and below the product only tips of one row can meet).
+                const textTop = side === 0 ? tip.y : side === 2 ? tip.y + tip.height - tip.textBoxHeight : 0
+                entries.push({ tip: tip,
+                               centre: along ? tip.y + tip.height / 2 : tip.x + tip.width / 2,
+                               size: along ? tip.textBoxHeight : tip.textBoxWidth,
+                               acrossFrom: textTop, acrossTo: textTop + tip.textBoxHeight })
+            }
+        }
+        entries.sort((a, b) => a.centre - b.centre)
+        const low = 0
+        const high = along ? (side === 3 ? resetButton.y - tipGap : height) : width
+        const place = group => {
+            let offset = 0, sum = 0
+            for (const entry of group.entries) {
+                sum += entry.centre - entry.size / 2 - offset
+                offset += entry.size + tipGap
+            }
+            group.size = offset - tipGap
+            group.start = Math.max(low, Math.min(sum / group.entries.length, high - group.size))
+            group.acrossFrom = Math.min(...group.entries.map(entry => entry.acrossFrom))
+            group.acrossTo = Math.max(...group.entries.map(entry => entry.acrossTo))
+            return group
+        }
+        const groups = entries.map(entry => place({ entries: [entry] }))
+        for (let merged = true; merged;) {
+            merged = false
+            for (let i = 0; i + 1 < groups.length; ++i) {
+                const a = groups[i], b = groups[i + 1]
+                if (a.start + a.size + tipGap > b.start && a.acrossFrom < b.acrossTo && b.acrossFrom < a.acrossTo) {
+                    groups.splice(i, 2, place({ entries: a.entries.concat(b.entries) }))
+                    merged = true
+                    break
                 }
             }
-            tips.sort((a, b) => a.centre - b.centre)
-            const minTop = 0
-            const maxBottom = side === 3 ? resetButton.y - tipGap : height
-            // Each group: its tips, its height and its top, centred on its buttons within the bounds.
-            const place = group => {
-                let offset = 0, sum = 0
-                for (const entry of group.tips) {
-                    sum += entry.centre - entry.height / 2 - offset
-                    offset += entry.height + tipGap
-                }
-                group.height = offset - tipGap
-                group.top = Math.max(minTop, Math.min(sum / group.tips.length, maxBottom - group.height))
-                return group
-            }
-            let groups = tips.map(entry => place({ tips: [entry] }))
-            for (let merged = true; merged;) {
-                merged = false
-                for (let i = 0; i + 1 < groups.length; ++i) {
-                    if (groups[i].top + groups[i].height + tipGap > groups[i + 1].top) {
-                        groups.splice(i, 2, place({ tips: groups[i].tips.concat(groups[i + 1].tips) }))
-                        merged = true
-                        break
-                    }
-                }
-            }
-            const widest = Math.max(0, ...tips.map(entry => entry.tip.textBoxWidth))
-            for (const group of groups) {
-                let top = group.top
-                for (const entry of group.tips) {
-                    const tip = entry.tip
-                    tip.textShift = top + entry.height / 2 - entry.centre
-                    top += entry.height + tipGap
-                    // The bend: past the widest text and its dot, inside the tip.
-                    const bendFromEdge = widest + 8 + 9 + 6
-                    tip.elbowX = side === 3 ? Math.max(0, Math.min(bendFromEdge, tip.width - 3))
-                                            : Math.max(3, Math.min(width - bendFromEdge - tip.x, tip.width))
-                }
+        }
+        const widest = Math.max(0, ...entries.map(entry => entry.tip.textBoxWidth))
+        for (const group of groups) {
+            let start = group.start
+            for (const entry of group.entries) {
+                const tip = entry.tip
+                tip.textShift = start + entry.size / 2 - entry.centre
+                start += entry.size + tipGap
+                if (!along)
+                    continue
+                // The bend: past the widest text of the side and its dot, inside the tip.
+                const bendFromEdge = widest + 8 + 9 + 6
+                tip.elbowX = side === 3 ? Math.max(0, Math.min(bendFromEdge, tip.width - 3))
+                                        : Math.max(3, Math.min(width - bendFromEdge - tip.x, tip.width))
             }
         }
     }
@@ -123,15 +138,18 @@ Item {
         height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
     }
 
+    // The pictures stand above the reset button, with room for a tip above and below them.
+    readonly property real pictureAreaHeight: height - (resetButton.height + resetButton.anchors.bottomMargin + 10)
     Image {
         id: buttonsImage
         objectName: "buttonsPicture"
         source: layout.folder + layout.buttonsPicture
         readonly property real aspect: implicitHeight > 0 ? implicitWidth / implicitHeight : 1
-        width: Math.min(layout.width * layout.buttonsWidthFactor, layout.buttonsHeightLimit * aspect)
+        width: Math.max(0, Math.min(layout.width * layout.buttonsWidthFactor, layout.buttonsHeightLimit * aspect,
+                                    (layout.pictureAreaHeight - 2 * 60) * aspect))
         height: width / aspect
         x: (layout.width - width) / 2 + (layout.touchpad ? 0.1 * width : 0)
-        y: (layout.height - height) / 2
+        y: (layout.pictureAreaHeight - height) / 2
     }
 
     // The buttons lie over the pictures: a hovered button's overlay and its "Click to edit" show on
