@@ -4,8 +4,8 @@
 #include "common/ipc/IPCFrameReassembler.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
 #include "common/system/DataFolders.h"
-#include "ui/LocalizationManager.h"
-#include "ui/QmlTypes.h"
+#include "ui/app/LocalizationManager.h"
+#include "ui/qml/QmlTypes.h"
 
 #include <QFontDatabase>
 #include <QQmlContext>
