@@ -151,6 +151,34 @@ TestCase {
         compare(menu.controller, vesker.controller)
     }
 
+    // A connected mouse with a firmware update: its upgrade button, beside the hovered product,
+    // shows its text and stands right of the tab bar; the pointer on its way there across the tab
+    // bar keeps it.
+    function test_theUpgradeButtonIsReadableAndClearOfTheTabs() {
+        uncover()
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                         driver: 40, firmware: 0x0109 }])
+        executive.offerFirmware(0x3021, "1.11")
+        const vesker = productEntry(DeviceController.DrevanoVesker)
+        tryVerify(() => vesker.controller.firmwareUpdateAvailable, 3000, "no update offered")
+        mouseMove(vesker, vesker.width / 2, vesker.height / 2)
+        const button = child("firmwareUpgradeButton")
+        tryCompare(button, "visible", true)
+        const label = findChild(button, "label")
+        verify(label.contentWidth > 100, "the label is " + label.contentWidth + " wide")
+        verify(button.btnText.indexOf("1.11") > 0)
+        const tabBar = child("tabBar")
+        verify(button.x >= tabBar.x + tabBar.width, "the button at " + button.x + " covers the tab bar")
+        // Across the tab bar at the button's height: still shown once the hover is checked.
+        mouseMove(tabBar, tabBar.width / 2, button.y + button.height / 2)
+        window.clearHoverIfWeCanController()
+        verify(button.visible)
+        // Elsewhere on the tab bar: gone.
+        mouseMove(tabBar, tabBar.width / 2, button.y + button.height + 80)
+        window.clearHoverIfWeCanController()
+        compare(button.visible, false)
+    }
+
     function test_theProgramFollowsTheApplicationTab() {
         uncover()
         const tabs = child("tabList")
