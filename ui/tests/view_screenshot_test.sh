@@ -12,8 +12,9 @@
 #                                                     row far down the list;
 #     about_reset_question.png                        the factory reset's question;
 #     upgrade_button.png                              the product bar's firmware upgrade button.
-# A scene that prints "pointer <x> <y>" gets the pointer moved there. The grab tool waits for the
-# 1200 × 700 window to be drawn and checks the picture; a QML warning in a scene's output fails it.
+# A window scene is grabbed once it says "scene ready"; one that prints "pointer <x> <y>" before
+# gets the pointer moved there. The grab tool waits for the 1200 × 700 window to be drawn and
+# checks the picture; a QML warning in a scene's output fails it.
 # The pictures stay in <output folder>; their paths are printed.
 #
 #   view_screenshot_test.sh <view scene program> <view scene file> <window scene program>
@@ -43,10 +44,23 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=0:strict_string_checks=0
 # No splash screen to wait for: a short pause for the views' first animations.
 export VELMORA_GRAB_SETTLE_MS=500
 
-# shoot <program> <scene file> <scene> [pointer]: with "pointer", the scene prints where the
-# pointer goes
+# The first line of the scene's output that matches <pattern>, waited for while it runs (60 s at
+# most); empty when none came.
+scene_says() {
+    local log=$1 pattern=$2 line=""
+    for _ in $(seq 600); do
+        line=$(grep -o "$pattern" "$log" | head -n1 || true)
+        [ -n "$line" ] && break
+        kill -0 "$scene_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$line"
+}
+
+# shoot <program> <scene file> <scene> [ready|pointer]: with "ready" the scene is grabbed once it
+# says "scene ready"; with "pointer" it first says where the pointer goes, and it is moved there.
 shoot() {
-    local program=$1 file=$2 scene=$3 pointer=${4:-}
+    local program=$1 file=$2 scene=$3 wait_for=${4:-}
     local log="$work/$scene.log"
     # Each scene starts with the pointer out of the window's way.
     xdotool mousemove 1900 1060 2>/dev/null || true
@@ -59,14 +73,9 @@ shoot() {
         return 1
     fi
     # The pointer the scene asks for (it prints where once the scene is set up).
-    if [ -n "$pointer" ]; then
-        local point=""
-        for _ in $(seq 300); do
-            point=$(grep -o "pointer [0-9-]* [0-9-]*" "$log" | tail -n1 || true)
-            [ -n "$point" ] && break
-            kill -0 "$scene_pid" 2>/dev/null || break
-            sleep 0.1
-        done
+    if [ "$wait_for" = pointer ]; then
+        local point
+        point=$(scene_says "$log" "pointer [0-9-]* [0-9-]*")
         if [ -z "$point" ]; then
             echo "FAIL: $scene: the scene gave no pointer" >&2
             cat "$log" >&2
@@ -75,6 +84,12 @@ shoot() {
         fi
         # shellcheck disable=SC2086 # "x y"
         xdotool mousemove ${point#pointer }
+    fi
+    if [ -n "$wait_for" ] && [ -z "$(scene_says "$log" "scene ready")" ]; then
+        echo "FAIL: $scene: the scene did not get ready" >&2
+        cat "$log" >&2
+        stop_scene
+        return 1
     fi
     local status=0
     "$grab" "$out/$scene.png" 1200 700 || status=1
@@ -92,7 +107,7 @@ for scene in account_signed_out account_signed_in settings about_sync_question; 
     shoot "$view_program" "$view_file" "$scene" || status=1
 done
 for scene in tarnel3_buttons ferrando_buttons_mist key_list_scrolled about_reset_question; do
-    shoot "$window_program" "$window_file" "$scene" || status=1
+    shoot "$window_program" "$window_file" "$scene" ready || status=1
 done
 for scene in hovered_button_mist upgrade_button; do
     shoot "$window_program" "$window_file" "$scene" pointer || status=1

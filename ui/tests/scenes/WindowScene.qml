@@ -12,7 +12,8 @@ import VelmoraUI 1.0
 //   upgrade_button          the product bar's firmware upgrade button beside a connected mouse
 //                           that has an update, under the pointer.
 // Where the scene needs the pointer somewhere, it prints "pointer <x> <y>" (screen pixels) for
-// the screenshot script to move it there.
+// the screenshot script to move it there. Once the scene shows what it is for, it prints
+// "scene ready".
 QtObject {
     id: scene
 
@@ -46,17 +47,19 @@ QtObject {
         return loader ? loader.item : null
     }
 
-    // Each scene: a first step, then `until` is waited for before `then` runs.
+    // Each scene: a first step, then `until` is waited for before `then` runs, then `shown` before
+    // the scene is ready.
     readonly property var scenes: ({
-        tarnel3_buttons: { run: () => showButtons(DeviceController.DrevanoTarnel3) },
-        ferrando_buttons_mist: { run: () => showButtons(DeviceController.FerrandoLeft) },
+        tarnel3_buttons: { run: () => showButtons(DeviceController.DrevanoTarnel3), shown: () => layout() !== null },
+        ferrando_buttons_mist: { run: () => showButtons(DeviceController.FerrandoLeft), shown: () => layout() !== null },
         hovered_button_mist: {
             run: () => showButtons(DeviceController.DrevanoVesker),
             until: () => layout() !== null,
             then: () => {
                 const area = find(find(layout(), "button_" + DeviceButtonController.MouseButton_1), "area").item
                 pointAt(area, area.width / 2, area.height / 2)
-            }
+            },
+            shown: () => find(find(layout(), "button_" + DeviceButtonController.MouseButton_1), "tip").selected
         },
         key_list_scrolled: {
             run: () => {
@@ -73,13 +76,16 @@ QtObject {
                 const key = window.appController.selectedDeviceController.listButtons[DeviceButtonController.Keyboard_F2]
                 key.prepareForButtonEdit()
                 window.showButtonsActionsWindow(key)
-            }
+            },
+            shown: () => find(window.contentItem, "buttonActionWindowLoader").item.visible
         },
         about_reset_question: {
             run: () => {
                 window.appController.selectedTab = 4
                 find(window.contentItem, "aboutPage").resetToFactorySettings()
-            }
+            },
+            shown: () => find(window.contentItem, "pageView").currentIndex === 4
+                         && find(window.contentItem, "yesNoAlertBox").visible
         },
         upgrade_button: {
             run: () => {
@@ -95,7 +101,8 @@ QtObject {
                 list.positionViewAtIndex(index, ListView.Contain)
                 const entry = list.itemAtIndex(index)
                 pointAt(entry, entry.width / 2, entry.height / 2)
-            }
+            },
+            shown: () => find(window.contentItem, "firmwareUpgradeButton").visible
         }
     })
 
@@ -114,6 +121,8 @@ QtObject {
             }
             if (stage === 0 && scene.window.uiIsReady) {
                 scene.find(scene.window.contentItem, "splashScreen").visible = false
+                // The pages change at once: no picture of a page half-way.
+                scene.find(scene.window.contentItem, "pageView").contentItem.highlightMoveDuration = 0
                 scene.window.createConfigurationAction(0)
                 if (scene.mist)
                     scene.window.appController.currentUiThemeIndex = 1
@@ -122,6 +131,9 @@ QtObject {
             } else if (stage === 1 && (!current.until || current.until())) {
                 if (current.then)
                     current.then()
+                stage = 2
+            } else if (stage === 2 && (!current.shown || current.shown())) {
+                console.info("scene ready")
                 stop()
             }
         }

@@ -144,8 +144,9 @@ TestCase {
         compare(slider.sliderVal, 3)
         verify(slider.pending)
         compare(state.text, Strings.dpiPendingLabel)
-        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
-                         uuid: "dpi-mouse", dpi: 3 }])
+        // The same device, its new level reported (the list of devices does not change).
+        executive.report([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                            uuid: "dpi-mouse", dpi: 3 }])
         tryCompare(slider, "pending", false)
         compare(slider.sliderVal, 3)
         compare(state.visible, false)
