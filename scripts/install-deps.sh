@@ -25,6 +25,9 @@ packages=(
   fonts-dejavu-core python3-fonttools
   # The fuzz targets (scripts/fuzz.sh): clang with its sanitizer and libFuzzer runtimes.
   clang libclang-rt-14-dev
+  # The language window writes each language's name in that language: Japanese needs a font with
+  # its characters (the interface fonts have none; the system's font lookup finds this one).
+  fonts-vlgothic
   # The file dialog of the views' "Browse" buttons: Qt's own dialog lists folders with this module
   # (without it, opening the dialog crashes).
   qml6-module-qt-labs-folderlistmodel

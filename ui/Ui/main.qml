@@ -44,6 +44,10 @@ Window {
     property DeviceController hoverDeviceController: null
     property bool anyProductHovered: false
     property bool extendedBarHovered: false
+    // The pointer crosses the tab bar at the height of the firmware upgrade button, on its way to it.
+    readonly property bool upgradeCorridorHovered: upgradeCorridor.hovered && firmwareUpgradeButton.visible
+        && upgradeCorridor.point.position.y >= firmwareUpgradeButton.y
+        && upgradeCorridor.point.position.y <= firmwareUpgradeButton.y + firmwareUpgradeButton.height
     property Item hoveredItem: null
 
     // Start-up delays (a test shortens them).
@@ -73,6 +77,9 @@ Window {
     title: Strings.windowTitleName
     width: portraitScreen ? portraitWidth : landscapeHeight * 1200 / 700 * scaleFactor
     height: portraitScreen ? portraitWidth * 700 / 1200 * scaleFactor : landscapeHeight
+    // The size it takes on a 1366 × 768 screen, the smallest the views are laid out for.
+    minimumWidth: 853
+    minimumHeight: 498
 
     onCurrentScreenDensityChanged: applyScreenDensity(currentScreenDensity)
 
@@ -298,13 +305,13 @@ Window {
             alertType: UiActionsTypes.alertBoxTypeNormal,
             alertTitle: title,
             alertButtons: [
-                { txt: Strings.yesLabel, txtColor: "#D64550", callbackFunc: function() {
+                { txt: Strings.yesLabel, txtColor: "#C2303C", callbackFunc: function() {
                     AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
                     appController.resetToDefaultActionsForCurrentAppContextAndSelectedDevModel()
                     AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {
                         alertType: UiActionsTypes.alertBoxTypeNormal,
                         alertTitle: Strings.deviceConfigurationDeletedText,
-                        alertButtons: [{ txt: Strings.confirmationButtonText, txtColor: "#D64550",
+                        alertButtons: [{ txt: Strings.confirmationButtonText, txtColor: "#C2303C",
                                          predefinedAction: "close" }]
                     } })
                 } },
@@ -355,7 +362,7 @@ Window {
     // Hover of the product bar: the hovered product stays while the pointer is over a product, the
     // connected-devices column or the upgrade button.
     function clearHoverIfWeCanController() {
-        if (!anyProductHovered && !extendedBarHovered && !firmwareUpgradeButton.isHovered) {
+        if (!anyProductHovered && !extendedBarHovered && !firmwareUpgradeButton.isHovered && !upgradeCorridorHovered) {
             hoverDeviceController = null
             hoveredItem = null
         }
@@ -490,7 +497,7 @@ Window {
             width: environmentText.implicitWidth + 10
             height: environmentText.implicitHeight + 4
             visible: mainWindow.appController !== null && mainWindow.appController.cloudEnvironment !== "PROD"
-            color: "red"
+            color: VelmoraThemesManager.errorTextColor
 
             Text {
                 id: environmentText
@@ -526,6 +533,24 @@ Window {
             model: mainWindow.appController ? mainWindow.appController.listDeviceControllers : []
 
             onModelChanged: Qt.callLater(scrollToSelectedProduct)
+
+            // Tab reaches the list; the arrow keys select the product above or below (receivers and
+            // the keyboard without a layout are passed over), the frame shows the selection.
+            activeFocusOnTab: true
+            Keys.onUpPressed: selectNeighbour(-1)
+            Keys.onDownPressed: selectNeighbour(1)
+            function selectNeighbour(step) {
+                const controller = mainWindow.appController
+                const list = controller ? controller.listDeviceControllers : []
+                for (let index = controller.selectedProductIndex + step; index >= 0 && index < list.length; index += step) {
+                    const candidate = list[index]
+                    if (candidate && VelmoraThemesManager.productWidgetFor(candidate.modelType) !== "") {
+                        controller.selectedDeviceController = candidate
+                        positionViewAtIndex(index, ListView.Contain)
+                        return
+                    }
+                }
+            }
 
             function scrollToSelectedProduct() {
                 const controller = mainWindow.appController
@@ -632,6 +657,15 @@ Window {
                     color: VelmoraThemesManager.velmoraG4Color
                     opacity: 0.5
                 }
+                Rectangle {
+                    objectName: "focusFrame"
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    visible: entry.isSelected && productList.activeFocus
+                    color: "transparent"
+                    border.width: 2
+                    border.color: VelmoraThemesManager.productsBarBackgroundColor
+                }
 
                 MouseArea {
                     id: entryArea
@@ -711,12 +745,16 @@ Window {
         visible: mainWindow.hoverDeviceController !== null && mainWindow.hoverDeviceController.firmwareUpdateAvailable
             && mainWindow.hoverDeviceController.canBeFirmwareFlashed
             && !(firmwareUpdateWindowLoader.item !== null && firmwareUpdateWindowLoader.item.visible)
-        x: productsBar.width + slide
+        // Right of the tab bar, at the hovered product's height: it never covers a tab's name. The
+        // pointer crosses the tab bar to it through the corridor below.
+        x: tabBar.x + tabBar.width + slide
         y: mainWindow.hoveredItem ? mainWindow.hoveredItem.mapToItem(null, 0, 0).y + (mainWindow.hoveredItem.height - height) / 2 : 0
         minWidth: 150
         height: 30
         haveShadow: true
-        btnText: "< Upgrade FW to: " + (mainWindow.hoverDeviceController ? mainWindow.hoverDeviceController.firmwareUpdateVersion : "")
+        // The label is styled text: "<" is written as an entity, the version as plain text.
+        btnText: "&lt; Upgrade FW to: "
+                 + mainWindow.escapeRichText(mainWindow.hoverDeviceController ? mainWindow.hoverDeviceController.firmwareUpdateVersion : "")
         btnTextSize: 14
         borderWidthNotHover: 1
         mainBackgroundColor: VelmoraThemesManager.productsBarBackgroundColor
@@ -818,6 +856,7 @@ Window {
         }
     }
     onExtendedBarHoveredChanged: delayExecuteCloseExtendProducts(100)
+    onUpgradeCorridorHoveredChanged: if (!upgradeCorridorHovered) delayExecuteCloseExtendProducts(100)
 
     // --- 5. Tab bar ----------------------------------------------------------------------------------
 
@@ -833,6 +872,9 @@ Window {
             id: tabBarBackground
             anchors.fill: parent
             color: "white"
+        }
+        HoverHandler {
+            id: upgradeCorridor
         }
         LinearGradient {
             anchors.fill: parent
@@ -850,8 +892,13 @@ Window {
             anchors.bottomMargin: 100
             spacing: 5
             interactive: false
-            model: Strings.menuTabsText
+            // A count, not the list of names: a change of language gives a new list, and a new model
+            // would send the list back to its first tab. The names follow the language in tabText().
+            model: Strings.menuTabsText.length
             currentIndex: 1
+            // Tab reaches the list; the arrow keys move between the tabs (the frame shows where).
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
 
             onCurrentIndexChanged: mainWindow.followTab(currentIndex)
 
@@ -885,6 +932,15 @@ Window {
                     height: parent.height
                     visible: tab.isCurrent
                     color: VelmoraThemesManager.selectedMenuItemTab
+                }
+                Rectangle {
+                    objectName: "focusFrame"
+                    anchors.fill: parent
+                    anchors.margins: 3
+                    visible: tab.isCurrent && tabList.activeFocus
+                    color: "transparent"
+                    border.width: 2
+                    border.color: VelmoraThemesManager.subtitleColor
                 }
                 Text {
                     anchors.left: parent.left
@@ -929,10 +985,11 @@ Window {
             anchors.right: parent.right
             layoutDirection: Qt.RightToLeft
 
-            MenuIcon {
+            // The page area is light in both flavours: the dark close icon.
+            CloseIcon {
                 objectName: "closeIcon"
-                normalSource: VelmoraThemesManager.closeIcon
-                hoverSource: VelmoraThemesManager.closeIconBlack
+                width: topMenu.iconHeight
+                height: topMenu.iconHeight
                 onClicked: mainWindow.close()
             }
             Gap { width: 15 }
@@ -1241,16 +1298,19 @@ Window {
         id: yesNoAlertBox
         objectName: "yesNoAlertBox"
         visible: false
+        shadeRadius: mainWindow.windowRadius
     }
     AlertBoxText {
         id: alertBoxResetConfirmation
         objectName: "alertBoxResetConfirmation"
         visible: false
+        shadeRadius: mainWindow.windowRadius
     }
     AlertBoxProgress {
         id: alertBoxProgress
         objectName: "alertBoxProgress"
         visible: false
+        shadeRadius: mainWindow.windowRadius
     }
 
     // --- 14. Connect screen --------------------------------------------------------------------------
@@ -1268,6 +1328,7 @@ Window {
         id: updateCompleteAlert
         objectName: "updateCompleteAlert"
         visible: false
+        shadeRadius: mainWindow.windowRadius
         questionText: Strings.softwareUpdateCompleteLabel
         yesText: Strings.restartNowLabel
         noText: Strings.restartLater

@@ -108,10 +108,14 @@ public:
     // null when none. It stays the program's.
     Q_INVOKABLE MacroController* getMacroController(QString controllerName);
     // Macros of the selected device's family and model (0 and 0 without a selection); a taken
-    // Name is refused by the store. The executive learns of them with the next preferences sent.
+    // Name is refused by the store. Each change the store takes and saves is sent to the executive
+    // at once (the preferences, once), so a button bound to the macro follows it.
     Q_INVOKABLE void addMacro(QString macroName);
     Q_INVOKABLE void renameMacro(QString oldMacroName, QString macroName);
     Q_INVOKABLE void deleteMacro(QString macroName);
+    // Whether a button of the selected device's family runs the macro of that Name, for any
+    // model of the family and any program.
+    Q_INVOKABLE bool isMacroRunByAButton(QString macroName) const;
     // The key input field's text of a Qt key code: "" for a modifier key on its own, else the
     // key's portable name with the modifiers its code carries ("F5", "Ctrl+A").
     Q_INVOKABLE QString getKeyStrFromQtKeyCode(int keyCode);

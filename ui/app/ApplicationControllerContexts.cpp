@@ -3,6 +3,7 @@
 // that rebuilds them.
 #include "ui/app/ApplicationController.h"
 
+#include "common/catalogue/ActionCatalogue.h"
 #include "common/ipc/IPCManager.h"
 #include "common/preferences/PreferencesManager.h"
 #include "ui/app/ApplicationManager.h"
@@ -166,19 +167,46 @@ MacroController* ApplicationController::getMacroController(QString controllerNam
     return it == macroControllers_.end() ? nullptr : it->get();
 }
 
+// A macro change alters what a button bound to the macro does: once the store has taken and saved
+// it, the executive is sent the preferences at once (as for every other stored edit); a change
+// the store refused, or could not save, sends nothing.
 void ApplicationController::addMacro(QString macroName)
 {
-    store().addMacro(macroName.toStdString(), selectedProductTypeOrNone(), selected_ ? selected_->modelType() : 0, true);
+    if (store().addMacro(macroName.toStdString(), selectedProductTypeOrNone(), selected_ ? selected_->modelType() : 0,
+                         true))
+        sendPreferences();
 }
 
 void ApplicationController::renameMacro(QString oldMacroName, QString macroName)
 {
     const std::string key = store().macroKeyByName(oldMacroName.toStdString(), selectedProductTypeOrNone());
-    store().renameMacro(key, macroName.toStdString(), true);
+    if (store().renameMacro(key, macroName.toStdString(), true))
+        sendPreferences();
 }
 
 void ApplicationController::deleteMacro(QString macroName)
 {
     const std::string key = store().macroKeyByName(macroName.toStdString(), selectedProductTypeOrNone());
-    store().removeMacro(key, true);
+    if (store().removeMacro(key, true))
+        sendPreferences();
+}
+
+bool ApplicationController::isMacroRunByAButton(QString macroName) const
+{
+    const int type = selectedProductTypeOrNone();
+    const std::string key = store().macroKeyByName(macroName.toStdString(), type);
+    if (key.empty())
+        return false;
+    // Every program's actions of every model of the macro's family.
+    for (const DeviceController* device : deviceControllers_) {
+        if (device == nullptr || device->productType() != type)
+            continue;
+        for (const auto& [program, actions] : store().getActionsByProgram(device->modelType())) {
+            for (const auto& [button, action] : actions) {
+                if (action.getActionType() == static_cast<int>(ActionType::RunMacro) && action.getMacroKey() == key)
+                    return true;
+            }
+        }
+    }
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "ui/qml/PlatformInfo.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
 #include <QWindow>
@@ -44,4 +45,10 @@ void PlatformInfo::showAppWindow()
 QString PlatformInfo::executableNameFilter(const QString& description) const
 {
     return description + QStringLiteral(" (*") + QString::fromLatin1(kExecutableSuffix) + QLatin1Char(')');
+}
+
+bool PlatformInfo::programExists(const QString& path) const
+{
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isAbsolute() && file.isFile();
 }

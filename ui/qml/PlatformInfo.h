@@ -49,6 +49,9 @@ public:
     // files ("Executable file (*)" here).
     Q_INVOKABLE QString localPathFromUrl(const QString& url) const { return localPathFromFileUrl(url); }
     Q_INVOKABLE QString executableNameFilter(const QString& description) const;
+    // Whether `path` names a file on this computer (an absolute path; nothing is run or opened),
+    // for the note under the views' program path fields.
+    Q_INVOKABLE bool programExists(const QString& path) const;
     // For links that come from the web services (isWebUrl).
     Q_INVOKABLE bool isWebLink(const QString& url) const { return isWebUrl(url); }
 

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Shows views of the configuration program over the test controllers on a virtual 1920 × 1080 X
-# display and grabs the screen once per scene (tests/scenes/ViewScene.qml):
-#   account_signed_out.png, account_signed_in.png  the account window;
-#   settings.png                                   the settings window;
-#   about_sync_question.png                        the About page with the sync's question open.
-# The grab tool waits for the 1200 × 700 window to be drawn and checks the picture. The pictures
-# stay in <output folder>; their paths are printed.
+# Shows views of the configuration program on a virtual 1920 × 1080 X display and grabs the screen
+# once per scene:
+#   over the test controllers (tests/scenes/ViewScene.qml):
+#     account_signed_out.png, account_signed_in.png  the account window;
+#     settings.png                                   the settings window;
+#     about_sync_question.png                        the About page with the sync's question open;
+#   the real main window over the program's controllers (tests/scenes/WindowScene.qml):
+#     tarnel3_buttons.png, ferrando_buttons_mist.png  two product layouts' tips, in both flavours;
+#     hovered_button_mist.png                         a hovered button's overlay over the product;
+#     key_list_scrolled.png                           a key's action window, its list at the key's
+#                                                     row far down the list;
+#     about_reset_question.png                        the factory reset's question;
+#     upgrade_button.png                              the product bar's firmware upgrade button.
+# A window scene is grabbed once it says "scene ready"; one that prints "pointer <x> <y>" before
+# gets the pointer moved there. The grab tool waits for the 1200 × 700 window to be drawn and
+# checks the picture; a QML warning in a scene's output fails it.
+# The pictures stay in <output folder>; their paths are printed.
 #
-#   view_screenshot_test.sh <scene program> <scene file> <grab tool> <output folder>
+#   view_screenshot_test.sh <view scene program> <view scene file> <window scene program>
+#                           <window scene file> <grab tool> <output folder>
 set -euo pipefail
 
-program=$1 scene_file=$2 grab=$3 out=$4
+view_program=$1 view_file=$2 window_program=$3 window_file=$4 grab=$5 out=$6
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/view-screenshots.XXXXXX")
 scene_pid=""
@@ -33,23 +44,72 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=0:strict_string_checks=0
 # No splash screen to wait for: a short pause for the views' first animations.
 export VELMORA_GRAB_SETTLE_MS=500
 
-status=0
-for scene in account_signed_out account_signed_in settings about_sync_question; do
-    "$program" "$scene_file" "$scene" >"$work/$scene.log" 2>&1 &
+# The first line of the scene's output that matches <pattern>, waited for while it runs (60 s at
+# most); empty when none came.
+scene_says() {
+    local log=$1 pattern=$2 line=""
+    for _ in $(seq 600); do
+        line=$(grep -o "$pattern" "$log" | head -n1 || true)
+        [ -n "$line" ] && break
+        kill -0 "$scene_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$line"
+}
+
+# shoot <program> <scene file> <scene> [ready|pointer]: with "ready" the scene is grabbed once it
+# says "scene ready"; with "pointer" it first says where the pointer goes, and it is moved there.
+shoot() {
+    local program=$1 file=$2 scene=$3 wait_for=${4:-}
+    local log="$work/$scene.log"
+    # Each scene starts with the pointer out of the window's way.
+    xdotool mousemove 1900 1060 2>/dev/null || true
+    "$program" "$file" "$scene" >"$log" 2>&1 &
     scene_pid=$!
     if ! wait_for_program_window "$scene_pid"; then
         echo "FAIL: $scene: the window did not appear" >&2
-        cat "$work/$scene.log" >&2
-        status=1
+        cat "$log" >&2
         stop_scene
-        continue
+        return 1
     fi
+    # The pointer the scene asks for (it prints where once the scene is set up).
+    if [ "$wait_for" = pointer ]; then
+        local point
+        point=$(scene_says "$log" "pointer [0-9-]* [0-9-]*")
+        if [ -z "$point" ]; then
+            echo "FAIL: $scene: the scene gave no pointer" >&2
+            cat "$log" >&2
+            stop_scene
+            return 1
+        fi
+        # shellcheck disable=SC2086 # "x y"
+        xdotool mousemove ${point#pointer }
+    fi
+    if [ -n "$wait_for" ] && [ -z "$(scene_says "$log" "scene ready")" ]; then
+        echo "FAIL: $scene: the scene did not get ready" >&2
+        cat "$log" >&2
+        stop_scene
+        return 1
+    fi
+    local status=0
     "$grab" "$out/$scene.png" 1200 700 || status=1
     stop_scene
     # A QML warning is a fault of the scene's views.
-    if grep -E "qrc:|file:" "$work/$scene.log" >&2; then
+    if grep -E "qrc:|file:" "$log" >&2; then
         echo "FAIL: $scene: QML warnings, printed above" >&2
         status=1
     fi
+    return $status
+}
+
+status=0
+for scene in account_signed_out account_signed_in settings about_sync_question; do
+    shoot "$view_program" "$view_file" "$scene" || status=1
+done
+for scene in tarnel3_buttons ferrando_buttons_mist key_list_scrolled about_reset_question; do
+    shoot "$window_program" "$window_file" "$scene" ready || status=1
+done
+for scene in hovered_button_mist upgrade_button; do
+    shoot "$window_program" "$window_file" "$scene" pointer || status=1
 done
 exit $status

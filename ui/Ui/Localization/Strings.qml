@@ -79,10 +79,10 @@ Item {
     readonly property string cursorSens: qsTr("Cursor Sensitivity")
     //: Slider label
     readonly property string cursorAcc: qsTr("Cursor Acceleration")
-    //: Description of the buttons tab
-    readonly property string buttonsAndWheelsDescription: qsTr("Click a button to choose its action in all applications.")
-    //: Description of the buttons tab with a warning
-    readonly property string buttonsAndWheelsDescriptionWithoutPrimaryClickWarning: qsTr("Click a button to choose its action in all applications. Keep a primary click on one of the buttons.")
+    //: Description of the buttons tab of a mouse, with the warning that one button must keep a primary click
+    readonly property string buttonsAndWheelsDescription: qsTr("Click a button to choose its action in all applications. Keep a primary click on one of the buttons.")
+    //: Description of the buttons tab of the touchpad
+    readonly property string buttonsAndWheelsDescriptionWithoutPrimaryClickWarning: qsTr("Click a button to choose its action in all applications.")
     //: Description of the keys tab
     readonly property string buttonsAndWheelsDescriptionKeyboard: qsTr("Click a key to choose its action in all applications.")
     //: Description of the application specific tab
@@ -949,6 +949,12 @@ Item {
     readonly property string troubleshootLabel: qsTr("Troubleshoot")
     //: Button
     readonly property string resetToFactoryBtnLabel: qsTr("Reset to factory settings")
+    //: Button of a button's action window: gives that one button its default action back
+    readonly property string resetThisButtonLabel: qsTr("Reset this button")
+    //: Title of a button's action window; %1 is the button's or the key's name
+    readonly property string editedButtonTitle: qsTr("Action of %1")
+    //: A keyboard key in a window's title; %1 is the key's caption (F1, 1)
+    readonly property string keyboardKeyName: qsTr("key %1")
     //: Link that writes a mail to the maker
     readonly property string provideFeedbackLabel: qsTr("Provide feedback to Velmora")
     //: Title of the support box
@@ -978,7 +984,7 @@ Item {
     //: Question before a factory reset
     readonly property string resetConfirmationWarningText: qsTr("Are you sure you want to reset? You won't be able to get this back!")
     //: Title of the set-up tab
-    readonly property string setUpTitle: qsTr("SET UP")
+    readonly property string setUpTitle: qsTr("Set Up")
     //: Description of the set-up tab
     readonly property string tutorialDetails: qsTr("Watch the videos to learn about:")
     //: Set-up instructions
@@ -1027,6 +1033,10 @@ Item {
     readonly property string addMacroText: qsTr("Write a name for the macro")
     //: Question
     readonly property string deleteMacroText: qsTr("Are you sure you want to delete this macro?")
+    //: Under the question of a macro's deletion; %1 is the macro's name
+    readonly property string deleteMacroNameText: qsTr("Macro \"%1\"")
+    //: Under the question of a macro's deletion when a button runs the macro; %1 is the macro's name
+    readonly property string deleteMacroInUseText: qsTr("A button runs the macro \"%1\": after the deletion that button does nothing.")
     //: Error
     readonly property string macroNameAlreadyExists: qsTr("Macro name already exists")
     //: Button
@@ -1047,27 +1057,35 @@ Item {
     readonly property string removeActionText: qsTr("Remove Action")
     //: Shown over a button of the product picture
     readonly property string editBtnLabel: qsTr("Click to edit")
-    //: Language chooser: a title, an empty row, then each language
+    //: Language chooser: a title, an empty row, then each language's name in the current language
     readonly property var selectLanguagesList: [
         qsTr("Choose Language"),
         qsTr(""),
-        "English   \t- " + qsTr("English"),
-        "French    \t- " + qsTr("French"),
-        "German    \t- " + qsTr("German"),
-        "Italian   \t- " + qsTr("Italian"),
-        "Japanese  \t- " + qsTr("Japanese"),
-        "Dutch     \t- " + qsTr("Dutch"),
-        "Portuguese\t- " + qsTr("Portuguese"),
-        "Spanish   \t- " + qsTr("Spanish"),
-        "Norwegian \t- " + qsTr("Norwegian"),
-        "Swedish   \t- " + qsTr("Swedish"),
-        "Finnish   \t- " + qsTr("Finnish"),
-        "Danish    \t- " + qsTr("Danish")
+        qsTr("English"),
+        qsTr("French"),
+        qsTr("German"),
+        qsTr("Italian"),
+        qsTr("Japanese"),
+        qsTr("Dutch"),
+        qsTr("Portuguese"),
+        qsTr("Spanish"),
+        qsTr("Norwegian"),
+        qsTr("Swedish"),
+        qsTr("Finnish"),
+        qsTr("Danish")
+    ]
+    // Each language's name in that language, in the order of the language rows above (not
+    // translated).
+    readonly property var languageOwnNames: [
+        "English", "Français", "Deutsch", "Italiano", "日本語", "Nederlands", "Português", "Español", "Norsk",
+        "Svenska", "Suomi", "Dansk"
     ]
     //: Shown on a hovered key row
     readonly property string clickToEditText: qsTr("Click to Edit")
     //: Shown on a key row
     readonly property string editText: qsTr("Edit")
+    //: Under a program path that names no program on this computer
+    readonly property string programNotFoundNote: qsTr("No program is at this path yet. It is kept and runs once the program is installed there.")
     //: Button
     readonly property string choseAnApp: qsTr("Choose an application")
     //: Title
@@ -1084,14 +1102,14 @@ Item {
     readonly property string yesLabel: qsTr("Yes")
     //: Button
     readonly property string noLabel: qsTr("No")
-    //: Question
-    readonly property string resetToDefaultQ: qsTr("Do you want to reset every button of this device to its default action?")
+    //: Question of the factory reset, which clears the whole configuration
+    readonly property string resetToDefaultQ: qsTr("Do you want to reset to default?<br>The settings of all devices, every program profile and every macro will be removed.")
     //: Question
     readonly property string resetToDefaultContextDeviceModelQ: qsTr("Do you want to reset to default \"%1\" configuration for %2?")
     //: Name of the configuration for all applications
     readonly property string defaultUpper: qsTr("DEFAULT")
-    //: Question
-    readonly property string deleteConfQ: qsTr("Do you want to delete this configuration?")
+    //: Question; %1 is the program configuration's name
+    readonly property string deleteConfQ: qsTr("Do you want to delete \"%1\" configuration?")
     //: Title of the cursor drift setting
     readonly property string endDetectionLabel: qsTr("End of Bar Detection")
     //: Explanation of the cursor drift setting
@@ -1110,7 +1128,7 @@ Item {
     //: Field label
     readonly property string checkForUpdatesIntervalLabel: qsTr("Check for updates every (hours)")
     //: Message after a factory reset
-    readonly property string resetConfirmationText: qsTr("Device reset to factory settings complete!")
+    readonly property string resetConfirmationText: qsTr("Reset to factory settings complete!<br>The settings of all devices, the program profiles and the macros were removed.")
     //: Button
     readonly property string confirmationButtonText: qsTr("Ok")
     //: Greeting before the user's name
@@ -1269,6 +1287,10 @@ Item {
     readonly property string softwareUpToDate: qsTr("Your software is up to date.")
     //: Slider label
     readonly property string dpiLevelLabel: qsTr("DPI Level")
+    //: Under the DPI slider while the device has not yet confirmed the chosen level
+    readonly property string dpiPendingLabel: qsTr("Waiting for the device to confirm the new level...")
+    //: Under the DPI slider when the device did not confirm the chosen level
+    readonly property string dpiNotConfirmedLabel: qsTr("The device did not confirm the new level; it keeps the level shown.")
     //: Question
     readonly property string newFirmwareUpdateFoundWantToDownloadLabel: qsTr("A new firmware version is available for your device.<br>Do you want to download it?")
     //: Progress

@@ -341,7 +341,7 @@ Item {
         Text {
             objectName: "hereToHelp"
             text: Strings.hereToHelpLabel
-            color: "#707070"
+            color: VelmoraThemesManager.descriptionGreyColor
             font.family: VelmoraThemesManager.defaultMediumFontFamily
             font.pixelSize: 20
             MouseArea {

@@ -33,8 +33,7 @@ Item {
         const context = appController ? appController.selectedAppContext : ""
         if (context === "" || typeof mainWindow === "undefined" || mainWindow === null)
             return
-        const question = Strings.deleteConfQ.indexOf("%1") >= 0 ? Strings.deleteConfQ.arg(mainWindow.escapeRichText(context))
-                                                                  : Strings.deleteConfQ
+        const question = Strings.deleteConfQ.arg(mainWindow.escapeRichText(context))
         mainWindow.showYesNoAlert(question, function() {
             appController.deleteConfiguration(context)
             AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {

@@ -69,6 +69,7 @@ Item {
     readonly property color subtitleColorConnectAScreen: flavour ? flavour.subtitleColorConnectAScreen : "transparent"
     readonly property color toggleUnSelectedColor: flavour ? flavour.toggleUnSelectedColor : "transparent"
     readonly property color toggleSelectedColor: flavour ? flavour.toggleSelectedColor : "transparent"
+    readonly property color errorTextColor: flavour ? flavour.errorTextColor : "transparent"
     readonly property color feedbackLinkNormalColor: flavour ? flavour.feedbackLinkNormalColor : "transparent"
     readonly property color feedbackLinkHoverColor: flavour ? flavour.feedbackLinkHoverColor : "transparent"
     readonly property url feedbackIconNormal: flavour ? flavour.feedbackIconNormal : ""
@@ -237,7 +238,7 @@ Item {
         },
         {
             angle: Math.PI, start: Qt.point(0, 0), end: Qt.point(1, 0.9),
-            gradients: [{ pos: 0.0, color: "#2442B2" }, { pos: 0.4, color: "#88BEE9" }, { pos: 1.0, color: "#FFB199" }]
+            gradients: [{ pos: 0.0, color: "#2442B2" }, { pos: 0.4, color: "#34589E" }, { pos: 1.0, color: "#874A55" }]
         }
     ]
 

@@ -5,9 +5,11 @@ import PlatformInfo 1.0
 import VelmoraUI 1.0
 import "../Themes"
 import "../Localization"
+import "Alerts"
 
 // The window that adds a program's configuration: a name and the program's path (typed or chosen
 // with "Browse"). "Apply" adds it; a taken name or path shows its error and keeps the window open.
+// Escape and the close icon close it.
 Item {
     id: window
 
@@ -47,45 +49,13 @@ Item {
         pathError.visible = (result & (1 << ApplicationController.ProgramPathAlreadyExists)) !== 0
     }
 
-    // The shade: dragging it moves the window.
-    Rectangle {
-        anchors.fill: parent
-        color: VelmoraThemesManager.buttonsWindowActionsSelectionOverlay
-        opacity: 0.75
-        MouseArea {
-            anchors.fill: parent
-            property point pressPoint
-            onPressed: mouse => pressPoint = Qt.point(mouse.x, mouse.y)
-            onPositionChanged: mouse => {
-                if (typeof mainWindow !== "undefined" && mainWindow !== null) {
-                    mainWindow.x += mouse.x - pressPoint.x
-                    mainWindow.y += mouse.y - pressPoint.y
-                }
-            }
-        }
-    }
-
-    Rectangle {
-        id: panel
-        anchors.centerIn: parent
-        width: 520
-        height: content.implicitHeight + 60
-        radius: 10
-        color: VelmoraThemesManager.buttonsWindowActionsSelection
-
-        Image {
-            objectName: "closeIcon"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.margins: 10
-            width: 20
-            height: 20
-            source: VelmoraThemesManager.closeIcon
-            MouseArea {
-                anchors.fill: parent
-                onClicked: window.hide()
-            }
-        }
+    AlertFrame {
+        id: frame
+        panelWidth: 520
+        panelHeight: content.implicitHeight + 60
+        shadeRadius: 20
+        escapeEnabled: true
+        onCloseClicked: window.hide()
 
         Column {
             id: content
@@ -112,7 +82,7 @@ Item {
                 objectName: "configNameError"
                 visible: false
                 text: Strings.configNameAlreadyExists
-                color: VelmoraThemesManager.titleRedColor
+                color: VelmoraThemesManager.errorTextColor
                 font.pixelSize: 11
             }
             Row {
@@ -132,12 +102,17 @@ Item {
                     onPressed: fileDialog.open()
                 }
             }
+            ProgramPathNote {
+                objectName: "configPathNote"
+                width: 450
+                path: pathField.inputText
+            }
             Text {
                 id: pathError
                 objectName: "configPathError"
                 visible: false
                 text: Strings.configPathAlreadyExists
-                color: VelmoraThemesManager.titleRedColor
+                color: VelmoraThemesManager.errorTextColor
                 font.pixelSize: 11
             }
             Row {

@@ -22,6 +22,7 @@ AlertFrame {
     panelRadius: 20
     shadeRadius: 20
     onCloseClicked: mainWindow.hideLanguageSelectionWindow()
+    escapeEnabled: true
 
     Component.onCompleted: {
         if (!localizationController)
@@ -62,6 +63,7 @@ AlertFrame {
                 required property int index
                 readonly property bool isHeading: index === 0
                 readonly property bool isDivider: index === 1
+                readonly property string ownName: index >= 2 ? Strings.textAt(Strings.languageOwnNames, index - 2) : ""
                 objectName: "languageRow" + index
                 width: list.width
                 height: window.rowHeight
@@ -73,16 +75,30 @@ AlertFrame {
                     visible: row.isDivider
                     color: VelmoraThemesManager.companyInfoGreyColor
                 }
-                Text {
-                    id: label
+                // A language row: the language's own name, and beside it its name in the language
+                // shown now when that differs.
+                Row {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
                     visible: !row.isDivider
-                    text: row.modelData
-                    color: row.isHeading ? VelmoraThemesManager.titleRedColor
-                         : rowArea.containsMouse ? VelmoraThemesManager.subtitleColor : VelmoraThemesManager.buttonTextColor
-                    font.family: row.isHeading ? VelmoraThemesManager.defaultMediumFontFamily : VelmoraThemesManager.defaultNormalFontFamily
-                    font.pixelSize: 13
+                    Text {
+                        id: label
+                        objectName: "languageName"
+                        text: row.isHeading ? row.modelData : row.ownName
+                        color: row.isHeading ? VelmoraThemesManager.titleRedColor
+                             : rowArea.containsMouse ? VelmoraThemesManager.subtitleColor : VelmoraThemesManager.buttonTextColor
+                        font.family: row.isHeading ? VelmoraThemesManager.defaultMediumFontFamily : VelmoraThemesManager.defaultNormalFontFamily
+                        font.pixelSize: 13
+                    }
+                    Text {
+                        objectName: "languageNameHere"
+                        visible: !row.isHeading && row.modelData !== row.ownName
+                        text: row.modelData
+                        color: VelmoraThemesManager.descriptionGreyColor
+                        font.family: VelmoraThemesManager.defaultNormalFontFamily
+                        font.pixelSize: 12
+                    }
                 }
                 Image {
                     objectName: "checkMark"

@@ -33,6 +33,7 @@ AlertFrame {
     panelRadius: 20
     shadeRadius: 20
     onCloseClicked: mainWindow.hideSettingsWindow()
+    escapeEnabled: true
 
     component RowLabel: Text {
         width: window.labelWidth

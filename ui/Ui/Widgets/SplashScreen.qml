@@ -40,7 +40,7 @@ GradientCover {
             url: Strings.webSiteUrl
             pixelSize: 14
             normalColor: "white"
-            hoverColor: VelmoraThemesManager.productsSelectedBarBackgroundColor
+            hoverColor: VelmoraThemesManager.velmoraG4Color
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

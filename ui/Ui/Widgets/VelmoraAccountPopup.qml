@@ -25,8 +25,7 @@ AlertFrame {
     closeIconMargins: 20
     onCloseClicked: mainWindow.closeLoginWindow()
     // Escape closes it like its close icon (it opens by itself for a user not signed in).
-    onVisibleChanged: if (visible) forceActiveFocus()
-    Keys.onEscapePressed: mainWindow.closeLoginWindow()
+    escapeEnabled: true
 
     // `provider`: "" for the identity server's own account, "microsoft" or "google".
     function signIn(provider) {

@@ -62,6 +62,7 @@ Item {
 
         Text {
             id: label
+            objectName: "label"
             anchors.centerIn: parent
             text: button.btnText
             textFormat: Text.StyledText

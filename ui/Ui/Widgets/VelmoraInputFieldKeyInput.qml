@@ -37,7 +37,7 @@ Rectangle {
     property color focusBackColor: VelmoraThemesManager.titleRedColor
     property color focusBorder: VelmoraThemesManager.titleRedColor
     property color focusTextColor: "white"
-    property color helpTextColor: "black"
+    property color helpTextColor: focusTextColor
     readonly property bool focused: input.activeFocus
     readonly property string keyText: keyName(currentKey)
 

@@ -18,6 +18,8 @@ Item {
     property real verticalDistanceTicks: 5
     property real tickWidth: 2
     property real tickHeight: 5
+    // The shown tick is a choice that still waits for its confirmation: the knob is drawn hollow.
+    property bool pending: false
 
     readonly property int ticksCount: sliderValuesDescription ? sliderValuesDescription.length : 0
     readonly property int toolTipsCount: sliderToolTipValues ? sliderToolTipValues.length : 0
@@ -88,9 +90,9 @@ Item {
         y: (bar.height - height) / 2
         x: (slider.dragging ? Math.max(0, Math.min(bar.width, area.mouseX))
                             : slider.tickX(Math.max(0, Math.min(slider.ticksCount - 1, slider.sliderVal)), slider.ticksCount)) - width / 2
-        color: VelmoraThemesManager.productsBarBackgroundColor
+        color: slider.pending ? "white" : VelmoraThemesManager.productsBarBackgroundColor
         border.width: 2
-        border.color: "white"
+        border.color: slider.pending ? VelmoraThemesManager.productsBarBackgroundColor : "white"
         visible: slider.ticksCount > 0
     }
 

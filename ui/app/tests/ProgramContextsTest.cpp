@@ -1,7 +1,7 @@
 // The application controller's program profiles and macros: adding (with the store's results and
 // what reaches the executive), selecting and deleting profiles, their programs' icons (decoded once
-// per file version), the macro controllers and Names by family, and a preference notification made
-// on another thread.
+// per file version), the macro controllers and Names by family (what reaches the executive, which
+// macros a button runs), and a preference notification made on another thread.
 //
 // tests/data/contexts/profiles.json: the profiles Word (/opt/word/word, with its own buttons 2 and
 // 4 on the Drevano Kelvo, model 7) and Excel (/opt/excel/excel); button 4 of that model undoes for
@@ -96,6 +96,7 @@ private slots:
     void iconsFromImageFiles();
     void aNotificationFromAnotherThreadChangesTheListsOnTheInterfaceThread();
     void macroNamesByFamily();
+    void macroRunByAButton();
     void macroControllerByName();
     void macroControllersLiveWhileTheirMacroIsStored();
     void macroControllersOutliveTheCollector();
@@ -334,30 +335,62 @@ void ProgramContextsTest::macroNamesByFamily()
     f.c().setSelectedProductByType(kKeyboard);
     QCOMPARE(f.c().listMacroNames(), QStringList {"Zoom"});
 
+    // Each change the store takes reaches the executive at once (one preferences message); a
+    // refused one sends nothing.
     struct Step {
         const char* what;
         std::function<void(ApplicationController&)> run;
         QStringList names;
+        int sent;
     } steps[] = {
-        {"add beta", [](auto& c) { c.addMacro("beta"); }, {"beta", "Zoom"}},
-        {"add Alpha", [](auto& c) { c.addMacro("Alpha"); }, {"Alpha", "beta", "Zoom"}},
-        {"add Alpha again: refused", [](auto& c) { c.addMacro("Alpha"); }, {"Alpha", "beta", "Zoom"}},
-        {"rename to a taken Name: refused", [](auto& c) { c.renameMacro("beta", "Alpha"); }, {"Alpha", "beta", "Zoom"}},
-        {"rename", [](auto& c) { c.renameMacro("beta", "gamma"); }, {"Alpha", "gamma", "Zoom"}},
+        {"add beta", [](auto& c) { c.addMacro("beta"); }, {"beta", "Zoom"}, 1},
+        {"add Alpha", [](auto& c) { c.addMacro("Alpha"); }, {"Alpha", "beta", "Zoom"}, 1},
+        {"add Alpha again: refused", [](auto& c) { c.addMacro("Alpha"); }, {"Alpha", "beta", "Zoom"}, 0},
+        {"rename to a taken Name: refused", [](auto& c) { c.renameMacro("beta", "Alpha"); }, {"Alpha", "beta", "Zoom"},
+         0},
+        {"rename", [](auto& c) { c.renameMacro("beta", "gamma"); }, {"Alpha", "gamma", "Zoom"}, 1},
         {"rename another family's macro: nothing", [](auto& c) { c.renameMacro("Copy twice", "delta"); },
-         {"Alpha", "gamma", "Zoom"}},
-        {"delete", [](auto& c) { c.deleteMacro("gamma"); }, {"Alpha", "Zoom"}},
+         {"Alpha", "gamma", "Zoom"}, 0},
+        {"delete", [](auto& c) { c.deleteMacro("gamma"); }, {"Alpha", "Zoom"}, 1},
+        {"delete again: nothing", [](auto& c) { c.deleteMacro("gamma"); }, {"Alpha", "Zoom"}, 0},
     };
     for (const Step& step : steps) {
+        const int before = f.framesOfType(3);
         step.run(f.c());
         runPostedEvents(); // the macro rebuild is queued
         QVERIFY2(f.c().listMacroNames() == step.names, step.what);
+        QVERIFY2(f.framesOfType(3) - before == step.sent, step.what);
     }
-    // The keyboard's macros are stored with its family and model; the executive hears of them with
-    // the next preferences sent.
+    // The keyboard's macros are stored with its family and model.
     QVERIFY(f.services.store->macroByName("Alpha", 5) != nullptr);
     QCOMPARE(f.services.store->macroByName("Alpha", 5)->getDeviceModel(), kKeyboard);
-    QCOMPARE(f.framesOfType(3), 0);
+}
+
+// A macro counts as run by a button when any program's action of any model of its family runs
+// it; a macro of that Name in another family does not.
+void ProgramContextsTest::macroRunByAButton()
+{
+    ProfilesFixture f;
+    f.startDevices();
+    f.c().setSelectedProductByType(kKelvo);
+    QVERIFY(!f.c().isMacroRunByAButton("Zoom"));
+    QVERIFY(!f.c().isMacroRunByAButton("No such macro"));
+
+    // A button of the Kelvo runs Zoom, for Word only.
+    f.c().setSelectedAppContext("Word");
+    auto list = f.c().selectedDeviceController()->listButtons();
+    DeviceButtonController* button = list.at(&list, 1);
+    QVERIFY(button != nullptr);
+    button->prepareForButtonEdit();
+    button->setEditActionType(DeviceButtonController::RunMacro);
+    button->setMacroToRun("Zoom");
+    button->applyEditSettings("Word");
+    f.c().setSelectedAppContext(QString());
+    QVERIFY(f.c().isMacroRunByAButton("Zoom"));
+    QVERIFY(!f.c().isMacroRunByAButton("Copy twice"));
+    // The keyboard's Zoom is another macro.
+    f.c().setSelectedProductByType(kKeyboard);
+    QVERIFY(!f.c().isMacroRunByAButton("Zoom"));
 }
 
 void ProgramContextsTest::macroControllerByName()

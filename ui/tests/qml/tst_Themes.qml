@@ -129,6 +129,134 @@ Item {
             compare(m.dpiValuesFor(5)[8], "2200")
         }
 
+        // --- Contrast -------------------------------------------------------------------------------
+
+        // The text colours the views draw and what they draw them on, by the manager's names (or a
+        // colour the views write themselves). A background may be layers, bottom first: a
+        // translucent colour or a gradient lies over the layers below it. Pictures and disabled
+        // controls are left out.
+        readonly property var textPairs: [
+            // The page area.
+            ["titleRedColor", "mainBackgroundColor"], ["subtitleColor", "mainBackgroundColor"],
+            ["buttonTextColor", "mainBackgroundColor"], ["velmoraG1Color", "mainBackgroundColor"],
+            ["descriptionGreyColor", "mainBackgroundColor"], ["companyInfoGreyColor", "mainBackgroundColor"],
+            ["selectedTextColor", "mainBackgroundColor"], ["sliderValueColor", "mainBackgroundColor"],
+            ["velmoraLinkColor", "mainBackgroundColor"],
+            ["feedbackLinkNormalColor", "mainBackgroundColor"], ["feedbackLinkHoverColor", "mainBackgroundColor"],
+            ["buttonTooltipPrimaryTextColor", "mainBackgroundColor"],
+            ["buttonTooltipPrimaryHoverTextColor", "mainBackgroundColor"],
+            ["buttonTooltipSecundaryTextColor", "mainBackgroundColor"],
+            ["buttonTooltipSecundaryHoverTextColor", "mainBackgroundColor"],
+            // Windows, panels and alert boxes.
+            ["titleRedColor", "buttonsWindowActionsSelection"], ["subtitleColor", "buttonsWindowActionsSelection"],
+            ["buttonTextColor", "buttonsWindowActionsSelection"], ["selectedTextColor", "buttonsWindowActionsSelection"],
+            ["descriptionGreyColor", "buttonsWindowActionsSelection"], ["velmoraG1Color", "buttonsWindowActionsSelection"],
+            ["companyInfoGreyColor", "buttonsWindowActionsSelection"], ["errorTextColor", "buttonsWindowActionsSelection"],
+            ["#c2303c", "buttonsWindowActionsSelection"],
+            // Controls: buttons, action buttons in each state, fields and their placeholders, combo boxes.
+            ["buttonTextColor", "#ffffff"], ["selectedTextColor", "#ffffff"], ["velmoraG3Color", "#ffffff"],
+            ["#ffffff", "velmoraG3Color"], ["#ffffff", "titleRedColor"], ["velmoraG1Color", "mainBackgroundColor"],
+            ["buttonTextColor", "dropDownBackColor"],
+            // The product bar and its upgrade button.
+            ["#ffffff", "productsBarBackgroundColor"], ["productsBarBackgroundColor", "productsSelectedBarBackgroundColor"],
+            ["#ffffff", "errorTextColor"],
+            // The tab bar: the selected tab, and the others over the bar's gradient.
+            ["tabsSelectedColorText", "menuItemTabSelBg"],
+            ["tabsColorText", ["#ffffff", "tabBarsBackground", "menuItemTabBg"]],
+            // The keyboards' key list and key tooltips.
+            ["velmoraG1Color", "secondaryBackgroundColor"], ["subtitleColor", "secondaryBackgroundColor"],
+            ["titleRedColor", "secondaryBackgroundColor"],
+            // The connect and splash screens, and a product tile's band on the connect screen.
+            ["velmoraG4Color", ["productsBarBackgroundColor", "connectAScreenBackGradient"]],
+            ["#ffffff", ["productsBarBackgroundColor", "connectAScreenBackGradient"]],
+            ["velmoraG4Color", ["productsBarBackgroundColor", "connectAScreenBackGradient",
+                                "connectADeviceRectBackgroudSelected", "subtitleColorConnectAScreen"]],
+            // A set-up guide's "quick start" card.
+            ["#9fa3a7", "#2a3844"]
+        ]
+
+        // WCAG's relative luminance and contrast ratio.
+        function luminance(c) {
+            const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        }
+        function contrast(a, b) {
+            const la = luminance(a), lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+        function over(top, below) {
+            const a = top.a
+            return Qt.rgba(top.r * a + below.r * (1 - a), top.g * a + below.g * (1 - a), top.b * a + below.b * (1 - a), 1)
+        }
+        // A gradient's colour at `t` (stops interpolated channel by channel, as drawn).
+        function gradientAt(gradient, t) {
+            const stops = []
+            for (let i = 0; i < gradient.stops.length; ++i)
+                stops.push(gradient.stops[i])
+            stops.sort((x, y) => x.position - y.position)
+            if (t <= stops[0].position)
+                return stops[0].color
+            for (let i = 1; i < stops.length; ++i) {
+                if (t <= stops[i].position) {
+                    const a = stops[i - 1], b = stops[i]
+                    const f = (t - a.position) / Math.max(1e-9, b.position - a.position)
+                    const mix = (x, y) => x + (y - x) * f
+                    return Qt.rgba(mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                                   mix(a.color.a, b.color.a))
+                }
+            }
+            return stops[stops.length - 1].color
+        }
+        // Every colour a stack of layers can show: a gradient at 21 places along it.
+        function shownColours(layers) {
+            let shown = [Qt.rgba(1, 1, 1, 1)]
+            for (const layer of [].concat(layers)) {
+                const value = String(layer).startsWith("#") ? Qt.color(layer) : VelmoraThemesManager[layer]
+                verify(value !== undefined && value !== null, "no colour " + layer)
+                const tops = value.stops !== undefined ? Array.from({ length: 21 }, (_, i) => gradientAt(value, i / 20))
+                                                       : [value]
+                const next = []
+                for (const below of shown)
+                    for (const top of tops)
+                        next.push(over(top, below))
+                shown = next
+            }
+            return shown
+        }
+        function colourOf(name) {
+            return String(name).startsWith("#") ? Qt.color(name) : VelmoraThemesManager[name]
+        }
+
+        function test_textContrast_data() {
+            return [{ tag: "Monochrome", index: 0 }, { tag: "Miracle Mist", index: 1 }]
+        }
+        // Body text's AA level, 4.5:1, for every text of either flavour on every background it is
+        // drawn on.
+        function test_textContrast(row) {
+            VelmoraThemesManager.currentThemeIndex = row.index
+            const failures = []
+            for (const [textName, background] of textPairs) {
+                const text = colourOf(textName)
+                verify(text !== undefined, "no colour " + textName)
+                for (const shown of shownColours(background)) {
+                    const ratio = contrast(over(text, shown), shown)
+                    if (ratio < 4.5) {
+                        failures.push(textName + " on " + JSON.stringify(background) + " (" + shown + "): "
+                                      + ratio.toFixed(2))
+                        break
+                    }
+                }
+            }
+            compare(failures, [])
+        }
+        // The theme switcher writes each flavour's name in white on its swatch.
+        function test_themeSwatchesCarryWhiteText() {
+            for (const swatch of VelmoraThemesManager.availableThemesColors) {
+                for (const stop of swatch.gradients)
+                    verify(contrast(Qt.color("#ffffff"), Qt.color(stop.color)) >= 4.5, stop.color)
+            }
+        }
+
         // Every picture the manager names is in the resources.
         function test_namedPicturesLoad() {
             const m = VelmoraThemesManager

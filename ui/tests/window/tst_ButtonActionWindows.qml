@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
@@ -584,6 +585,91 @@ TestCase {
         mouseClick(yes, yes.width / 2, yes.height / 2)
         compare(buttonWindow().visible, false)
         compare(storedButton(button).mainActionType, defaultAction)
+    }
+
+    // The window names the button it edits; its reset, named for that one button, stands at the
+    // other end of the panel from the close icon; both icons are the dark ones on the light panel.
+    function test_titleResetAndCloseAsShown() {
+        openButton(DeviceController.DrevanoVesker, DeviceButtonController.MouseButton_Copy)
+        const actionWindow = buttonWindow()
+        compare(child("windowTitle", actionWindow).text,
+                Strings.editedButtonTitle.arg(Strings.textAt(Strings.deviceButtonsNames, DeviceButtonController.MouseButton_Copy)))
+        compare(child("resetLabel", actionWindow).text, Strings.resetThisButtonLabel)
+        const panel = child("actionPanel", actionWindow)
+        const close = child("closeIcon", actionWindow)
+        const reset = child("resetIcon", actionWindow)
+        const resetRight = reset.mapToItem(panel, reset.width, 0).x
+        const closeLeft = close.mapToItem(panel, 0, 0).x
+        verify(closeLeft - resetRight >= 40, "reset and close " + (closeLeft - resetRight) + " apart")
+        compare(String(close.source), String(VelmoraThemesManager.closeIconBlack))
+        // A keyboard key is named by its caption.
+        openButton(DeviceController.TobrennaKeyboardFullLayout, DeviceButtonController.Keyboard_Custom1)
+        compare(child("windowTitle", buttonWindow()).text,
+                Strings.editedButtonTitle.arg(Strings.keyboardKeyName.arg("1")))
+    }
+
+    // A list taller than the panel shows its scroll bar, opens scrolled to the current row, and
+    // keeps one width whichever rows were in view.
+    function test_longListScrollsToTheCurrentRow_data() {
+        return [
+            { tag: "mouse, Run Macro", model: DeviceController.FerrandoLeft, button: DeviceButtonController.MouseButton_4,
+              row: DeviceButtonController.RunMacro, count: 25 },
+            { tag: "keyboard, Open Calculator", model: DeviceController.TobrennaKeyboardFullLayout,
+              button: DeviceButtonController.Keyboard_F2, row: DeviceButtonController.OpenCalculatorKbd, count: 63 }
+        ]
+    }
+    function test_longListScrollsToTheCurrentRow(data) {
+        window.height = 700
+        let button = openButton(data.model, data.button)
+        const list = child("actionList", buttonWindow())
+        const width = list.width
+        compare(list.count, data.count)
+        verify(list.contentHeight > list.height)
+        compare(child("actionScrollBar", buttonWindow()).policy, ScrollBar.AlwaysOn)
+        // The list is left at its top; the button's edit gets a row far down.
+        list.positionViewAtBeginning()
+        window.hideButtonsActionsWindow()
+        button.prepareForButtonEdit()
+        button.editActionType = data.row
+        window.showButtonsActionsWindow(button)
+        waitForRendering(list)
+        const row = child("actionRow" + data.row, list)
+        const top = row.mapToItem(list, 0, 0).y
+        verify(top >= 0 && top + row.height <= list.height, "the current row is out of view at " + top)
+        compare(list.width, width)
+        // Keys move through the list (over its separators) and choose.
+        verify(list.activeFocus)
+        compare(list.currentIndex, data.row)
+        keyClick(Qt.Key_Up)
+        verify(!list.isSeparator(list.currentIndex))
+        verify(list.currentIndex < data.row)
+    }
+
+    // Escape closes the button window and the step window over it, not a key field taking keys.
+    function test_escapeClosesTheActionWindows() {
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const actionWindow = buttonWindow()
+        keyClick(Qt.Key_Escape)
+        compare(actionWindow.visible, false)
+
+        // The custom panel's key field takes Escape as its key.
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        clickRow(buttonWindow(), DeviceButtonController.CustomAction)
+        clickPart(buttonWindow(), "keyRadio")
+        const panel = panelOf(buttonWindow())
+        clickInPanel(panel, child("keyInput", child("keyField", panel)))
+        keyClick(Qt.Key_Escape)
+        verify(buttonWindow().visible)
+        window.hideButtonsActionsWindow()
+
+        const group = macroGroup(DeviceController.FerrandoLeft, "Escape steps")
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const stepWindow = openStep(group)
+        keyClick(Qt.Key_Escape)
+        compare(stepWindow.visible, false)
+        verify(buttonWindow().visible)
+        keyClick(Qt.Key_Escape)
+        compare(buttonWindow().visible, false)
     }
 
     // --- Macro step windows ----------------------------------------------------------------------------

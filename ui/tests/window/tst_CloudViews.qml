@@ -110,6 +110,90 @@ TestCase {
         compare([box.yesText, box.noText], [Strings.yesLabel, Strings.noLabel])
     }
 
+    // Escape closes each pop-up window, as its close icon does; a window that opened from the
+    // keyboard gives the focus back.
+    function test_escapeClosesThePopUps_data() {
+        return [
+            { tag: "account", window: "loginWindow", open: () => window.openLoginWindow() },
+            { tag: "settings", window: "settingsWindow", open: () => window.openSettingsWindow() },
+            { tag: "language", window: "selectLanguageWindow", open: () => window.openLanguageSelectionWindow() },
+            { tag: "program configuration", window: "applicationContextWindow",
+              open: () => window.showAddNewAppConfigurationContextWindow() }
+        ]
+    }
+    function test_escapeClosesThePopUps(data) {
+        const popUp = child(data.window)
+        data.open()
+        verify(popUp.visible)
+        waitForRendering(window.contentItem)
+        keyClick(Qt.Key_Escape)
+        verify(!popUp.visible, data.tag + " still open")
+        verify(!window.isMenuOpenedOverImpl)
+    }
+
+    // The update check's box: Escape cancels the check, as its "Cancel" does.
+    function test_escapeCancelsTheUpdateCheck() {
+        const page = child("aboutPage")
+        const update = createTemporaryObject(updateComponent, testCase)
+        page.softwareUpdateController = update
+        page.checkForUpdates()
+        const box = child("alertBoxResetConfirmation")
+        verify(box.visible)
+        compare(child("button", box).btnText, Strings.cancelBtnLabel)
+        waitForRendering(window.contentItem)
+        keyClick(Qt.Key_Escape)
+        verify(!box.visible)
+        compare(update.calls, ["checkForSoftwareUpdates()", "abortSoftwareUpdate()"])
+    }
+
+    // The factory reset asks what it really does: every device's settings, the program profiles
+    // and the macros go. "No" keeps everything; the question's box is tall enough for its text.
+    function test_factoryResetSaysWhatItRemoves() {
+        child("pageView").contentItem.highlightMoveDuration = 0
+        window.appController.selectedTab = 4
+        tryCompare(child("pageView"), "currentIndex", 4)
+        const page = child("aboutPage")
+        waitForRendering(window.contentItem)
+        mouseClick(child("resetToFactoryButton", page))
+        const box = child("yesNoAlertBox")
+        verify(box.visible)
+        const question = box.questionText
+        verify(question.startsWith("Do you want to reset to default?"), question)
+        for (const word of ["all devices", "program profile", "macro"])
+            verify(question.indexOf(word) > 0, "the question names " + word)
+        const text = child("question", box)
+        const buttons = child("yesButton", box)
+        const textBottom = text.mapToItem(box, 0, Math.max(text.height, text.contentHeight)).y
+        verify(textBottom <= buttons.mapToItem(box, 0, 0).y - 10, "the question runs into its buttons")
+        compare(text.fontInfo.pixelSize, 19)
+        const before = executive.sentMessages(3).length
+        mouseClick(child("noButton", box))
+        verify(!box.visible)
+        compare(executive.sentMessages(3).length, before)
+        // The confirmation after a yes names the same things.
+        for (const word of ["all devices", "program profiles", "macros"])
+            verify(Strings.resetConfirmationText.indexOf(word) > 0, "the confirmation names " + word)
+    }
+
+    // A long question makes the yes/no box taller; its buttons stay below the text.
+    function test_longQuestionGrowsTheBox() {
+        const box = child("yesNoAlertBox")
+        let question = ""
+        for (let i = 0; i < 12; ++i)
+            question += "This question goes on and on so that it needs many lines in the box. "
+        window.showYesNoAlert(question, null, null)
+        verify(box.visible)
+        waitForRendering(window.contentItem)
+        // The written question (smaller when even the tallest box is too short) ends above the buttons.
+        const text = child("question", box)
+        const textBottom = text.mapToItem(box, 0, Math.max(text.height, text.contentHeight)).y
+        const buttonsTop = child("yesButton", box).mapToItem(box, 0, 0).y
+        window.hideYesNoAlert()
+        verify(!box.visible)
+        verify(textBottom <= buttonsTop - 10, "the question (to " + textBottom + ") runs into its buttons (from "
+                                              + buttonsTop + ")")
+    }
+
     // A firmware download's box shows the progress; its button hides the box and cancels nothing.
     function test_firmwareDownloadProgressWithoutCancel() {
         const page = child("aboutPage")

@@ -271,9 +271,63 @@ TestCase {
         compare(alertShown(), null)
         tryVerify(() => app().listMacroNames.indexOf("Fresh") >= 0, 3000, "Fresh is not listed")
         compare(app().listMacroNames, ["Fresh", "Taken"])
-        // The choice stays on the macro chosen before.
-        compare(panel.chosenName, "Taken")
-        compare(child("macroChooser", panel).displayText, "Taken")
+        // The new macro is the one chosen, ready for its groups.
+        tryCompare(panel, "chosenName", "Fresh")
+        compare(child("macroChooser", panel).displayText, "Fresh")
+        compare(panel.macroInWork.name, "Fresh")
+    }
+
+    // Rename and Delete wait for a macro to work on.
+    function test_renameAndDeleteNeedAMacro() {
+        compare(app().listMacroNames, [])
+        compare(child("renameMacroButton", panel).disabled, true)
+        compare(child("deleteMacroButton", panel).disabled, true)
+        addMacros(["Some"])
+        tryCompare(panel, "chosenName", "Some")
+        compare(child("renameMacroButton", panel).disabled, false)
+        compare(child("deleteMacroButton", panel).disabled, false)
+    }
+
+    // Deleting a macro that a button runs says so, and the executive learns at once that the macro
+    // is gone: the button no longer types it.
+    function test_deletingABoundMacroReachesTheExecutive() {
+        addMacros(["Bound", "Free"])
+        choose("Free")
+        press("deleteMacroButton")
+        compare(child("description", child("alertLoader").item).text, Strings.deleteMacroNameText.arg("Free"))
+        pressAlertButton(1)
+
+        button.prepareForButtonEdit()
+        button.editActionType = DeviceButtonController.RunMacro
+        button.setMacroToRun("Bound")
+        button.applyEditSettings(app().selectedAppContext)
+        tryCompare(currentButton(), "macroNameSelected", "Bound")
+        sentMacro("Bound")
+
+        choose("Bound")
+        press("deleteMacroButton")
+        compare(shownTitle(), Strings.deleteMacroText)
+        compare(child("description", child("alertLoader").item).text, Strings.deleteMacroInUseText.arg("Bound"))
+        const before = executive.sentMessages(3).length
+        pressAlertButton(0)
+        tryCompare(app(), "listMacroNames", ["Free"])
+        // One document, without the macro, and nothing sent for it afterwards.
+        tryVerify(() => executive.sentMessages(3).length > before, 3000, "no preferences sent")
+        compare(lastDocument().Macros.filter(macro => macro.Name === "Bound").length, 0)
+        currentButton().resetToDefault(app().selectedAppContext)
+    }
+
+    // Adding and renaming a macro reach the executive too.
+    function test_addAndRenameReachTheExecutive() {
+        let before = executive.sentMessages(3).length
+        addMacros(["Sent"])
+        tryVerify(() => executive.sentMessages(3).length > before, 3000, "the new macro was not sent")
+        sentMacro("Sent")
+        before = executive.sentMessages(3).length
+        app().renameMacro("Sent", "Renamed")
+        tryVerify(() => executive.sentMessages(3).length > before, 3000, "the rename was not sent")
+        sentMacro("Renamed")
+        tryCompare(app(), "listMacroNames", ["Renamed"])
     }
 
     function test_newMacroCancelled() {
@@ -369,8 +423,8 @@ TestCase {
         press("addGroupButton")
         tryCompare(macro.listMacroGroupControllers, "length", 2)
         waitForRendering(panel)
-        compare(child("title", groupRow(0)).text, "Group 0")
-        compare(child("title", groupRow(1)).text, "Group 1")
+        compare(child("title", groupRow(0)).text, "Group 1")
+        compare(child("title", groupRow(1)).text, "Group 2")
         compare(child("removeGroupButton", panel).disabled, true)
         compare(child("addActionButton", panel).disabled, true)
 
@@ -413,6 +467,19 @@ TestCase {
         tryCompare(macro.listMacroGroupControllers, "length", 1)
         compare(macro.listMacroGroupControllers[0], remaining)
         compare(panel.selectedGroup, null)
+    }
+
+    // "Add Action" on a folded group: the group unfolds and shows its new step.
+    function test_addActionUnfoldsTheGroup() {
+        const macro = macroWithGroups(2)
+        const group = macro.listMacroGroupControllers[0]
+        verify(!group.extended)
+        addStep(0, MacroGroupActionController.MacroAction_Copy)
+        tryCompare(panel.groups[0].listMacroGroupActionControllers, "length", 1)
+        verify(panel.groups[0].extended)
+        waitForRendering(panel)
+        verify(child("steps", groupRow(0)).visible)
+        compare(child("description", stepRow(0, 0)).text, "Copy ")
     }
 
     function test_dropOnOwnPlaceRequestsNoMove() {

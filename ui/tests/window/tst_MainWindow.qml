@@ -151,6 +151,34 @@ TestCase {
         compare(menu.controller, vesker.controller)
     }
 
+    // A connected mouse with a firmware update: its upgrade button, beside the hovered product,
+    // shows its text and stands right of the tab bar; the pointer on its way there across the tab
+    // bar keeps it.
+    function test_theUpgradeButtonIsReadableAndClearOfTheTabs() {
+        uncover()
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                         driver: 40, firmware: 0x0109 }])
+        executive.offerFirmware(0x3021, "1.11")
+        const vesker = productEntry(DeviceController.DrevanoVesker)
+        tryVerify(() => vesker.controller.firmwareUpdateAvailable, 3000, "no update offered")
+        mouseMove(vesker, vesker.width / 2, vesker.height / 2)
+        const button = child("firmwareUpgradeButton")
+        tryCompare(button, "visible", true)
+        const label = findChild(button, "label")
+        verify(label.contentWidth > 100, "the label is " + label.contentWidth + " wide")
+        verify(button.btnText.indexOf("1.11") > 0)
+        const tabBar = child("tabBar")
+        verify(button.x >= tabBar.x + tabBar.width, "the button at " + button.x + " covers the tab bar")
+        // Across the tab bar at the button's height: still shown once the hover is checked.
+        mouseMove(tabBar, tabBar.width / 2, button.y + button.height / 2)
+        window.clearHoverIfWeCanController()
+        verify(button.visible)
+        // Elsewhere on the tab bar: gone.
+        mouseMove(tabBar, tabBar.width / 2, button.y + button.height + 80)
+        window.clearHoverIfWeCanController()
+        compare(button.visible, false)
+    }
+
     function test_theProgramFollowsTheApplicationTab() {
         uncover()
         const tabs = child("tabList")
@@ -168,6 +196,38 @@ TestCase {
         compare(window.appController.selectedAppContext, "Editor")
         mouseClick(child("tab3"))
         compare(window.appController.selectedAppContext, "")
+    }
+
+    // A change of language keeps the tab shown (the tab names are read again, the tabs stay).
+    function test_aLanguageChangeKeepsTheTab() {
+        uncover()
+        mouseClick(child("tab3"))
+        compare(child("tabList").currentIndex, 3)
+        const language = child("selectLanguageWindow")
+        for (const row of [LocalizationController.German, LocalizationController.English]) {
+            window.openLanguageSelectionWindow()
+            waitForRendering(window.contentItem)
+            mouseClick(findChild(language, "languageRow" + row))
+            compare(language.visible, false)
+            compare(child("tabList").currentIndex, 3, "language row " + row)
+            compare(child("pageView").currentIndex, 3, "language row " + row)
+        }
+    }
+
+    // The tabs take the keyboard: the arrows move between them, a frame shows the focused tab.
+    function test_theTabsMoveWithTheArrowKeys() {
+        uncover()
+        const tabs = child("tabList")
+        tabs.forceActiveFocus()
+        compare(tabs.currentIndex, 1)
+        keyClick(Qt.Key_Down)
+        compare(tabs.currentIndex, 2)
+        compare(child("pageView").currentIndex, 2)
+        verify(findChild(child("tab2"), "focusFrame").visible)
+        verify(!findChild(child("tab1"), "focusFrame").visible)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        compare(tabs.currentIndex, 0)
     }
 
     function test_questionsAreAnsweredInOrder() {

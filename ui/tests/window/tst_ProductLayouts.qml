@@ -92,6 +92,81 @@ TestCase {
         }
     }
 
+    // The texts of a layout's shown tips and its reset button, in the layout's coordinates.
+    function tipRects(layout) {
+        const rects = []
+        for (const row of layout.buttons) {
+            const buttonRow = child("button_" + row.button, layout)
+            for (const name of ["tip", "wheelTip"]) {
+                const tip = findChild(buttonRow, name)
+                if (tip === null || !tip.visible)
+                    continue
+                const text = child("tipText", tip)
+                const r = text.mapToItem(layout, 0, 0, text.width, text.height)
+                rects.push({ name: "button " + row.button + " " + name, x: r.x, y: r.y, width: r.width, height: r.height })
+            }
+        }
+        return rects
+    }
+    function intersect(a, b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
+    }
+    function tipOverlaps(layout) {
+        const rects = tipRects(layout)
+        const reset = child("resetToDefaultButton", layout)
+        const resetRect = reset.mapToItem(layout, 0, 0, reset.width, reset.height)
+        const found = []
+        for (let i = 0; i < rects.length; ++i) {
+            for (let j = i + 1; j < rects.length; ++j) {
+                if (intersect(rects[i], rects[j]))
+                    found.push(rects[i].name + " / " + rects[j].name)
+            }
+            if (intersect(rects[i], resetRect))
+                found.push(rects[i].name + " / reset button")
+        }
+        return found
+    }
+
+    // No two tips of a layout overlap, nor a tip and the reset button, at the window's default and
+    // smallest sizes.
+    function test_tipsDoNotOverlap_data() {
+        const rows = []
+        for (const size of [{ name: "default", width: 1200, height: 700 }, { name: "smallest", width: 853, height: 498 }]) {
+            for (const layout of test_eachButtonOpensItsWindow_data())
+                rows.push({ tag: layout.tag + " " + size.name, model: layout.model, width: size.width, height: size.height })
+        }
+        return rows
+    }
+    function test_tipsDoNotOverlap(data) {
+        window.width = data.width
+        window.height = data.height
+        const layout = showLayout(data.model)
+        // The tips are spread on a later turn of the event loop than the layout's.
+        for (let turn = 0; turn < 40 && tipOverlaps(layout).length > 0; ++turn)
+            wait(50)
+        compare(tipOverlaps(layout), [])
+        // Every tip still stands inside the layout.
+        for (const rect of tipRects(layout)) {
+            verify(rect.x >= 0 && rect.x + rect.width <= layout.width + 1, rect.name + " across a side")
+            verify(rect.y >= 0 && rect.y + rect.height <= layout.height + 1, rect.name + " above or below")
+        }
+    }
+
+    // A hovered button shows its overlay and "Click to edit" over the product's picture.
+    function test_hoveredButtonShowsOverThePicture() {
+        const layout = showLayout(DeviceController.DrevanoVesker)
+        const row = child("button_" + DeviceButtonController.MouseButton_1, layout)
+        const area = child("area", row).item
+        mouseMove(area, area.width / 2, area.height / 2)
+        tryCompare(child("tip", row), "selected", true)
+        compare(child("overlay", row).opacity, 1)
+        // The buttons, their overlays included, lie above the product's pictures.
+        verify(child("buttonsLayer", layout).z > child("buttonsPicture", layout).z)
+        verify(child("buttonsLayer", layout).z > child("barPicture", layout).z)
+        const editText = child("clickToEdit", row)
+        verify(editText.visible)
+    }
+
     // The scroll wheel's tip opens the wheel's window from its own text.
     function test_wheelTipOpensTheWheel() {
         const layout = showLayout(DeviceController.DrevanoVesker)

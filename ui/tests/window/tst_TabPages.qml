@@ -128,6 +128,54 @@ TestCase {
         compare(sent[sent.length - 1].command.slice(0, 3), [4, 1, levels - 1])
     }
 
+    // A chosen level shows at once, marked as waiting for the device, until the device reports it;
+    // a level the device never reports goes back to the reported one, and the page says so.
+    function test_dpiChoiceWaitsForTheDevice() {
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                         uuid: "dpi-mouse", dpi: 1 }])
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(0)
+        tryCompare(child("dpiRow"), "visible", true)
+        const content = child("motionLoader").item
+        const slider = child("dpiSlider")
+        const state = child("dpiState")
+        compare(state.visible, false)
+        slider.toolTipClick(3)
+        compare(slider.sliderVal, 3)
+        verify(slider.pending)
+        compare(state.text, Strings.dpiPendingLabel)
+        // The same device, its new level reported (the list of devices does not change).
+        executive.report([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                            uuid: "dpi-mouse", dpi: 3 }])
+        tryCompare(slider, "pending", false)
+        compare(slider.sliderVal, 3)
+        compare(state.visible, false)
+
+        content.dpiConfirmTimeout = 50
+        slider.toolTipClick(5)
+        verify(slider.pending)
+        tryCompare(slider, "pending", false)
+        compare(slider.sliderVal, 3)
+        compare(state.text, Strings.dpiNotConfirmedLabel)
+    }
+
+    // The DPI slider's tooltip stands clear of the acceleration slider above it.
+    function test_dpiTooltipClearsTheRowAbove() {
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                         uuid: "dpi-mouse", dpi: 1 }])
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(0)
+        tryCompare(child("dpiRow"), "visible", true)
+        const page = child("motionLoader").item
+        waitForRendering(page)
+        const tip = child("toolTip", child("dpiSlider"))
+        const acceleration = child("accelerationSlider")
+        const tipTop = tip.mapToItem(page, 0, 0).y
+        const accelerationBottom = acceleration.mapToItem(page, 0, acceleration.height).y
+        verify(tipTop >= accelerationBottom, "the tooltip at " + tipTop + " lies on the slider above, down to "
+                                             + accelerationBottom)
+    }
+
     function test_typedSensitivityIsClamped() {
         const device = connectedMouse()
         child("sensitivitySlider").commitInput("150")
@@ -218,7 +266,12 @@ TestCase {
         verify(child("configNameError", dialog).visible)
         verify(child("configPathError", dialog).visible)
 
+        // A path that names no program yet is allowed; a note says so, and not for a real file.
         name.inputText = "Fresh"
+        path.inputText = "/opt/fresh/bin/fresh"
+        verify(child("configPathNote", dialog).visible)
+        path.inputText = decodeURIComponent(String(Qt.resolvedUrl("tst_TabPages.qml")).replace(/^file:\/\//, ""))
+        compare(child("configPathNote", dialog).visible, false)
         path.inputText = "/opt/fresh/bin/fresh"
         mouseClick(child("applyButton", dialog))
         compare(dialog.visible, false)

@@ -135,7 +135,7 @@ Title of the motion tab</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="67"/>
-        <location filename="../Strings.qml" line="963"/>
+        <location filename="../Strings.qml" line="969"/>
         <source>Buttons &amp; Wheel</source>
         <extracomment>Title of the buttons tab</extracomment>
         <translation>Botões e roda</translation>
@@ -148,14 +148,7 @@ Title of the motion tab</extracomment>
     <message>
         <location filename="../Strings.qml" line="69"/>
         <source>Set up</source>
-        <extracomment>Title of the set-up tab</extracomment>
         <translation>Configuração</translation>
-    </message>
-    <message>
-        <location filename="../Strings.qml" line="979"/>
-        <source>SET UP</source>
-        <extracomment>Title of the set-up tab</extracomment>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../Strings.qml" line="70"/>
@@ -189,15 +182,15 @@ Title of the motion tab</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="83"/>
+        <location filename="../Strings.qml" line="85"/>
         <source>Click a button to choose its action in all applications.</source>
-        <extracomment>Description of the buttons tab</extracomment>
+        <extracomment>Description of the buttons tab of the touchpad</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="85"/>
+        <location filename="../Strings.qml" line="83"/>
         <source>Click a button to choose its action in all applications. Keep a primary click on one of the buttons.</source>
-        <extracomment>Description of the buttons tab with a warning</extracomment>
+        <extracomment>Description of the buttons tab of a mouse, with the warning that one button must keep a primary click</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -633,7 +626,7 @@ Actions of a macro step on a keyboard, custom actions included</extracomment>
         <location filename="../Strings.qml" line="522"/>
         <location filename="../Strings.qml" line="583"/>
         <location filename="../Strings.qml" line="643"/>
-        <location filename="../Strings.qml" line="1037"/>
+        <location filename="../Strings.qml" line="1047"/>
         <source>Save</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
@@ -757,8 +750,8 @@ Browser key names</extracomment>
         <location filename="../Strings.qml" line="467"/>
         <location filename="../Strings.qml" line="535"/>
         <location filename="../Strings.qml" line="862"/>
-        <location filename="../Strings.qml" line="961"/>
-        <location filename="../Strings.qml" line="1033"/>
+        <location filename="../Strings.qml" line="967"/>
+        <location filename="../Strings.qml" line="1043"/>
         <source>Delete</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
@@ -1772,7 +1765,7 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="937"/>
-        <location filename="../Strings.qml" line="969"/>
+        <location filename="../Strings.qml" line="975"/>
         <source>Scroll</source>
         <extracomment>Title of the scroll settings</extracomment>
         <translation type="unfinished"></translation>
@@ -1808,231 +1801,285 @@ Modifier keys</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="951"/>
+        <source>Reset this button</source>
+        <extracomment>Button of a button&apos;s action window: gives that one button its default action back</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="953"/>
+        <source>Action of %1</source>
+        <extracomment>Title of a button&apos;s action window; %1 is the button&apos;s or the key&apos;s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="955"/>
+        <source>key %1</source>
+        <extracomment>A keyboard key in a window&apos;s title; %1 is the key&apos;s caption (F1, 1)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="957"/>
         <source>Provide feedback to Velmora</source>
         <extracomment>Link that writes a mail to the maker</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="953"/>
+        <location filename="../Strings.qml" line="959"/>
         <source>We are here to help!</source>
         <extracomment>Title of the support box</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="955"/>
+        <location filename="../Strings.qml" line="961"/>
         <source>Visit our website for more information about your favourite device!</source>
         <extracomment>Link</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="957"/>
+        <location filename="../Strings.qml" line="963"/>
         <source>Application Specific</source>
         <extracomment>Title of the application specific tab</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="959"/>
-        <location filename="../Strings.qml" line="1023"/>
+        <location filename="../Strings.qml" line="965"/>
+        <location filename="../Strings.qml" line="1029"/>
         <source>New</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="965"/>
+        <location filename="../Strings.qml" line="971"/>
         <source>Buttons</source>
         <extracomment>Title of the buttons tab of a device without a wheel</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="967"/>
+        <location filename="../Strings.qml" line="973"/>
         <source>Keys</source>
         <extracomment>Title of the keys tab</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="971"/>
+        <location filename="../Strings.qml" line="977"/>
         <source>Set how far one step of the wheel scrolls.</source>
         <extracomment>Description of the scroll speed</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="973"/>
+        <location filename="../Strings.qml" line="979"/>
         <source>Scroll Speed</source>
         <extracomment>Slider label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="975"/>
+        <location filename="../Strings.qml" line="981"/>
         <source>Invert scroll direction</source>
         <extracomment>Check box</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="977"/>
+        <location filename="../Strings.qml" line="983"/>
         <source>Are you sure you want to reset? You won&apos;t be able to get this back!</source>
         <extracomment>Question before a factory reset</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="981"/>
+        <location filename="../Strings.qml" line="985"/>
+        <source>Set Up</source>
+        <extracomment>Title of the set-up tab</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="987"/>
         <source>Watch the videos to learn about:</source>
         <extracomment>Description of the set-up tab</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="983"/>
+        <location filename="../Strings.qml" line="989"/>
         <source>Watch the new set up videos online!</source>
         <extracomment>Set-up instructions</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="985"/>
+        <location filename="../Strings.qml" line="991"/>
         <source>Setting up your Ferrando</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="987"/>
+        <location filename="../Strings.qml" line="993"/>
         <source>Setting up your Velmora Mouse</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="989"/>
+        <location filename="../Strings.qml" line="995"/>
         <source>Setting up your Drevano Kelvo</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="991"/>
+        <location filename="../Strings.qml" line="997"/>
         <source>Setting up your Skelvano Kelvo</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="993"/>
+        <location filename="../Strings.qml" line="999"/>
         <source>Setting up your Drevano VESKER</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="995"/>
+        <location filename="../Strings.qml" line="1001"/>
         <source>Setting up your Halvern Full-Size keyboard</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="997"/>
+        <location filename="../Strings.qml" line="1003"/>
         <source>Setting up your wired Halvern Mid-Size keyboard</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="999"/>
+        <location filename="../Strings.qml" line="1005"/>
         <source>Setting up your wireless Halvern Mid-Size keyboard</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1001"/>
+        <location filename="../Strings.qml" line="1007"/>
         <source>Setting up your wired Velmora Touch</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1003"/>
+        <location filename="../Strings.qml" line="1009"/>
         <source>Setting up your wireless Velmora Touch</source>
         <extracomment>Title of a set-up video</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1005"/>
+        <location filename="../Strings.qml" line="1011"/>
         <source>Quick start guide for the Velmora Mouse</source>
         <extracomment>Link to a guide</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1007"/>
+        <location filename="../Strings.qml" line="1013"/>
         <source>Quick start guide for the Drevano mice</source>
         <extracomment>Link to a guide</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1019"/>
+        <location filename="../Strings.qml" line="1025"/>
         <source>Run Macro / Key Composer</source>
         <extracomment>Title of the macro window</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1021"/>
+        <location filename="../Strings.qml" line="1027"/>
         <source>Macro selection</source>
         <extracomment>Label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1025"/>
+        <location filename="../Strings.qml" line="1031"/>
         <source>Write a name for the macro</source>
         <extracomment>Title of the box asking for a macro name</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1027"/>
+        <location filename="../Strings.qml" line="1033"/>
         <source>Are you sure you want to delete this macro?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1029"/>
+        <location filename="../Strings.qml" line="1035"/>
+        <source>Macro &quot;%1&quot;</source>
+        <extracomment>Under the question of a macro&apos;s deletion; %1 is the macro&apos;s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="1037"/>
+        <source>A button runs the macro &quot;%1&quot;: after the deletion that button does nothing.</source>
+        <extracomment>Under the question of a macro&apos;s deletion when a button runs the macro; %1 is the macro&apos;s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="1039"/>
         <source>Macro name already exists</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1031"/>
+        <location filename="../Strings.qml" line="1041"/>
         <source>Rename</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1035"/>
+        <location filename="../Strings.qml" line="1045"/>
         <source>Action Sequence</source>
         <extracomment>Title of a macro&apos;s steps</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1039"/>
+        <location filename="../Strings.qml" line="1049"/>
         <source>Add Group</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1041"/>
+        <location filename="../Strings.qml" line="1051"/>
         <source>Remove Group</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1043"/>
+        <location filename="../Strings.qml" line="1053"/>
         <source>Add Action</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1045"/>
+        <location filename="../Strings.qml" line="1055"/>
         <source>Remove Action</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1047"/>
+        <location filename="../Strings.qml" line="1057"/>
         <source>Click to edit</source>
         <extracomment>Shown over a button of the product picture</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1050"/>
+        <location filename="../Strings.qml" line="1060"/>
         <source>Choose Language</source>
-        <extracomment>Language chooser: a title, an empty row, then each language</extracomment>
+        <extracomment>Language chooser: a title, an empty row, then each language&apos;s name in the current language</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="1104"/>
+        <source>Do you want to reset to default?&lt;br&gt;The settings of all devices, every program profile and every macro will be removed.</source>
+        <extracomment>Question of the factory reset, which clears the whole configuration</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="1110"/>
+        <source>Do you want to delete &quot;%1&quot; configuration?</source>
+        <extracomment>Question; %1 is the program configuration&apos;s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="1129"/>
+        <source>Reset to factory settings complete!&lt;br&gt;The settings of all devices, the program profiles and the macros were removed.</source>
+        <extracomment>Message after a factory reset</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2041,334 +2088,322 @@ Modifier keys</extracomment>
         <translation></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1052"/>
+        <location filename="../Strings.qml" line="1062"/>
         <source>English</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1053"/>
+        <location filename="../Strings.qml" line="1063"/>
         <source>French</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1054"/>
+        <location filename="../Strings.qml" line="1064"/>
         <source>German</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1055"/>
+        <location filename="../Strings.qml" line="1065"/>
         <source>Italian</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1056"/>
+        <location filename="../Strings.qml" line="1066"/>
         <source>Japanese</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1057"/>
+        <location filename="../Strings.qml" line="1067"/>
         <source>Dutch</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1058"/>
+        <location filename="../Strings.qml" line="1068"/>
         <source>Portuguese</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1059"/>
+        <location filename="../Strings.qml" line="1069"/>
         <source>Spanish</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1060"/>
+        <location filename="../Strings.qml" line="1070"/>
         <source>Norwegian</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1061"/>
+        <location filename="../Strings.qml" line="1071"/>
         <source>Swedish</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1062"/>
+        <location filename="../Strings.qml" line="1072"/>
         <source>Finnish</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1063"/>
+        <location filename="../Strings.qml" line="1073"/>
         <source>Danish</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1066"/>
+        <location filename="../Strings.qml" line="1082"/>
         <source>Click to Edit</source>
         <extracomment>Shown on a hovered key row</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1068"/>
+        <location filename="../Strings.qml" line="1084"/>
         <source>Edit</source>
         <extracomment>Shown on a key row</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1070"/>
+        <location filename="../Strings.qml" line="1086"/>
+        <source>No program is at this path yet. It is kept and runs once the program is installed there.</source>
+        <extracomment>Under a program path that names no program on this computer</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="1088"/>
         <source>Choose an application</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1072"/>
+        <location filename="../Strings.qml" line="1090"/>
         <source>Configuration details</source>
         <extracomment>Title</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1074"/>
+        <location filename="../Strings.qml" line="1092"/>
         <source>A configuration with this name already exists.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1076"/>
+        <location filename="../Strings.qml" line="1094"/>
         <source>A configuration for this application already exists.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1078"/>
+        <location filename="../Strings.qml" line="1096"/>
         <source>Configuration name</source>
         <extracomment>Field label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1080"/>
+        <location filename="../Strings.qml" line="1098"/>
         <source>Application</source>
         <extracomment>Field label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1082"/>
+        <location filename="../Strings.qml" line="1100"/>
         <source>Yes</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1084"/>
+        <location filename="../Strings.qml" line="1102"/>
         <source>No</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1086"/>
-        <source>Do you want to reset every button of this device to its default action?</source>
-        <extracomment>Question</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../Strings.qml" line="1088"/>
+        <location filename="../Strings.qml" line="1106"/>
         <source>Do you want to reset to default &quot;%1&quot; configuration for %2?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1090"/>
+        <location filename="../Strings.qml" line="1108"/>
         <source>DEFAULT</source>
         <extracomment>Name of the configuration for all applications</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1092"/>
-        <source>Do you want to delete this configuration?</source>
-        <extracomment>Question</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../Strings.qml" line="1094"/>
+        <location filename="../Strings.qml" line="1112"/>
         <source>End of Bar Detection</source>
         <extracomment>Title of the cursor drift setting</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1096"/>
+        <location filename="../Strings.qml" line="1114"/>
         <source>Choose how the cursor keeps moving when your finger reaches the end of the rolling bar.</source>
         <extracomment>Explanation of the cursor drift setting</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1098"/>
+        <location filename="../Strings.qml" line="1116"/>
         <source>Cursor Drift</source>
         <extracomment>Slider label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1101"/>
+        <location filename="../Strings.qml" line="1119"/>
         <source>Download updates without asking</source>
         <extracomment>Check box</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1103"/>
+        <location filename="../Strings.qml" line="1121"/>
         <source>Install updates without asking</source>
         <extracomment>Check box</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1105"/>
+        <location filename="../Strings.qml" line="1123"/>
         <source>Keep my configuration in sync with my account</source>
         <extracomment>Check box</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1107"/>
+        <location filename="../Strings.qml" line="1125"/>
         <source>Check for updates automatically</source>
         <extracomment>Check box</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1109"/>
+        <location filename="../Strings.qml" line="1127"/>
         <source>Check for updates every (hours)</source>
         <extracomment>Field label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1111"/>
-        <source>Device reset to factory settings complete!</source>
-        <extracomment>Message after a factory reset</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../Strings.qml" line="1113"/>
+        <location filename="../Strings.qml" line="1131"/>
         <source>Ok</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1115"/>
+        <location filename="../Strings.qml" line="1133"/>
         <source>Welcome back, </source>
         <extracomment>Greeting before the user&apos;s name</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1117"/>
-        <location filename="../Strings.qml" line="1123"/>
+        <location filename="../Strings.qml" line="1135"/>
+        <location filename="../Strings.qml" line="1141"/>
         <source>Email</source>
         <extracomment>Field label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1119"/>
+        <location filename="../Strings.qml" line="1137"/>
         <source>Account information</source>
         <extracomment>Title</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1121"/>
+        <location filename="../Strings.qml" line="1139"/>
         <source>Username</source>
         <extracomment>Field label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1125"/>
+        <location filename="../Strings.qml" line="1143"/>
         <source>First name</source>
         <extracomment>Field label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1127"/>
+        <location filename="../Strings.qml" line="1145"/>
         <source>Last name</source>
         <extracomment>Field label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1129"/>
+        <location filename="../Strings.qml" line="1147"/>
         <source>Forgot password?</source>
         <extracomment>Link</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1131"/>
+        <location filename="../Strings.qml" line="1149"/>
         <source>Sync configuration</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1133"/>
+        <location filename="../Strings.qml" line="1151"/>
         <source>Delete account</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1135"/>
+        <location filename="../Strings.qml" line="1153"/>
         <source>Your Velmora Labs account will be deleted permanently.&lt;br&gt;Are you sure you want to delete your account?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1137"/>
+        <location filename="../Strings.qml" line="1155"/>
         <source>Sign in</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1139"/>
+        <location filename="../Strings.qml" line="1157"/>
         <source>Sign out</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1141"/>
+        <location filename="../Strings.qml" line="1159"/>
         <source>or sign in with</source>
         <extracomment>Label before the other sign-in services</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1143"/>
+        <location filename="../Strings.qml" line="1161"/>
         <source>Microsoft</source>
         <extracomment>Sign-in service</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1145"/>
+        <location filename="../Strings.qml" line="1163"/>
         <source>Google</source>
         <extracomment>Sign-in service</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1147"/>
+        <location filename="../Strings.qml" line="1165"/>
         <source>Create a new account</source>
         <extracomment>Link</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1149"/>
+        <location filename="../Strings.qml" line="1167"/>
         <source>The application&apos;s configuration was deleted.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1151"/>
+        <location filename="../Strings.qml" line="1169"/>
         <source>Device configuration reset to factory settings complete!</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1153"/>
+        <location filename="../Strings.qml" line="1171"/>
         <source>Select a program</source>
         <extracomment>Title of the program chooser</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1155"/>
+        <location filename="../Strings.qml" line="1173"/>
         <source>This configuration has no primary click assigned to any button. This would prevent the device to operate correctly in your system.
 Do you wish to proceed?</source>
         <extracomment>Warning before saving a configuration without a primary click</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1158"/>
-        <location filename="../Strings.qml" line="1179"/>
+        <location filename="../Strings.qml" line="1176"/>
+        <location filename="../Strings.qml" line="1197"/>
         <source>F1</source>
         <extracomment>Key captions of the full-size keyboard
 ----------
@@ -2376,466 +2411,478 @@ Key captions of the mid-size keyboard</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1159"/>
-        <location filename="../Strings.qml" line="1180"/>
+        <location filename="../Strings.qml" line="1177"/>
+        <location filename="../Strings.qml" line="1198"/>
         <source>F2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1160"/>
-        <location filename="../Strings.qml" line="1181"/>
+        <location filename="../Strings.qml" line="1178"/>
+        <location filename="../Strings.qml" line="1199"/>
         <source>F3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1161"/>
-        <location filename="../Strings.qml" line="1182"/>
+        <location filename="../Strings.qml" line="1179"/>
+        <location filename="../Strings.qml" line="1200"/>
         <source>F4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1162"/>
-        <location filename="../Strings.qml" line="1183"/>
+        <location filename="../Strings.qml" line="1180"/>
+        <location filename="../Strings.qml" line="1201"/>
         <source>F5</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1163"/>
-        <location filename="../Strings.qml" line="1184"/>
+        <location filename="../Strings.qml" line="1181"/>
+        <location filename="../Strings.qml" line="1202"/>
         <source>F6</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1164"/>
-        <location filename="../Strings.qml" line="1185"/>
+        <location filename="../Strings.qml" line="1182"/>
+        <location filename="../Strings.qml" line="1203"/>
         <source>F7</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1165"/>
-        <location filename="../Strings.qml" line="1186"/>
+        <location filename="../Strings.qml" line="1183"/>
+        <location filename="../Strings.qml" line="1204"/>
         <source>F8</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1166"/>
-        <location filename="../Strings.qml" line="1187"/>
+        <location filename="../Strings.qml" line="1184"/>
+        <location filename="../Strings.qml" line="1205"/>
         <source>F9</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1167"/>
-        <location filename="../Strings.qml" line="1188"/>
+        <location filename="../Strings.qml" line="1185"/>
+        <location filename="../Strings.qml" line="1206"/>
         <source>F10</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1168"/>
-        <location filename="../Strings.qml" line="1189"/>
+        <location filename="../Strings.qml" line="1186"/>
+        <location filename="../Strings.qml" line="1207"/>
         <source>F11</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1169"/>
-        <location filename="../Strings.qml" line="1190"/>
+        <location filename="../Strings.qml" line="1187"/>
+        <location filename="../Strings.qml" line="1208"/>
         <source>F12</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1170"/>
-        <location filename="../Strings.qml" line="1191"/>
+        <location filename="../Strings.qml" line="1188"/>
+        <location filename="../Strings.qml" line="1209"/>
         <source>1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1171"/>
-        <location filename="../Strings.qml" line="1192"/>
+        <location filename="../Strings.qml" line="1189"/>
+        <location filename="../Strings.qml" line="1210"/>
         <source>2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1172"/>
-        <location filename="../Strings.qml" line="1193"/>
+        <location filename="../Strings.qml" line="1190"/>
+        <location filename="../Strings.qml" line="1211"/>
         <source>3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1173"/>
-        <location filename="../Strings.qml" line="1194"/>
+        <location filename="../Strings.qml" line="1191"/>
+        <location filename="../Strings.qml" line="1212"/>
         <source>4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1174"/>
-        <location filename="../Strings.qml" line="1195"/>
+        <location filename="../Strings.qml" line="1192"/>
+        <location filename="../Strings.qml" line="1213"/>
         <source>5</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1175"/>
+        <location filename="../Strings.qml" line="1193"/>
         <source>6</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1198"/>
+        <location filename="../Strings.qml" line="1216"/>
         <source>Update firmware</source>
         <extracomment>Title</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1200"/>
+        <location filename="../Strings.qml" line="1218"/>
         <source>Automatic firmware update</source>
         <extracomment>Option</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1202"/>
+        <location filename="../Strings.qml" line="1220"/>
         <source>Manual firmware update</source>
         <extracomment>Option</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1204"/>
+        <location filename="../Strings.qml" line="1222"/>
         <source>Select the firmware update file</source>
         <extracomment>Label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1206"/>
+        <location filename="../Strings.qml" line="1224"/>
         <source>Please choose firmware file</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1208"/>
+        <location filename="../Strings.qml" line="1226"/>
         <source>Start Update</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1210"/>
+        <location filename="../Strings.qml" line="1228"/>
         <source>Check for notifications every (minutes)</source>
         <extracomment>Field label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1219"/>
+        <location filename="../Strings.qml" line="1237"/>
         <source>Check for updates</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1221"/>
+        <location filename="../Strings.qml" line="1239"/>
         <source>Checking for updates...</source>
         <extracomment>Progress</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1223"/>
+        <location filename="../Strings.qml" line="1241"/>
         <source>Checking for updates took too long. Please try again later.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1225"/>
+        <location filename="../Strings.qml" line="1243"/>
         <source>The update check failed.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1227"/>
+        <location filename="../Strings.qml" line="1245"/>
         <source>A new software version is available.&lt;br&gt;Do you want to download it?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1229"/>
+        <location filename="../Strings.qml" line="1247"/>
         <source>Downloading the software update...</source>
         <extracomment>Progress</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1231"/>
+        <location filename="../Strings.qml" line="1249"/>
         <source>The software update was canceled.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1233"/>
+        <location filename="../Strings.qml" line="1251"/>
         <source>Your local config is different than your cloud config. Last sync data: Date: %1, Config Version: %2.
 Which config version do you want to keep?</source>
         <extracomment>Question; %1 is the date, %2 the configuration version</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1235"/>
+        <location filename="../Strings.qml" line="1253"/>
         <source>Get Cloud Config</source>
         <extracomment>Answer</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1237"/>
+        <location filename="../Strings.qml" line="1255"/>
         <source>Keep Local Config&lt;br&gt;and update Cloud</source>
         <extracomment>Answer</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1239"/>
+        <location filename="../Strings.qml" line="1257"/>
         <source>Do you want to upload your configuration to the cloud?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1241"/>
+        <location filename="../Strings.qml" line="1259"/>
         <source>The configuration in the cloud was reset to default. Do you want to reset your local configuration too?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1243"/>
+        <location filename="../Strings.qml" line="1261"/>
         <source>The configuration in the cloud cannot be read. Do you want to replace it with your local configuration?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1245"/>
+        <location filename="../Strings.qml" line="1263"/>
         <source>Your local configuration cannot be read. Do you want to replace it with the configuration in the cloud?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1247"/>
+        <location filename="../Strings.qml" line="1265"/>
         <source>Downloading the configuration from the cloud...</source>
         <extracomment>Progress</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1249"/>
+        <location filename="../Strings.qml" line="1267"/>
         <source>The configuration download was canceled.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1251"/>
+        <location filename="../Strings.qml" line="1269"/>
         <source>Uploading the configuration to the cloud...</source>
         <extracomment>Progress</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1253"/>
+        <location filename="../Strings.qml" line="1271"/>
         <source>The configuration upload was canceled.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1255"/>
+        <location filename="../Strings.qml" line="1273"/>
         <source>The configuration was reset.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1257"/>
+        <location filename="../Strings.qml" line="1275"/>
         <source>The configuration sync failed.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1259"/>
+        <location filename="../Strings.qml" line="1277"/>
         <source>The configuration upload failed.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1261"/>
+        <location filename="../Strings.qml" line="1279"/>
         <source>The configuration download failed.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1263"/>
+        <location filename="../Strings.qml" line="1281"/>
         <source>Settings synced!</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1265"/>
+        <location filename="../Strings.qml" line="1283"/>
         <source>The new software version is downloaded and ready to be installed!&lt;br&gt;Do you want to install it?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1267"/>
+        <location filename="../Strings.qml" line="1285"/>
         <source>Your software is up to date.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1269"/>
+        <location filename="../Strings.qml" line="1287"/>
         <source>DPI Level</source>
         <extracomment>Slider label</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1271"/>
+        <location filename="../Strings.qml" line="1289"/>
+        <source>Waiting for the device to confirm the new level...</source>
+        <extracomment>Under the DPI slider while the device has not yet confirmed the chosen level</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="1291"/>
+        <source>The device did not confirm the new level; it keeps the level shown.</source>
+        <extracomment>Under the DPI slider when the device did not confirm the chosen level</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../Strings.qml" line="1293"/>
         <source>A new firmware version is available for your device.&lt;br&gt;Do you want to download it?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1273"/>
+        <location filename="../Strings.qml" line="1295"/>
         <source>Downloading the firmware update...</source>
         <extracomment>Progress</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1275"/>
+        <location filename="../Strings.qml" line="1297"/>
         <source>The firmware download was canceled.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1277"/>
+        <location filename="../Strings.qml" line="1299"/>
         <source>The firmware download failed.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1279"/>
+        <location filename="../Strings.qml" line="1301"/>
         <source>New firmware version is downloaded and ready to be installed!&lt;br&gt;Do you want to install it?&lt;br&gt;(You can rollback your device firmware on anytime using manual firmware update)</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1281"/>
+        <location filename="../Strings.qml" line="1303"/>
         <source>No device that can take a firmware update was found.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1283"/>
+        <location filename="../Strings.qml" line="1305"/>
         <source>Connect only one device to update its firmware.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1285"/>
+        <location filename="../Strings.qml" line="1307"/>
         <source>Connect the device over the wire to update its firmware.</source>
         <extracomment>Error</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1287"/>
+        <location filename="../Strings.qml" line="1309"/>
         <source>Your Velmora Labs Software has been updated.&lt;br&gt;Please restart your computer to complete the software update process.</source>
         <extracomment>Message</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1289"/>
+        <location filename="../Strings.qml" line="1311"/>
         <source>Restart now</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1291"/>
+        <location filename="../Strings.qml" line="1313"/>
         <source>Restart later</source>
         <extracomment>Button</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1293"/>
+        <location filename="../Strings.qml" line="1315"/>
         <source>No notifications</source>
         <extracomment>Shown in an empty notification list</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1295"/>
+        <location filename="../Strings.qml" line="1317"/>
         <source>Unable to put device in flash mode.&lt;br&gt;Do you want to try to put device in flash mode using manual steps?</source>
         <extracomment>Question</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1298"/>
+        <location filename="../Strings.qml" line="1320"/>
         <source>Put your device in flash mode according to online FAQ...</source>
         <extracomment>Messages of a firmware update, indexed by message number</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1299"/>
+        <location filename="../Strings.qml" line="1321"/>
         <source>Invalid firmware update file or no firmware update available!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1300"/>
+        <location filename="../Strings.qml" line="1322"/>
         <source>To be able to firmware upgrade your device, you should connect it over wire.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1301"/>
+        <location filename="../Strings.qml" line="1323"/>
         <source>To be able to firmware flash a device you should have only one product connected over the wire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1302"/>
+        <location filename="../Strings.qml" line="1324"/>
         <source>Waiting for flash mode device...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1303"/>
+        <location filename="../Strings.qml" line="1325"/>
         <source>Could not set proxy blanket!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1304"/>
+        <location filename="../Strings.qml" line="1326"/>
         <source>Couldn&apos;t connect to service!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1305"/>
+        <location filename="../Strings.qml" line="1327"/>
         <source>Instantiation of device conection locator failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1306"/>
+        <location filename="../Strings.qml" line="1328"/>
         <source>Security initialization failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1307"/>
+        <location filename="../Strings.qml" line="1329"/>
         <source>COM initialization failed!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1308"/>
+        <location filename="../Strings.qml" line="1330"/>
         <source>Found DFU device: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1309"/>
+        <location filename="../Strings.qml" line="1331"/>
         <source>Start flashing process...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1310"/>
+        <location filename="../Strings.qml" line="1332"/>
         <source>Unable to find any device in flashing mode!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1311"/>
+        <location filename="../Strings.qml" line="1333"/>
         <source>Invalid firmware upgrade file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1312"/>
+        <location filename="../Strings.qml" line="1334"/>
         <source>Flash process COMPLETED!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1313"/>
+        <location filename="../Strings.qml" line="1335"/>
         <source>Flashing process started - please do not disconnect your device!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../Strings.qml" line="1314"/>
+        <location filename="../Strings.qml" line="1336"/>
         <source>Flash process FAILED!</source>
         <translation type="unfinished"></translation>
     </message>

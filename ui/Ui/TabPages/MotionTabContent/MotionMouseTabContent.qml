@@ -16,7 +16,46 @@ Item {
     readonly property bool rollingBar: selectedDeviceController !== null
                                        && selectedDeviceController.productType === DeviceController.DeviceTypeUI_Drevano
 
+    // A DPI level the user chose that the device has not reported yet: the slider shows it at
+    // once, marked as waiting, until the device's report confirms it. Without a confirmation
+    // within `dpiConfirmTimeout` ms the slider goes back to the device's level and says so.
+    property int pendingDpi: -1
+    property bool dpiNotConfirmed: false
+    property int dpiConfirmTimeout: 5000
+    readonly property int reportedDpi: selectedDeviceController ? selectedDeviceController.dpiLevel : -1
+
     implicitHeight: column.implicitHeight + 40
+
+    onReportedDpiChanged: {
+        if (pendingDpi >= 0 && reportedDpi === pendingDpi) {
+            pendingDpi = -1
+            dpiConfirmTimer.stop()
+        }
+    }
+    onSelectedDeviceControllerChanged: {
+        pendingDpi = -1
+        dpiNotConfirmed = false
+        dpiConfirmTimer.stop()
+    }
+    function chooseDpi(level) {
+        if (!selectedDeviceController)
+            return
+        dpiNotConfirmed = false
+        selectedDeviceController.dpiLevel = level
+        if (level === reportedDpi)
+            return
+        pendingDpi = level
+        dpiConfirmTimer.restart()
+    }
+
+    Timer {
+        id: dpiConfirmTimer
+        interval: content.dpiConfirmTimeout
+        onTriggered: {
+            content.pendingDpi = -1
+            content.dpiNotConfirmed = true
+        }
+    }
 
     component Label: Text {
         width: content.width * 0.35
@@ -77,11 +116,15 @@ Item {
             }
         }
 
+        // The DPI slider's tooltip stands 35 above its bar: the row keeps that room free, so the
+        // tooltip never lies on the acceleration slider above.
         Grid {
             objectName: "dpiRow"
             visible: content.hasDpi
             columns: 2
             columnSpacing: content.width * 0.03
+            rowSpacing: 4
+            topPadding: 26
             verticalItemAlignment: Grid.AlignVCenter
 
             Label { text: Strings.dpiLevelLabel }
@@ -89,13 +132,22 @@ Item {
                 objectName: "dpiSlider"
                 width: content.width * 0.6
                 disabledInput: true
+                pending: content.pendingDpi >= 0
                 sliderValuesDescription: VelmoraThemesManager.dpiLevelsFor(content.modelType)
                 sliderToolTipValues: VelmoraThemesManager.dpiValuesFor(content.modelType)
-                updateValFromExternal: content.selectedDeviceController ? content.selectedDeviceController.dpiLevel : 0
-                onToolTipClick: index => {
-                    if (content.selectedDeviceController)
-                        content.selectedDeviceController.dpiLevel = index
-                }
+                updateValFromExternal: content.pendingDpi >= 0 ? content.pendingDpi : Math.max(0, content.reportedDpi)
+                onToolTipClick: index => content.chooseDpi(index)
+            }
+            Item { width: 1; height: 1 }
+            Text {
+                objectName: "dpiState"
+                visible: text !== ""
+                text: content.pendingDpi >= 0 ? Strings.dpiPendingLabel
+                    : content.dpiNotConfirmed ? Strings.dpiNotConfirmedLabel : ""
+                color: VelmoraThemesManager.descriptionGreyColor
+                font.family: VelmoraThemesManager.defaultNormalFontFamily
+                font.pixelSize: 11
+                font.italic: content.pendingDpi >= 0
             }
         }
 

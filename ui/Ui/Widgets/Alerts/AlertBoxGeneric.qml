@@ -79,6 +79,8 @@ AlertFrame {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             visible: text !== ""
+            // Styled text: line breaks and entities; text from the user comes escaped.
+            textFormat: Text.StyledText
             text: box.alertDescription
             color: VelmoraThemesManager.descriptionGreyColor
             font.family: VelmoraThemesManager.defaultNormalFontFamily

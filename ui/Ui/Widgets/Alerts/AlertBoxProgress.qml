@@ -8,7 +8,8 @@ AlertBoxText {
 
     property real progressVal: 0
 
-    panelHeight: 24 * 10
+    minimumPanelHeight: 24 * 10
+    extraHeight: 24 + 20
 
     Rectangle {
         objectName: "progressBar"

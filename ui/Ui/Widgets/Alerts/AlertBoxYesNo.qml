@@ -23,8 +23,14 @@ AlertFrame {
 
     closeIconVisible: hasCloseButton
     panelWidth: 2 * (170 + 10) + 100
-    panelHeight: 24 * 8 + buttonHeight
+    // At least its usual height; a longer question makes the box taller, up to the window's
+    // height less 40, where a question longer still is written smaller.
+    panelHeight: Math.min(Math.max(24 * 8 + buttonHeight, 40 + questionMeasure.implicitHeight + 30 + buttonHeight + 30),
+                          height - 40)
     onCloseClicked: hide()
+    // Escape does what the close icon does; a question without one waits for its answer.
+    escapeEnabled: true
+    escapeAction: hasCloseButton ? null : function() {}
 
     function resetToDefault() {
         yesCallBack = null
@@ -42,14 +48,28 @@ AlertFrame {
         hide()
     }
 
+    // The question's height at its own size, for the box's height.
     Text {
+        id: questionMeasure
+        visible: false
+        width: question.width
+        wrapMode: Text.Wrap
+        textFormat: Text.StyledText
+        text: box.questionText
+        font: question.font
+    }
+    Text {
+        id: question
         objectName: "question"
         anchors.top: parent.top
         anchors.topMargin: 40
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 60
+        height: Math.max(0, parent.height - 40 - 30 - box.buttonHeight - 30)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        fontSizeMode: Text.VerticalFit
+        minimumPixelSize: 11
         textFormat: Text.StyledText
         text: box.questionText
         color: VelmoraThemesManager.buttonTextColor

@@ -4,7 +4,7 @@ import ".."
 
 // The frame every alert box shares: a full-window shade (dragging it moves the window), a centred
 // panel holding the box's content, and the close icon at the panel's top-right. The pop-up windows
-// use it too, with their own corner radius and close icon size.
+// use it too, with their own corner radius and close icon size, and Escape to close them.
 Item {
     id: frame
 
@@ -18,11 +18,41 @@ Item {
     property real closeIconMargins: 10
     default property alias content: panel.data
     readonly property Item panelItem: panel
+    // Escape: while shown the frame holds the keyboard focus (and gives it back to the item that
+    // had it when it hides); Escape runs `escapeAction`, or without one does what the close icon
+    // does.
+    property bool escapeEnabled: false
+    property var escapeAction: null
+    property Item focusBeforeShown: null
 
     signal closeClicked()
 
     anchors.fill: parent
     focus: true
+
+    onVisibleChanged: {
+        if (!escapeEnabled)
+            return
+        if (visible) {
+            focusBeforeShown = Window.activeFocusItem
+            forceActiveFocus()
+        } else {
+            const before = focusBeforeShown
+            focusBeforeShown = null
+            if (before !== null && before.visible)
+                before.forceActiveFocus()
+        }
+    }
+    Keys.onEscapePressed: event => {
+        if (!escapeEnabled) {
+            event.accepted = false
+            return
+        }
+        if (typeof escapeAction === "function")
+            escapeAction()
+        else
+            closeClicked()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -47,7 +77,7 @@ Item {
         }
     }
 
-    Image {
+    CloseIcon {
         objectName: "closeIcon"
         parent: panel
         z: 1
@@ -56,17 +86,7 @@ Item {
         anchors.margins: frame.closeIconMargins
         width: frame.closeIconSize
         height: frame.closeIconSize
-        sourceSize: Qt.size(width, height)
         visible: frame.closeIconVisible
-        // The dark icon: the panel is white in every flavour.
-        source: VelmoraThemesManager.closeIconBlack
-        opacity: closeArea.containsMouse ? 1 : 0.6
-
-        MouseArea {
-            id: closeArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: frame.closeClicked()
-        }
+        onClicked: frame.closeClicked()
     }
 }

@@ -6,13 +6,28 @@ import "../../Themes"
 // A row shows a check mark column (the mark on `currentRow`) and its label without line breaks;
 // an empty label is a separator line that can't be clicked. A click on any other row emits
 // `rowClicked` with its index; the window decides what the row does.
+//
+// The list is as wide as its widest label in the bold font of the current row, whichever rows are
+// in view, so the panel keeps its width from one opening to the next. When the rows do not fit, a
+// scroll bar stays shown beside them; `showCurrentRow()` scrolls the current row into view.
+// From the keyboard: Tab reaches the list, the arrow keys move a framed row (separators are
+// skipped) and Return, Enter or Space choose it.
 ListView {
     id: list
 
     property var labels: []
     property int currentRow: -1
-    readonly property real rowWidth: Math.max(185, widest + 14 + 10)
-    property real widest: 0
+    readonly property real scrollBarWidth: 8
+    readonly property real textWidth: Math.max(185, widest + 14 + 5 + 10)
+    readonly property real rowWidth: textWidth + scrollBarWidth + 4
+    readonly property real widest: {
+        let widest = 0
+        const count = labels ? labels.length : 0
+        for (let row = 0; row < count; ++row)
+            widest = Math.max(widest, boldMetrics.advanceWidth(labelAt(row)))
+        return Math.ceil(widest)
+    }
+    readonly property bool overflows: contentHeight > height
 
     signal rowClicked(int row)
 
@@ -22,15 +37,62 @@ ListView {
     function isSeparator(row) {
         return labelAt(row) === ""
     }
+    // The keyboard's row starts on the current row, and the view shows it.
+    function showCurrentRow() {
+        const count = labels ? labels.length : 0
+        currentIndex = currentRow >= 0 && currentRow < count ? currentRow : nextRow(-1, 1)
+        if (currentIndex >= 0)
+            positionViewAtIndex(currentIndex, ListView.Contain)
+    }
+    // The next row from `row` in `step`'s direction that is not a separator; `row` when none is.
+    function nextRow(row, step) {
+        const count = labels ? labels.length : 0
+        for (let next = row + step; next >= 0 && next < count; next += step) {
+            if (!isSeparator(next))
+                return next
+        }
+        return row
+    }
+    function moveKeyboardRow(step) {
+        currentIndex = nextRow(currentIndex, step)
+        positionViewAtIndex(currentIndex, ListView.Contain)
+    }
 
     implicitWidth: rowWidth
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     model: labels ? labels.length : 0
     activeFocusOnTab: true
-    ScrollBar.vertical: ScrollBar {}
+    keyNavigationEnabled: false
+    highlightFollowsCurrentItem: true
+    highlightMoveDuration: 0
+    ScrollBar.vertical: ScrollBar {
+        objectName: "actionScrollBar"
+        width: list.scrollBarWidth
+        policy: list.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    }
 
-    onLabelsChanged: widest = 0
+    Keys.onUpPressed: moveKeyboardRow(-1)
+    Keys.onDownPressed: moveKeyboardRow(1)
+    Keys.onReturnPressed: if (currentIndex >= 0) rowClicked(currentIndex)
+    Keys.onEnterPressed: if (currentIndex >= 0) rowClicked(currentIndex)
+    Keys.onSpacePressed: if (currentIndex >= 0) rowClicked(currentIndex)
+
+    FontMetrics {
+        id: boldMetrics
+        font.family: VelmoraThemesManager.defaultMediumFontFamily
+        font.pixelSize: 12
+    }
+
+    // The keyboard's row, framed while the list has the focus.
+    highlight: Rectangle {
+        objectName: "keyboardRow"
+        visible: list.activeFocus
+        color: "transparent"
+        radius: 4
+        border.width: 1
+        border.color: VelmoraThemesManager.subtitleColor
+    }
 
     delegate: Item {
         id: row
@@ -41,11 +103,12 @@ ListView {
         readonly property bool current: index === list.currentRow
 
         objectName: "actionRow" + index
-        width: Math.max(list.rowWidth, list.width)
+        width: list.textWidth
         height: 24
 
         Image {
             id: mark
+            x: 2
             anchors.verticalCenter: parent.verticalCenter
             width: 14
             height: 14
@@ -65,8 +128,6 @@ ListView {
             font.pixelSize: 12
             font.family: row.current ? VelmoraThemesManager.defaultMediumFontFamily : VelmoraThemesManager.defaultNormalFontFamily
             color: row.current ? VelmoraThemesManager.selectedTextColor : VelmoraThemesManager.buttonTextColor
-            onImplicitWidthChanged: list.widest = Math.max(list.widest, implicitWidth)
-            Component.onCompleted: list.widest = Math.max(list.widest, implicitWidth)
         }
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
@@ -80,6 +141,7 @@ ListView {
             enabled: !row.separator
             cursorShape: Qt.PointingHandCursor
             onClicked: {
+                list.currentIndex = row.index
                 list.forceActiveFocus()
                 list.rowClicked(row.index)
             }

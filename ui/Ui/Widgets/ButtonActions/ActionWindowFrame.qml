@@ -7,8 +7,10 @@ import ".."
 // The frame of the action windows: a shade over the whole main window (dragging it moves the
 // window) and a centred panel with corner radius 20. The panel holds, left to right, the action
 // list, and while `sideOpen` a 1-pixel divider 20 to its right and the side panel (the frame's
-// content, `sideWidth` wide); at its top right a close icon and, when `withReset`, the reset
-// icon left of it with its tooltip.
+// content, `sideWidth` wide). At its top right the close icon; with `withReset`, at its top left
+// and well away from it, the reset control ("Reset this button"); with a `title`, a line naming
+// what the window edits above the list. Escape closes the window unless a key field is taking
+// keys.
 Item {
     id: frame
 
@@ -20,9 +22,11 @@ Item {
     // 90 % of the window, at most 600, unless set.
     property real panelHeight: Math.min(600, height * 0.9)
     property bool withReset: false
+    property string title: ""
     readonly property real closeIconHeight: closeIcon.height
-    // Where the action list starts in the panel.
-    readonly property real listTop: 10 + closeIconHeight + 10
+    // Where the action list starts in the panel: under the close icon, and under the title when
+    // there is one.
+    readonly property real listTop: 10 + closeIconHeight + 10 + (title !== "" ? titleText.height + 10 : 0)
     readonly property alias actionList: list
 
     signal rowClicked(int row)
@@ -31,9 +35,21 @@ Item {
 
     anchors.fill: parent
 
+    Keys.onEscapePressed: event => {
+        // A key field takes Escape as the key it records.
+        const focused = frame.Window.activeFocusItem
+        if (focused && focused.objectName === "keyInput") {
+            event.accepted = false
+            return
+        }
+        frame.closeRequested()
+    }
+
+    // The shade keeps the main window's round corners.
     Rectangle {
         objectName: "shade"
         anchors.fill: parent
+        radius: 20
         color: VelmoraThemesManager.buttonsWindowActionsSelectionOverlay
         opacity: 0.75
         WindowMouseControl {}
@@ -51,6 +67,24 @@ Item {
         // Clicks on the panel stay on it.
         MouseArea {
             anchors.fill: parent
+        }
+
+        Text {
+            id: titleText
+            objectName: "windowTitle"
+            x: 20
+            y: 10 + frame.closeIconHeight + 10
+            width: parent.width - 40
+            visible: frame.title !== ""
+            text: frame.title
+            textFormat: Text.PlainText
+            // A long name takes a second line rather than widening the panel.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: VelmoraThemesManager.subtitleColor
+            font.family: VelmoraThemesManager.defaultMediumFontFamily
+            font.pixelSize: 15
         }
 
         ActionList {
@@ -80,59 +114,55 @@ Item {
             visible: frame.sideOpen
         }
 
-        Image {
+        CloseIcon {
             id: closeIcon
             objectName: "closeIcon"
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 10
-            width: 20
-            height: 20
-            sourceSize: Qt.size(width, height)
-            source: closeArea.containsMouse ? VelmoraThemesManager.closeIconBlack : VelmoraThemesManager.closeIcon
-            MouseArea {
-                id: closeArea
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: frame.closeRequested()
-            }
+            onClicked: frame.closeRequested()
         }
 
-        Image {
-            id: resetIcon
+        // The reset of the edited button: the icon and its name, at the other end of the panel
+        // from the close icon.
+        Item {
+            id: resetControl
             objectName: "resetIcon"
-            anchors.top: closeIcon.top
-            anchors.right: closeIcon.left
-            anchors.rightMargin: 10
-            width: 20
-            height: 20
+            x: 20
+            y: 10
+            width: resetRow.width
+            height: closeIcon.height
             visible: frame.withReset
-            sourceSize: Qt.size(width, height)
-            source: resetArea.containsMouse ? VelmoraThemesManager.undoIconBlack : VelmoraThemesManager.undoIcon
+            readonly property bool hovered: resetArea.containsMouse
+
+            Row {
+                id: resetRow
+                height: parent.height
+                spacing: 5
+                Image {
+                    width: 16
+                    height: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize: Qt.size(width, height)
+                    source: VelmoraThemesManager.undoIconBlack
+                    opacity: resetControl.hovered ? 1 : 0.7
+                }
+                Text {
+                    objectName: "resetLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Strings.resetThisButtonLabel
+                    color: resetControl.hovered ? VelmoraThemesManager.subtitleColor : VelmoraThemesManager.buttonTextColor
+                    font.family: VelmoraThemesManager.defaultNormalFontFamily
+                    font.pixelSize: 12
+                    font.underline: resetControl.hovered
+                }
+            }
             MouseArea {
                 id: resetArea
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
                 onClicked: frame.resetRequested()
-            }
-
-            ToolTip {
-                objectName: "resetTip"
-                visible: resetArea.containsMouse
-                delay: 200
-                timeout: 3000
-                contentItem: Text {
-                    text: Strings.resetToFactoryBtnLabel
-                    color: "white"
-                    font.pixelSize: 10
-                    font.family: VelmoraThemesManager.defaultNormalFontFamily
-                }
-                background: Rectangle {
-                    radius: 10
-                    color: VelmoraThemesManager.buttonTooltipPrimaryTextColor
-                }
             }
         }
     }

@@ -5,6 +5,7 @@ import "../../Actions"
 import "../../Themes"
 import "../../Localization"
 import "Families.js" as Families
+import "../Products/ButtonTexts.js" as ButtonTexts
 
 // The button action window of one device family (`kind`: "mouse", "touchpad" or "keyboard";
 // the members' differences are the data of Families.js). It edits `buttonController` (set by the
@@ -34,7 +35,14 @@ Item {
     anchors.fill: parent
     visible: false
 
-    onVisibleChanged: if (visible && family.focusOnShow) reactivate()
+    // Every member's list takes the keyboard focus when the window shows, so that the arrow keys
+    // move in it and Escape closes the window.
+    onVisibleChanged: {
+        if (!visible)
+            return
+        frame.actionList.showCurrentRow()
+        reactivate()
+    }
 
     // Fills the panels from the edit copy of the button.
     function reinitWindow() {
@@ -42,6 +50,7 @@ Item {
             app.macrosUpdated()
         macroPanel.reinit()
         customPanel.reset()
+        frame.actionList.showCurrentRow()
         const button = buttonController
         if (!button)
             return
@@ -100,7 +109,7 @@ Item {
             alertType: UiActionsTypes.alertBoxTypeNormal,
             alertTitle: Strings.resetConfirmationWarningText,
             alertButtons: [
-                { txt: Strings.yesLabel, txtColor: "#D64550", callbackFunc: function() {
+                { txt: Strings.yesLabel, txtColor: "#C2303C", callbackFunc: function() {
                     button.resetToDefault(window.app ? window.app.selectedAppContext : "")
                     AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
                     window.hide()
@@ -117,6 +126,10 @@ Item {
         currentRow: window.currentRow
         sideOpen: window.bigMenuOpen
         withReset: true
+        title: window.buttonController
+               ? Strings.editedButtonTitle.arg(ButtonTexts.buttonName(window.buttonController,
+                                                                     window._deviceController ? window._deviceController.modelType : 0))
+               : ""
         panelHeight: window.isScrollWheel ? frame.listTop + 24 * 4 + 10 : Math.min(600, window.height * 0.9)
         onRowClicked: row => window.chooseRow(row)
         onCloseRequested: window.hide()

@@ -455,6 +455,15 @@ Flickable {
                 }
             }
             ButtonRow {
+                visible: programNote.programMissing
+                ProgramPathNote {
+                    id: programNote
+                    objectName: "programPathNote"
+                    width: 5 * panel.columnWidth + 4 * 10
+                    path: panel.programChosen ? pathField.inputText : ""
+                }
+            }
+            ButtonRow {
                 VelmoraInputField {
                     id: argsField
                     objectName: "programArgsField"

@@ -12,7 +12,6 @@
 //   primaryClickGuard     ask before an edit leaves the device without a primary click
 //   repetitions           "chooser": the repetition chooser; "onceOnly": every custom apply
 //                         writes OnceOnly
-//   focusOnShow           the action list takes the focus whenever the window shows
 function buttonFamily(kind) {
     const B = DeviceButtonController
     const M = MacroGroupActionController
@@ -24,7 +23,7 @@ function buttonFamily(kind) {
             runProgram: B.RunProgramKbd, customAction: B.CustomActionKbd, runMacro: B.RunMacroKbd,
             stepLabels: "macroKeyboardButtonsPrimaryActionsWithCustomActionsLabels",
             pressKeyStep: M.MacroAction_PressKeyKbd, runProgramStep: M.MacroAction_RunProgramKbd,
-            primaryClickGuard: false, repetitions: "onceOnly", focusOnShow: false
+            primaryClickGuard: false, repetitions: "onceOnly"
         }
     if (kind === "touchpad")
         return {
@@ -34,7 +33,7 @@ function buttonFamily(kind) {
             runProgram: B.RunProgramTouch, customAction: B.CustomActionTouch, runMacro: B.RunMacroTouch,
             stepLabels: "macroTouchpadButtonsPrimaryActionsLabelsWithCustomActions",
             pressKeyStep: M.MacroAction_PressKeyTouch, runProgramStep: M.MacroAction_RunProgramTouch,
-            primaryClickGuard: false, repetitions: "chooser", focusOnShow: false
+            primaryClickGuard: false, repetitions: "chooser"
         }
     return {
         labels: "buttonsPrimaryActionsLabels", wheelLabels: "scrollWheelButtonActions",
@@ -43,7 +42,7 @@ function buttonFamily(kind) {
         runProgram: B.RunProgram, customAction: B.CustomAction, runMacro: B.RunMacro,
         stepLabels: "macroButtonsPrimaryActionsLabelsWithCustomLabels",
         pressKeyStep: M.MacroAction_PressKey, runProgramStep: M.MacroAction_RunProgram,
-        primaryClickGuard: true, repetitions: "chooser", focusOnShow: true
+        primaryClickGuard: true, repetitions: "chooser"
     }
 }
 

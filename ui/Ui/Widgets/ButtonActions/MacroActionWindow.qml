@@ -25,9 +25,17 @@ Item {
     anchors.fill: parent
     visible: false
 
+    onVisibleChanged: {
+        if (!visible)
+            return
+        frame.actionList.showCurrentRow()
+        frame.actionList.forceActiveFocus()
+    }
+
     // Fills the custom panel from the step (a step keeps no program arguments to show).
     function reinitWindow() {
         customPanel.reset()
+        frame.actionList.showCurrentRow()
         const step = macroActionController
         if (!step)
             return

@@ -2,10 +2,10 @@ import QtQuick
 import "../../Themes"
 import ".."
 
-// One group of the macro panel's list: "Group " and its index, the arrow that unfolds it, and, while
-// it is unfolded (`extended`), its steps. Hovered or selected, the row is highlighted with round
-// corners, squared where a highlighted neighbour joins it. The row is dragged among the groups;
-// its steps are dragged within it.
+// One group of the macro panel's list: "Group " and its number (counted from 1), the arrow that
+// unfolds it, and, while it is unfolded (`extended`), its steps. Hovered or selected, the row is
+// highlighted with round corners, squared where a highlighted neighbour joins it. The row is
+// dragged among the groups; its steps are dragged within it.
 MacroDragRow {
     id: groupRow
 
@@ -82,7 +82,7 @@ MacroDragRow {
                 anchors.left: arrow.right
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Group " + groupRow.itemIndex
+                text: "Group " + (groupRow.itemIndex + 1)
                 color: VelmoraThemesManager.buttonTextColor
                 font.family: groupRow.selected ? VelmoraThemesManager.defaultMediumFontFamily
                                                : VelmoraThemesManager.defaultNormalFontFamily

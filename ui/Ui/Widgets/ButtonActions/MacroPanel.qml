@@ -78,17 +78,36 @@ Item {
         chooseName(editedButton ? editedButton.macroNameSelected : "")
     }
 
-    // A rebuilt list keeps the chosen macro while it exists.
+    // A macro made here, to be chosen once the rebuilt list holds it.
+    property string nameToChoose: ""
+    // A rebuilt list keeps the chosen macro while it exists, and chooses a new one made here.
     onMacroNamesChanged: {
-        if (macroNames.indexOf(chosenName) < 0)
+        if (nameToChoose !== "" && macroNames.indexOf(nameToChoose) >= 0) {
+            chosenName = nameToChoose
+            nameToChoose = ""
+        } else if (macroNames.indexOf(chosenName) < 0) {
             chooseName("")
+        }
     }
+    // The index of the group that got a step from "Add Action": a store change may give the
+    // macro new group objects, and that group is unfolded (and selected) again in the new list.
+    property int unfoldAfterRebuild: -1
+    onGroupsChanged: {
+        if (unfoldAfterRebuild < 0 || unfoldAfterRebuild >= groups.length)
+            return
+        const group = groups[unfoldAfterRebuild]
+        group.extended = true
+        if (selectedGroup === null)
+            selectGroup(group)
+    }
+
     // The selection belongs to one macro.
     property QtObject selectionMacro: null
     onMacroInWorkChanged: {
         if (macroInWork === selectionMacro)
             return
         selectionMacro = macroInWork
+        unfoldAfterRebuild = -1
         selectedGroup = null
         selectedStep = null
         hoveredGroupIndex = -1
@@ -154,8 +173,10 @@ Item {
                         return
                     }
                     panel.closeAlert()
-                    if (panel.appController)
-                        panel.appController.addMacro(name)
+                    if (!panel.appController)
+                        return
+                    panel.nameToChoose = name
+                    panel.appController.addMacro(name)
                 } },
                 { txt: Strings.cancelBtnLabel, onCancel: true, predefinedAction: "close" }
             ]
@@ -190,11 +211,17 @@ Item {
         })
     }
 
+    // The question names the macro, and says so when a button runs it.
     function askDeleteMacro() {
         const name = chosenName
+        if (name === "")
+            return
+        const inUse = appController !== null && appController.isMacroRunByAButton(name)
         queueAlert({
             alertType: UiActionsTypes.alertBoxTypeNormal,
             alertTitle: Strings.deleteMacroText,
+            alertDescription: (inUse ? Strings.deleteMacroInUseText : Strings.deleteMacroNameText)
+                              .arg(mainWindow ? mainWindow.escapeRichText(name) : name),
             alertButtons: [
                 { txt: Strings.yesLabel, callbackFunc: () => {
                     panel.closeAlert()
@@ -215,8 +242,11 @@ Item {
         action()
     }
 
+    // The group gets its new step from the macro step window; it shows unfolded from then on.
     function addStep() {
         const group = selectedGroup
+        unfoldAfterRebuild = selectedGroupIndex
+        group.extended = true
         group.generateNewMacroActionInEdit()
         if (mainWindow)
             mainWindow.showMacroActionWindow(group.editMacroAction, group)
@@ -258,6 +288,8 @@ Item {
         mainBackgroundColor: "transparent"
         hoverColor: VelmoraThemesManager.mainBackgroundColor
         pressedColor: VelmoraThemesManager.titleRedColor
+        disabledBackgroundColor: "transparent"
+        btnTextColorDisabled: VelmoraThemesManager.velmoraG4Color
     }
 
     Column {
@@ -309,11 +341,13 @@ Item {
             TextButton {
                 objectName: "renameMacroButton"
                 btnText: Strings.renameText
+                disabled: panel.chosenName === ""
                 onPressed: panel.askRenameMacro()
             }
             TextButton {
                 objectName: "deleteMacroButton"
                 btnText: Strings.deleteText
+                disabled: panel.chosenName === ""
                 onPressed: panel.askDeleteMacro()
             }
         }

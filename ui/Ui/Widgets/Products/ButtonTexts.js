@@ -75,6 +75,23 @@ function tipActionName(button) {
                           button.isCustomAction ? DeviceButtonController.CustomAction : button.mainActionType)
 }
 
+// The name of a button, or of a keyboard key by its caption on the model's layout (`modelType`).
+function buttonName(button, modelType) {
+    if (!button)
+        return ""
+    const type = button.buttonType
+    if (button.isKeyboard) {
+        // The Mid-Size layout has no key Custom1: its keys after F12 move up by one.
+        let offset = type - DeviceButtonController.Keyboard_F1
+        const mid = modelType === DeviceController.TobrennaKeyboardMidLayout
+        if (mid && type > DeviceButtonController.Keyboard_Custom1)
+            offset -= 1
+        const caption = Strings.textAt(mid ? Strings.tobrennaMidLayoutButtons : Strings.tobrennaFullLayoutButtons, offset)
+        return caption !== "" ? Strings.keyboardKeyName.arg(caption) : ""
+    }
+    return Strings.textAt(button.isHandheld ? Strings.deviceButtonsHandheldNames : Strings.deviceButtonsNames, type)
+}
+
 // The second line of a point tip: the custom description, the macro or the button's name.
 function tipExplanation(button) {
     if (!button)

@@ -50,6 +50,83 @@ Item {
             mainWindow.showButtonsActionsWindow(controller)
     }
 
+    // --- Tips that would overlap ---------------------------------------------------------------
+    // The texts of the tips on one side of the product (sides 1 and 3) all stand against that
+    // edge of the layout, so two of them overlap whenever their buttons are close in height; two
+    // tips above (or below) the product overlap when their buttons are close sideways. Such tips
+    // are moved apart along their side: tips that would touch form a group, laid out one after the
+    // other and centred on their buttons, kept within the layout (and, on the left, clear of the
+    // reset button). Each moved tip bends its stick back to its button; beside the product the
+    // bends of a side stand beyond its widest text.
+    readonly property real tipGap: 6
+    function scheduleTipSpread() { Qt.callLater(spreadTips) }
+    function spreadTips() {
+        for (const side of [0, 1, 2, 3])
+            spreadSide(side)
+    }
+    function spreadSide(side) {
+        const along = side === 1 || side === 3 // the tips move up and down, else sideways
+        const entries = []
+        for (let i = 0; i < buttonsLayer.children.length; ++i) {
+            const sideTips = buttonsLayer.children[i].sideTips
+            for (const tip of sideTips ?? []) {
+                if (!tip.visible || tip.type !== side)
+                    continue
+                // The text's place without a shift: its middle along the side, its size, and its
+                // span across (above and below the product only tips of one row can meet).
+                const textTop = side === 0 ? tip.y : side === 2 ? tip.y + tip.height - tip.textBoxHeight : 0
+                entries.push({ tip: tip,
+                               centre: along ? tip.y + tip.height / 2 : tip.x + tip.width / 2,
+                               size: along ? tip.textBoxHeight : tip.textBoxWidth,
+                               acrossFrom: textTop, acrossTo: textTop + tip.textBoxHeight })
+            }
+        }
+        entries.sort((a, b) => a.centre - b.centre)
+        const low = 0
+        const high = along ? (side === 3 ? resetButton.y - tipGap : height) : width
+        const place = group => {
+            let offset = 0, sum = 0
+            for (const entry of group.entries) {
+                sum += entry.centre - entry.size / 2 - offset
+                offset += entry.size + tipGap
+            }
+            group.size = offset - tipGap
+            group.start = Math.max(low, Math.min(sum / group.entries.length, high - group.size))
+            group.acrossFrom = Math.min(...group.entries.map(entry => entry.acrossFrom))
+            group.acrossTo = Math.max(...group.entries.map(entry => entry.acrossTo))
+            return group
+        }
+        const groups = entries.map(entry => place({ entries: [entry] }))
+        for (let merged = true; merged;) {
+            merged = false
+            for (let i = 0; i + 1 < groups.length; ++i) {
+                const a = groups[i], b = groups[i + 1]
+                if (a.start + a.size + tipGap > b.start && a.acrossFrom < b.acrossTo && b.acrossFrom < a.acrossTo) {
+                    groups.splice(i, 2, place({ entries: a.entries.concat(b.entries) }))
+                    merged = true
+                    break
+                }
+            }
+        }
+        const widest = Math.max(0, ...entries.map(entry => entry.tip.textBoxWidth))
+        for (const group of groups) {
+            let start = group.start
+            for (const entry of group.entries) {
+                const tip = entry.tip
+                tip.textShift = start + entry.size / 2 - entry.centre
+                start += entry.size + tipGap
+                if (!along)
+                    continue
+                // The bend: past the widest text of the side and its dot, inside the tip.
+                const bendFromEdge = widest + 8 + 9 + 6
+                tip.elbowX = side === 3 ? Math.max(0, Math.min(bendFromEdge, tip.width - 3))
+                                        : Math.max(3, Math.min(width - bendFromEdge - tip.x, tip.width))
+            }
+        }
+    }
+    onWidthChanged: scheduleTipSpread()
+    onHeightChanged: scheduleTipSpread()
+
     Image {
         id: barImage
         objectName: "barPicture"
@@ -61,168 +138,194 @@ Item {
         height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
     }
 
+    // The pictures stand above the reset button, with room for a tip above and below them.
+    readonly property real pictureAreaHeight: height - (resetButton.height + resetButton.anchors.bottomMargin + 10)
     Image {
         id: buttonsImage
         objectName: "buttonsPicture"
         source: layout.folder + layout.buttonsPicture
         readonly property real aspect: implicitHeight > 0 ? implicitWidth / implicitHeight : 1
-        width: Math.min(layout.width * layout.buttonsWidthFactor, layout.buttonsHeightLimit * aspect)
+        width: Math.max(0, Math.min(layout.width * layout.buttonsWidthFactor, layout.buttonsHeightLimit * aspect,
+                                    (layout.pictureAreaHeight - 2 * 60) * aspect))
         height: width / aspect
         x: (layout.width - width) / 2 + (layout.touchpad ? 0.1 * width : 0)
-        y: (layout.height - height) / 2
+        y: (layout.pictureAreaHeight - height) / 2
     }
 
-    Repeater {
-        model: layout.buttons
+    // The buttons lie over the pictures: a hovered button's overlay and its "Click to edit" show on
+    // top of the product. Among themselves the smaller button lies on top (each row's z).
+    Item {
+        id: buttonsLayer
+        objectName: "buttonsLayer"
+        anchors.fill: parent
+        z: 1
 
-        delegate: Item {
-            id: row
+        Repeater {
+            model: layout.buttons
 
-            required property var modelData
-            readonly property int button: modelData.button
-            readonly property bool onBar: modelData.corner === "bar"
-            readonly property real scaleFactor: onBar ? layout.barScale : layout.buttonsScale
-            readonly property real unitX: onBar ? barImage.height / 150
-                                                : layout.touchpad ? buttonsImage.width / 410 : buttonsImage.height / 150
-            readonly property real unitY: onBar ? barImage.height / 150
-                                                : layout.touchpad ? buttonsImage.height / 264 : buttonsImage.height / 150
-            readonly property var controller: layout.buttonAt(button)
-            readonly property bool selected: button >= 0 ? tip.selected : (area.item !== null && area.item.containsMouse)
-            readonly property real centreX: footprint.x + footprint.width / 2
-            readonly property real centreY: footprint.y + footprint.height / 2
+            delegate: Item {
+                id: row
 
-            objectName: "button_" + button
-            anchors.fill: parent
-            // Where pictures overlap, the smaller button lies on top.
-            z: -footprint.width * footprint.height
+                required property var modelData
+                readonly property int button: modelData.button
+                readonly property bool onBar: modelData.corner === "bar"
+                readonly property real scaleFactor: onBar ? layout.barScale : layout.buttonsScale
+                readonly property real unitX: onBar ? barImage.height / 150
+                                                    : layout.touchpad ? buttonsImage.width / 410 : buttonsImage.height / 150
+                readonly property real unitY: onBar ? barImage.height / 150
+                                                    : layout.touchpad ? buttonsImage.height / 264 : buttonsImage.height / 150
+                readonly property var controller: layout.buttonAt(button)
+                readonly property bool selected: button >= 0 ? tip.selected : (area.item !== null && area.item.containsMouse)
+                readonly property real centreX: footprint.x + footprint.width / 2
+                readonly property real centreY: footprint.y + footprint.height / 2
+                readonly property var sideTips: [tip, wheelTip]
 
-            Item {
-                id: footprint
-                objectName: "footprint"
-                readonly property Item base: row.onBar ? barImage : buttonsImage
-                width: overlayImage.implicitWidth * row.scaleFactor
-                height: overlayImage.implicitHeight * row.scaleFactor
-                x: row.modelData.corner === "topRight" || row.onBar
-                   ? base.x + base.width - row.modelData.x * row.unitX - width
-                   : base.x + row.modelData.x * row.unitX
-                y: row.modelData.corner === "bottomLeft"
-                   ? base.y + base.height - row.modelData.y * row.unitY - height
-                   : base.y + row.modelData.y * row.unitY
+                objectName: "button_" + button
+                anchors.fill: parent
+                // Where pictures overlap, the smaller button lies on top.
+                z: -footprint.width * footprint.height
 
                 Item {
-                    width: overlayImage.implicitWidth
-                    height: overlayImage.implicitHeight
-                    transform: Scale { xScale: row.scaleFactor; yScale: row.scaleFactor }
+                    id: footprint
+                    objectName: "footprint"
+                    readonly property Item base: row.onBar ? barImage : buttonsImage
+                    width: overlayImage.implicitWidth * row.scaleFactor
+                    height: overlayImage.implicitHeight * row.scaleFactor
+                    x: row.modelData.corner === "topRight" || row.onBar
+                       ? base.x + base.width - row.modelData.x * row.unitX - width
+                       : base.x + row.modelData.x * row.unitX
+                    y: row.modelData.corner === "bottomLeft"
+                       ? base.y + base.height - row.modelData.y * row.unitY - height
+                       : base.y + row.modelData.y * row.unitY
 
-                    Image {
-                        id: overlayImage
-                        objectName: "overlay"
-                        source: layout.folder + row.modelData.overlay
-                        opacity: row.selected && !layout.isMenuOpenedOver ? 1 : 0
+                    Item {
+                        width: overlayImage.implicitWidth
+                        height: overlayImage.implicitHeight
+                        transform: Scale { xScale: row.scaleFactor; yScale: row.scaleFactor }
+
+                        Image {
+                            id: overlayImage
+                            objectName: "overlay"
+                            source: layout.folder + row.modelData.overlay
+                            opacity: row.selected && !layout.isMenuOpenedOver ? 1 : 0
+                        }
+                        Loader {
+                            id: area
+                            objectName: "area"
+                            anchors.fill: parent
+                            visible: !layout.isMenuOpenedOver
+                            sourceComponent: layout.masked ? maskedArea : plainArea
+                        }
+                        Connections {
+                            target: area.item
+                            function onClicked() {
+                                if (row.button >= 0)
+                                    layout.startEditButton(row.controller)
+                            }
+                        }
+                        Component {
+                            id: maskedArea
+                            MaskedMouseArea {
+                                maskSource: layout.folder + row.modelData.overlay
+                                alphaThreshold: 0.4
+                            }
+                        }
+                        Component {
+                            id: plainArea
+                            MouseArea { hoverEnabled: true }
+                        }
                     }
-                    Loader {
-                        id: area
-                        objectName: "area"
+
+                    Text {
+                        objectName: "clickToEdit"
                         anchors.fill: parent
-                        visible: !layout.isMenuOpenedOver
-                        sourceComponent: layout.masked ? maskedArea : plainArea
-                    }
-                    Connections {
-                        target: area.item
-                        function onClicked() {
-                            if (row.button >= 0)
-                                layout.startEditButton(row.controller)
-                        }
-                    }
-                    Component {
-                        id: maskedArea
-                        MaskedMouseArea {
-                            maskSource: layout.folder + row.modelData.overlay
-                            alphaThreshold: 0.4
-                        }
-                    }
-                    Component {
-                        id: plainArea
-                        MouseArea { hoverEnabled: true }
+                        anchors.margins: 2
+                        visible: row.button >= 0 && !row.modelData.noEditText && tip.selected
+                        text: Strings.editBtnLabel
+                        color: "white"
+                        font.italic: true
+                        font.pointSize: 10
+                        fontSizeMode: Text.Fit
+                        minimumPointSize: 4
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
                     }
                 }
 
-                Text {
-                    anchors.fill: parent
-                    anchors.margins: 2
-                    visible: row.button >= 0 && !row.modelData.noEditText && tip.selected
-                    text: Strings.editBtnLabel
-                    color: "white"
-                    font.italic: true
-                    font.pointSize: 10
-                    fontSizeMode: Text.Fit
-                    minimumPointSize: 4
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+                // The touchpad's tips stand on vertical sticks, the inner ones above the outer ones.
+                Rectangle {
+                    id: hangingStick
+                    visible: layout.touchpad
+                    width: 1
+                    x: row.centreX
+                    height: tip.textBoxHeight + (row.modelData.inner ? 42 : 8)
+                    y: footprint.y - height
+                    color: tip.lineColor
                 }
-            }
 
-            // The touchpad's tips stand on vertical sticks, the inner ones above the outer ones.
-            Rectangle {
-                id: hangingStick
-                visible: layout.touchpad
-                width: 1
-                x: row.centreX
-                height: tip.textBoxHeight + (row.modelData.inner ? 42 : 8)
-                y: footprint.y - height
-                color: tip.lineColor
-            }
+                PointTipInformation {
+                    id: tip
+                    objectName: "tip"
+                    visible: row.button >= 0
+                    type: row.modelData.side
+                    buttonController: row.controller
+                    externalMouseArea: area.item
+                    inactive: layout.isMenuOpenedOver
+                    maxBoxWidth: Math.max(0, layout.freeSideWidth - (row.onBar ? 8 : 7))
+                    readonly property real anchorY: row.modelData.wheelTip ? layout.stickTop
+                                                    : layout.touchpad ? hangingStick.y : row.centreY
+                    readonly property real anchorX: layout.touchpad || row.modelData.wheelTip ? row.centreX
+                                                    : type === 3 ? footprint.x : footprint.x + footprint.width
+                    height: type === 1 || type === 3 ? 80 : 60
+                    width: type === 3 ? anchorX : type === 1 ? layout.width - anchorX : 160
+                    x: type === 3 ? 0 : type === 1 ? anchorX : row.centreX - width / 2
+                    y: type === 0 ? footprint.y - height : type === 2 ? footprint.y + footprint.height : anchorY - height / 2
+                    onClick: layout.startEditButton(row.controller)
+                    onYChanged: layout.scheduleTipSpread()
+                    onWidthChanged: layout.scheduleTipSpread()
+                    onTextBoxWidthChanged: layout.scheduleTipSpread()
+                    onTextBoxHeightChanged: layout.scheduleTipSpread()
+                    onVisibleChanged: layout.scheduleTipSpread()
+                }
 
-            PointTipInformation {
-                id: tip
-                objectName: "tip"
-                visible: row.button >= 0
-                type: row.modelData.side
-                buttonController: row.controller
-                externalMouseArea: area.item
-                inactive: layout.isMenuOpenedOver
-                maxBoxWidth: Math.max(0, layout.freeSideWidth - (row.onBar ? 8 : 7))
-                readonly property real anchorY: row.modelData.wheelTip ? layout.stickTop
-                                                : layout.touchpad ? hangingStick.y : row.centreY
-                readonly property real anchorX: layout.touchpad || row.modelData.wheelTip ? row.centreX
-                                                : type === 3 ? footprint.x : footprint.x + footprint.width
-                height: type === 1 || type === 3 ? 80 : 60
-                width: type === 3 ? anchorX : type === 1 ? layout.width - anchorX : 160
-                x: type === 3 ? 0 : type === 1 ? anchorX : row.centreX - width / 2
-                y: type === 0 ? footprint.y - height : type === 2 ? footprint.y + footprint.height : anchorY - height / 2
-                onClick: layout.startEditButton(row.controller)
-            }
-
-            // The scroll wheel's tip: on the other side of the middle button's stick, reacting by itself.
-            Rectangle {
-                visible: row.modelData.wheelTip === true
-                width: 1
-                x: row.centreX
-                y: layout.stickTop
-                height: Math.max(0, row.centreY - layout.stickTop)
-                color: tip.selected || wheelTip.selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
-                                                         : VelmoraThemesManager.buttonTooltipSecundaryTextColor
-            }
-            PointTipInformation {
-                id: wheelTip
-                objectName: "wheelTip"
-                visible: row.modelData.wheelTip === true
-                type: 3
-                forceWithoutExternalMouseArea: visible
-                inactive: layout.isMenuOpenedOver
-                buttonController: visible ? layout.buttonAt(DeviceButtonController.MouseButton_ScrollWheel) : null
-                maxBoxWidth: Math.max(0, layout.freeSideWidth - 7)
-                height: 80
-                width: row.centreX
-                x: 0
-                y: layout.stickTop - height / 2
-                onClick: layout.startEditButton(buttonController)
+                // The scroll wheel's tip: on the other side of the middle button's stick, reacting by itself.
+                Rectangle {
+                    visible: row.modelData.wheelTip === true
+                    width: 1
+                    x: row.centreX
+                    y: layout.stickTop
+                    height: Math.max(0, row.centreY - layout.stickTop)
+                    color: tip.selected || wheelTip.selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
+                                                             : VelmoraThemesManager.buttonTooltipSecundaryTextColor
+                }
+                PointTipInformation {
+                    id: wheelTip
+                    objectName: "wheelTip"
+                    visible: row.modelData.wheelTip === true
+                    type: 3
+                    forceWithoutExternalMouseArea: visible
+                    inactive: layout.isMenuOpenedOver
+                    buttonController: visible ? layout.buttonAt(DeviceButtonController.MouseButton_ScrollWheel) : null
+                    maxBoxWidth: Math.max(0, layout.freeSideWidth - 7)
+                    height: 80
+                    width: row.centreX
+                    x: 0
+                    y: layout.stickTop - height / 2
+                    onClick: layout.startEditButton(buttonController)
+                    onYChanged: layout.scheduleTipSpread()
+                    onWidthChanged: layout.scheduleTipSpread()
+                    onTextBoxWidthChanged: layout.scheduleTipSpread()
+                    onTextBoxHeightChanged: layout.scheduleTipSpread()
+                    onVisibleChanged: layout.scheduleTipSpread()
+                }
             }
         }
+
     }
 
     VelmoraButton {
+        id: resetButton
         objectName: "resetToDefaultButton"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

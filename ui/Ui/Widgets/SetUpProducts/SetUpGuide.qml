@@ -39,23 +39,26 @@ Flickable {
         font.pixelSize: 16
     }
 
+    // The title stands where every other page has its title: the lateral margin in, 30 down.
     Column {
         id: column
-        width: guide.width - guide.lateralMargin
+        x: guide.lateralMargin
+        width: guide.width - 2 * guide.lateralMargin
 
-        Item { width: 1; height: 50 }
+        Item { width: 1; height: 30 }
         Text {
             objectName: "setUpTitle"
             text: Strings.setUpTitle
             color: VelmoraThemesManager.titleRedColor
             font.family: VelmoraThemesManager.defaultMediumFontFamily
-            font.pixelSize: 30
+            font.pixelSize: 20
+            font.bold: true
         }
         Item { width: 1; height: 30 }
         Text {
             width: column.width
             text: Strings.visitOurSiteLabel
-            color: "#707070"
+            color: VelmoraThemesManager.descriptionGreyColor
             wrapMode: Text.WordWrap
             font.family: VelmoraThemesManager.defaultNormalFontFamily
             font.pixelSize: 16

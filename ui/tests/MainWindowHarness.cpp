@@ -1,0 +1,133 @@
+#include "MainWindowHarness.h"
+
+#include "common/ipc/IPCDevFirmwareCommand.h"
+#include "common/ipc/IPCFrameReassembler.h"
+#include "common/ipc/IPCResponseConnectedDevices.h"
+#include "common/system/DataFolders.h"
+#include "ui/app/LocalizationManager.h"
+#include "ui/qml/QmlTypes.h"
+
+#include <QFontDatabase>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QVariantMap>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// The program's manager lives until the process ends and uses these to the last: they are made
+// before it and so go after it.
+uitest::Services& processServices()
+{
+    static uitest::Services services;
+    return services;
+}
+
+} // namespace
+
+void ScriptedExecutive::report(const QVariantList& devices)
+{
+    IPCResponseConnectedDevices list;
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        const QVariantMap d = devices[i].toMap();
+        ConnectedDeviceInfo info(d.value("type").toInt(), d.value("model").toInt(), d.value("wired", true).toBool(),
+                                 d.value("uuid", QStringLiteral("100%1").arg(i)).toString().toStdString(),
+                                 "dummy", "dummy");
+        info.firmwareVersion = d.value("firmware", 0).toInt();
+        info.batteryLevel = d.value("battery", 0).toInt();
+        info.dpiLevel = d.value("dpi", 0).toInt();
+        info.driverDeviceId = d.value("driver", 0).toInt();
+        list.addDevice(info);
+    }
+    services_.sockets.pushBytes(list.toBytes());
+}
+
+QVariantList ScriptedExecutive::sentMessages(int type) const
+{
+    IPCFrameReassembler frames;
+    for (const auto& sent : services_.sockets.record().sends)
+        frames.append(sent.second.data(), sent.second.size());
+    QVariantList messages;
+    for (auto frame = frames.next(); !frame.empty(); frame = frames.next()) {
+        IPCMessage header;
+        if (!header.fromBytes(frame.data(), frame.size()) || header.type() != type)
+            continue;
+        if (type == static_cast<int>(IPCMessageType::DevFirmwareCommand)) {
+            IPCDevFirmwareCommand command;
+            command.fromBytes(frame.data(), frame.size());
+            QVariantList bytes;
+            for (const std::uint8_t b : command.command())
+                bytes.append(static_cast<int>(b));
+            messages.append(QVariantMap {{"device", QString::fromStdString(command.deviceId())}, {"command", bytes}});
+        } else if (frame.size() > kIPCHeaderSize) {
+            // The payload, up to its terminating zero.
+            const auto* text = reinterpret_cast<const char*>(frame.data() + kIPCHeaderSize);
+            const std::size_t size = frame.size() - kIPCHeaderSize;
+            messages.append(QString::fromUtf8(text, static_cast<qsizetype>(strnlen(text, size))));
+        } else {
+            messages.append(type);
+        }
+    }
+    return messages;
+}
+
+void ScriptedExecutive::offerFirmware(int productId, const QString& version)
+{
+    services_.firmwareUpdates.firmware = {
+        DeviceFirmwareInfo {version.toStdString(), 0, "", "", "", productId, true, true, "/firmware/update.bin"}};
+    services_.firmwareUpdates.reportFirmwareState(3); // the check's results are in
+}
+
+void StoreFile::setSaving(bool possible)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = defaultPreferencesPath();
+    const fs::path aside = file.string() + ".aside";
+    std::error_code ec;
+    if (!possible && !fs::is_directory(file)) {
+        fs::rename(file, aside, ec); // may not exist yet
+        fs::create_directories(file / "blocked");
+    } else if (possible && fs::is_directory(file)) {
+        fs::remove_all(file);
+        fs::rename(aside, file, ec);
+    }
+}
+
+MainWindowHarness::MainWindowHarness()
+    : services_(processServices())
+    , env_ {{"HOME", services_.dir.str()},
+            {"XDG_DATA_HOME", (services_.dir / "data").string()},
+            {"XDG_CONFIG_HOME", (services_.dir / "config").string()}}
+{
+}
+
+bool MainWindowHarness::start()
+{
+    registerQmlTypes();
+    QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Bold.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Regular.ttf"));
+    ApplicationManager::setInstanceServices(services_.managerServices());
+    ApplicationManager& app = ApplicationManager::instance();
+    app.init();
+    // Connected: the program asked for the devices and sent its preferences.
+    if (!services_.sockets.waitUntil([](const auto& r) { return r.sends.size() >= 2; })) {
+        std::fputs("FAIL: the program did not connect to the scripted executive\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+void MainWindowHarness::expose(QQmlEngine* engine)
+{
+    ApplicationManager::instance().localizationManager()->setEngine(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("executive"), &executive_);
+    engine->rootContext()->setContextProperty(QStringLiteral("urlRecorder"), &urlRecorder_);
+    engine->rootContext()->setContextProperty(QStringLiteral("storeFile"), &storeFile_);
+}
+
+void MainWindowHarness::stop()
+{
+    ApplicationManager::instance().cleanup();
+}

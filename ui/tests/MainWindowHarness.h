@@ -1,0 +1,77 @@
+#pragma once
+// The real main window's surroundings for the programs that show it over the program's own
+// controllers without a real executive (the window tests and the window scenes of the screenshot
+// check): the program's application manager made on the test services of UiTestSupport.h and
+// started as the program starts it (the IPC client on a scripted socket) before any engine
+// exists, and the objects an engine's views reach:
+//   executive    the scripted executive: report([{type, model, ...}]) sends a list of connected
+//                devices to the program as the executive does (message type 2);
+//                sentMessages(type) reads back what the program sent it of one message type;
+//                offerFirmware(productId, version) has the updates service offer that firmware
+//                to the connected devices of that product;
+//   urlRecorder  every URL the views open (nothing leaves the process);
+//   storeFile    setSaving(false) makes every save of the preferences file fail (a folder stands
+//                where the file goes) until setSaving(true).
+// The engine is the localization manager's, so a change of language retranslates its views.
+
+#include "UiTestSupport.h"
+#include "qml/ViewTestSupport.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+class QQmlEngine;
+
+// The executive's side of the program's socket, and the updates service's firmware offers.
+class ScriptedExecutive : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ScriptedExecutive(uitest::Services& services)
+        : services_(services)
+    {
+    }
+
+    // Each entry: { type, model, uuid (default "100" + index), wired (true), firmware (0),
+    // battery (0), dpi (0), driver (the driver's model code, 0) }.
+    Q_INVOKABLE void report(const QVariantList& devices);
+    // The messages of one type the program has sent so far, oldest first: for a text message
+    // (types 2 and 3, the preference documents) its text; for a device command (type 5)
+    // { device, command: [bytes] }; for the others the type alone.
+    Q_INVOKABLE QVariantList sentMessages(int type) const;
+    // The firmware checks answer with `version` for the product: each connected device of that
+    // product with an older firmware can be upgraded to it.
+    Q_INVOKABLE void offerFirmware(int productId, const QString& version);
+
+private:
+    uitest::Services& services_;
+};
+
+// The user's preferences file, which the tests can make impossible to save.
+class StoreFile : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void setSaving(bool possible);
+};
+
+// The process's services and its started application manager, and the objects the views reach.
+class MainWindowHarness {
+public:
+    MainWindowHarness();
+    // Registers the QML types and the fonts and starts the application manager on the scripted
+    // executive; false (with the reason printed) when the program did not connect to it.
+    bool start();
+    // Gives `engine` the objects above and makes it the engine a change of language retranslates.
+    void expose(QQmlEngine* engine);
+    // Ends the application manager's services.
+    void stop();
+
+private:
+    uitest::Services& services_;
+    testsupport::ScopedEnv env_[3];
+    ScriptedExecutive executive_ {services_};
+    UrlRecorder urlRecorder_;
+    StoreFile storeFile_;
+};

@@ -1,0 +1,148 @@
+import QtQuick
+import VelmoraUI 1.0
+
+// The real main window, driven into one scene (`sceneName`) over the program's controllers:
+//   tarnel3_buttons         the Drevano Tarnel 3 on the Buttons & Wheel tab;
+//   ferrando_buttons_mist   the Ferrando on the Buttons & Wheel tab, in the Miracle Mist flavour;
+//   hovered_button_mist     the Drevano VESKER's left button under the pointer: its overlay and
+//                           "Click to edit" over the product (Miracle Mist);
+//   key_list_scrolled       a full-size keyboard's F2, bound to "Open Calculator", in its action
+//                           window: the list opens scrolled to that row;
+//   about_reset_question    the About page's factory reset question;
+//   upgrade_button          the product bar's firmware upgrade button beside a connected mouse
+//                           that has an update, under the pointer.
+// Where the scene needs the pointer somewhere, it prints "pointer <x> <y>" (screen pixels) for
+// the screenshot script to move it there. Once the scene shows what it is for, it prints
+// "scene ready".
+QtObject {
+    id: scene
+
+    property var window: null
+    readonly property bool mist: String(sceneName).endsWith("_mist")
+
+    // The first item named `name` under `item`.
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) {
+            const found = find(children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function pointAt(item, x, y) {
+        const p = item.mapToGlobal(x, y)
+        console.info("pointer " + Math.round(p.x) + " " + Math.round(p.y))
+    }
+    function showButtons(model) {
+        window.appController.setSelectedProductByType(model)
+        window.appController.selectedTab = 1
+    }
+    function layout() {
+        const loader = find(window.contentItem, "buttonsLayoutLoader")
+        return loader ? loader.item : null
+    }
+
+    // Each scene: a first step, then `until` is waited for before `then` runs, then `shown` before
+    // the scene is ready.
+    readonly property var scenes: ({
+        tarnel3_buttons: { run: () => showButtons(DeviceController.DrevanoTarnel3), shown: () => layout() !== null },
+        ferrando_buttons_mist: { run: () => showButtons(DeviceController.FerrandoLeft), shown: () => layout() !== null },
+        hovered_button_mist: {
+            run: () => showButtons(DeviceController.DrevanoVesker),
+            until: () => layout() !== null,
+            then: () => {
+                const area = find(find(layout(), "button_" + DeviceButtonController.MouseButton_1), "area").item
+                pointAt(area, area.width / 2, area.height / 2)
+            },
+            shown: () => find(find(layout(), "button_" + DeviceButtonController.MouseButton_1), "tip").selected
+        },
+        key_list_scrolled: {
+            run: () => {
+                showButtons(DeviceController.TobrennaKeyboardFullLayout)
+                const key = window.appController.selectedDeviceController.listButtons[DeviceButtonController.Keyboard_F2]
+                key.prepareForButtonEdit()
+                key.editActionType = DeviceButtonController.OpenCalculatorKbd
+                key.applyEditSettings("")
+            },
+            until: () => window.appController.selectedDeviceController
+                         .listButtons[DeviceButtonController.Keyboard_F2].mainActionType
+                         === DeviceButtonController.OpenCalculatorKbd,
+            then: () => {
+                const key = window.appController.selectedDeviceController.listButtons[DeviceButtonController.Keyboard_F2]
+                key.prepareForButtonEdit()
+                window.showButtonsActionsWindow(key)
+            },
+            shown: () => find(window.contentItem, "buttonActionWindowLoader").item.visible
+        },
+        about_reset_question: {
+            run: () => {
+                window.appController.selectedTab = 4
+                find(window.contentItem, "aboutPage").resetToFactorySettings()
+            },
+            shown: () => find(window.contentItem, "pageView").currentIndex === 4
+                         && find(window.contentItem, "yesNoAlertBox").visible
+        },
+        upgrade_button: {
+            run: () => {
+                executive.report([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                                    driver: 40, firmware: 0x0109, battery: 80 }])
+            },
+            until: () => window.appController.countConnectedDevices > 0,
+            then: () => {
+                executive.offerFirmware(0x3021, "1.11")
+                window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+                const list = find(window.contentItem, "productList")
+                const index = window.appController.selectedProductIndex
+                list.positionViewAtIndex(index, ListView.Contain)
+                const entry = list.itemAtIndex(index)
+                pointAt(entry, entry.width / 2, entry.height / 2)
+            },
+            shown: () => find(window.contentItem, "firmwareUpgradeButton").visible
+        }
+    })
+
+    property Timer stepper: Timer {
+        interval: 20
+        repeat: true
+        running: true
+        property int stage: 0
+        onTriggered: {
+            const current = scene.scenes[sceneName]
+            if (!current) {
+                console.error("no scene " + sceneName)
+                Qt.exit(2)
+                stop()
+                return
+            }
+            if (stage === 0 && scene.window.uiIsReady) {
+                scene.find(scene.window.contentItem, "splashScreen").visible = false
+                // The pages change at once: no picture of a page half-way.
+                scene.find(scene.window.contentItem, "pageView").contentItem.highlightMoveDuration = 0
+                scene.window.createConfigurationAction(0)
+                if (scene.mist)
+                    scene.window.appController.currentUiThemeIndex = 1
+                current.run()
+                stage = 1
+            } else if (stage === 1 && (!current.until || current.until())) {
+                if (current.then)
+                    current.then()
+                stage = 2
+            } else if (stage === 2 && (!current.shown || current.shown())) {
+                console.info("scene ready")
+                stop()
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        const component = Qt.createComponent("qrc:/Ui/main.qml")
+        window = component.createObject(null, { uiReadyDelay: 10, loginWindowDelay: 3600000 })
+        if (!window)
+            console.error(component.errorString())
+    }
+}
