@@ -9,9 +9,14 @@ endforeach()
 file(CHMOD "${VELMORA_TEST_ROOT}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 # The environment tests run in: HOME and the XDG folders in the build tree, and the fixtures of the
-# calling folder's tests/data.
+# calling folder's tests/data (or of the folder VELMORA_TEST_DATA_DIR names, where a subsystem's
+# folders share their fixtures).
 function(velmora_test_environment out)
-  set(${out} "HOME=${VELMORA_TEST_ROOT}/home;XDG_DATA_HOME=${VELMORA_TEST_ROOT}/home/.local/share;XDG_DATA_DIRS=${VELMORA_TEST_ROOT}/shared;XDG_RUNTIME_DIR=${VELMORA_TEST_ROOT}/runtime;TMPDIR=${VELMORA_TEST_ROOT}/tmp;VELMORA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data" PARENT_SCOPE)
+  set(data "${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  if(DEFINED VELMORA_TEST_DATA_DIR)
+    set(data "${VELMORA_TEST_DATA_DIR}")
+  endif()
+  set(${out} "HOME=${VELMORA_TEST_ROOT}/home;XDG_DATA_HOME=${VELMORA_TEST_ROOT}/home/.local/share;XDG_DATA_DIRS=${VELMORA_TEST_ROOT}/shared;XDG_RUNTIME_DIR=${VELMORA_TEST_ROOT}/runtime;TMPDIR=${VELMORA_TEST_ROOT}/tmp;VELMORA_TEST_DATA=${data}" PARENT_SCOPE)
 endfunction()
 
 # velmora_add_gtest(<name> SOURCES <files...> LIBS <targets...>)

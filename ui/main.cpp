@@ -1,6 +1,6 @@
 // velmoraUi: the configuration program, on the process's cloud services.
-#include "ui/ApplicationManager.h"
-#include "ui/ProgramStartup.h"
+#include "ui/app/ApplicationManager.h"
+#include "ui/app/ProgramStartup.h"
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,9 @@
 #include "cloud/auth/JWTToken.h"
 
 #include "common/util/Utilities.h"
-#include "platform/AtomicFileWriter.h"
-#include "platform/Clock.h"
-#include "platform/DataProtector.h"
+#include "platform/files/AtomicFileWriter.h"
+#include "platform/time/Clock.h"
+#include "platform/files/DataProtector.h"
 
 #include <openssl/evp.h>
 

@@ -2,8 +2,8 @@
 
 #include "cloud/http/HttpRequestManager.h"
 #include "common/system/DataFolders.h"
-#include "platform/AtomicFileWriter.h"
-#include "platform/DataProtector.h"
+#include "platform/files/AtomicFileWriter.h"
+#include "platform/files/DataProtector.h"
 
 #include <QDesktopServices>
 #include <QHostAddress>

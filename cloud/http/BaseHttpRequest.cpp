@@ -4,7 +4,7 @@
 #include "cloud/http/ListenerList.h"
 #include "common/system/LogManager.h"
 #include "common/util/Utilities.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>

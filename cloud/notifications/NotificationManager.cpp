@@ -5,8 +5,8 @@
 #include "cloud/notifications/NotificationDownloadImageProcedure.h"
 #include "cloud/notifications/NotificationUpdateProcedure.h"
 #include "cloud/notifications/NotificationsCacheSyncRequest.h"
-#include "platform/Clock.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Sleeper.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Sleeper.h"
 
 #include <sqlite3.h>
 

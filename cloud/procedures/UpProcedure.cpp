@@ -1,6 +1,6 @@
 #include "cloud/procedures/UpProcedure.h"
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <chrono>
 

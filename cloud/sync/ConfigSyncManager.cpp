@@ -9,7 +9,7 @@
 #include "common/preferences/PreferencesManager.h"
 #include "common/system/ApplicationSettings.h"
 #include "common/system/LogManager.h"
-#include "platform/AtomicFileWriter.h"
+#include "platform/files/AtomicFileWriter.h"
 
 ConfigSyncManager& ConfigSyncManager::instance()
 {

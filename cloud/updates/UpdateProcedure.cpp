@@ -4,7 +4,7 @@
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
 #include "common/util/Utilities.h"
-#include "platform/InstallerLauncher.h"
+#include "platform/process/InstallerLauncher.h"
 
 #include <array>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include "cloud/updates/UpdateManagerNotifyInterface.h"
 #include "cloud/updates/UpdateProcedure.h"
 #include "common/system/LogManager.h"
-#include "platform/Clock.h"
-#include "platform/InstallerLauncher.h"
+#include "platform/time/Clock.h"
+#include "platform/process/InstallerLauncher.h"
 
 #include <chrono>
 

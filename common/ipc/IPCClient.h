@@ -11,8 +11,8 @@
 // so a handle is never closed while another thread may still use its number.
 
 #include "common/ipc/IPCMessage.h"
-#include "platform/LocalSocketLayer.h"
-#include "platform/Sleeper.h"
+#include "platform/sockets/LocalSocketLayer.h"
+#include "platform/time/Sleeper.h"
 
 #include <chrono>
 #include <cstddef>

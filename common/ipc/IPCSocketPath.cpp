@@ -1,7 +1,7 @@
 #include "common/ipc/IPCSocketPath.h"
 
-#include "platform/LocalSocketLayer.h"
-#include "platform/RuntimeFolder.h"
+#include "platform/sockets/LocalSocketLayer.h"
+#include "platform/files/RuntimeFolder.h"
 
 std::string ipcSocketPathIn(const std::string& folder)
 {

@@ -2,10 +2,10 @@
 #include "common/preferences/PreferencesManager.h"
 
 #include "common/system/LogManager.h"
-#include "platform/AtomicFileWriter.h"
-#include "platform/Clock.h"
-#include "platform/KnownFolders.h"
-#include "platform/ShortcutResolver.h"
+#include "platform/files/AtomicFileWriter.h"
+#include "platform/time/Clock.h"
+#include "platform/files/KnownFolders.h"
+#include "platform/files/ShortcutResolver.h"
 
 #include <algorithm>
 #include <exception>

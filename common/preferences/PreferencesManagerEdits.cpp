@@ -4,8 +4,8 @@
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
 #include "common/preferences/PreferenceKey.h"
-#include "platform/AtomicFileWriter.h"
-#include "platform/Clock.h"
+#include "platform/files/AtomicFileWriter.h"
+#include "platform/time/Clock.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,8 +5,8 @@
 #include "common/system/LogManager.h"
 #include "common/preferences/PreferenceKey.h"
 #include "common/util/Utilities.h"
-#include "platform/KnownFolders.h"
-#include "platform/ShortcutResolver.h"
+#include "platform/files/KnownFolders.h"
+#include "platform/files/ShortcutResolver.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
 #include "common/util/Utilities.h"
-#include "platform/AtomicFileWriter.h"
+#include "platform/files/AtomicFileWriter.h"
 
 #include <algorithm>
 #include <filesystem>

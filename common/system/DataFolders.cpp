@@ -2,8 +2,8 @@
 
 #include "common/catalogue/KeyCatalogue.h"
 #include "common/system/LogManager.h"
-#include "platform/KnownFolders.h"
-#include "platform/ModulePath.h"
+#include "platform/files/KnownFolders.h"
+#include "platform/process/ModulePath.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,9 +1,9 @@
 #include "common/system/LogManager.h"
 
 #include "common/system/DataFolders.h"
-#include "platform/Clock.h"
-#include "platform/ProcessIds.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Clock.h"
+#include "platform/process/ProcessIds.h"
+#include "platform/time/Sleeper.h"
 
 #include <cstdlib>
 #include <ctime>

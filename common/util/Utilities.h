@@ -8,8 +8,8 @@
 // return, and case folding touches only the ASCII letters A to Z. Nothing here throws and
 // nothing keeps state, so every function may run on any thread.
 
-#include "platform/HResult.h"
-#include "platform/ShortcutResolver.h"
+#include "platform/errors/HResult.h"
+#include "platform/files/ShortcutResolver.h"
 
 #include <cstdint>
 #include <optional>

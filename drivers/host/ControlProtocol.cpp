@@ -1,6 +1,6 @@
 #include "drivers/host/ControlProtocol.h"
 
-#include "platform/RuntimeFolder.h"
+#include "platform/files/RuntimeFolder.h"
 
 namespace driverhost {
 

@@ -2,7 +2,7 @@
 // The driver host's control socket (ControlProtocol.h): a listening socket in the runtime folder
 // (only its owner may connect) and a thread per connection that runs its lines one by one.
 
-#include "platform/LocalSocketLayer.h"
+#include "platform/sockets/LocalSocketLayer.h"
 
 #include <atomic>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "drivers/host/DeviceFile.h"
 #include "drivers/host/RawChildEndpoint.h"
 #include "drivers/host/SimulatedDevice.h"
-#include "platform/DeviceBusPublisher.h"
+#include "platform/devices/DeviceBusPublisher.h"
 
 #include <map>
 #include <memory>

@@ -5,8 +5,8 @@
 // "\\?\hid#vid_7e3a&pid_2106&col04#<n>&<serial>&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}".
 
 #include "drivers/host/DeviceFile.h"
-#include "platform/DeviceBusPublisher.h"
-#include "platform/HidBus.h"
+#include "platform/devices/DeviceBusPublisher.h"
+#include "platform/devices/HidBus.h"
 
 #include <mutex>
 #include <string>

@@ -4,7 +4,7 @@
 // each request of the connection becomes the same request on that handle.
 
 #include "drivers/framework/DeviceBus.h"
-#include "platform/DeviceBusPublisher.h"
+#include "platform/devices/DeviceBusPublisher.h"
 
 #include <string>
 

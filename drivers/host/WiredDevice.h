@@ -10,7 +10,7 @@
 
 #include "drivers/channel/DeviceConfiguration.h"
 #include "drivers/channel/DeviceEvent.h"
-#include "platform/DeviceBusPublisher.h"
+#include "platform/devices/DeviceBusPublisher.h"
 
 #include <cstdint>
 #include <deque>

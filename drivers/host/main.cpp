@@ -10,8 +10,8 @@
 #include "drivers/host/ControlServer.h"
 #include "drivers/host/DeviceFile.h"
 #include "drivers/host/DriverHost.h"
-#include "platform/DeviceBusProtocol.h"
-#include "platform/LocalSocketLayer.h"
+#include "platform/devices/DeviceBusProtocol.h"
+#include "platform/sockets/LocalSocketLayer.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "executive/actions/ActionScheduler.h"
 
 #include "common/system/LogManager.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Sleeper.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,13 +1,13 @@
 #include "executive/actions/ActionServices.h"
 
 #include "common/system/LogManager.h"
-#include "platform/Clock.h"
-#include "platform/ForegroundInfo.h"
-#include "platform/JournalInputSink.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/ProcessRunner.h"
-#include "platform/SessionControl.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Clock.h"
+#include "platform/desktop/ForegroundInfo.h"
+#include "platform/input/JournalInputSink.h"
+#include "platform/process/ProcessLauncher.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/input/SessionControl.h"
+#include "platform/time/Sleeper.h"
 
 namespace VelmoraGeneric {
 

@@ -1,6 +1,6 @@
 #include "executive/actions/InputSenders.h"
 
-#include "platform/InputSink.h"
+#include "platform/input/InputSink.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "executive/actions/ActionServices.h"
 #include "executive/actions/InputSenders.h"
 
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include "executive/actions/InputSenders.h"
 #include "executive/actions/WindowsAction.h"
 
-#include "platform/InputSink.h"
+#include "platform/input/InputSink.h"
 
 // A click: mods down and button down on press; button up and mods up on release. The driver
 // performs the click itself (native code OwnCode) unless a modifier or the software-click flag is

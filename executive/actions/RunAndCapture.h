@@ -3,7 +3,7 @@
 // the system this way). The command line is split into an argument vector as the system's own
 // programs split theirs, and no shell ever sees it.
 
-#include "platform/ProcessRunner.h"
+#include "platform/process/ProcessRunner.h"
 
 #include <chrono>
 #include <cstddef>

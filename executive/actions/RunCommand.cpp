@@ -3,7 +3,7 @@
 #include "executive/actions/RunAndCapture.h"
 
 #include "common/system/LogManager.h"
-#include "platform/ProcessLauncher.h"
+#include "platform/process/ProcessLauncher.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "executive/actions/ActionServices.h"
 
 #include "common/catalogue/ActionCatalogue.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Sleeper.h"
 
 #include <algorithm>
 

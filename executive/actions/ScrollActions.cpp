@@ -3,9 +3,9 @@
 #include "executive/actions/ActionServices.h"
 #include "executive/actions/InputSenders.h"
 
-#include "platform/ForegroundInfo.h"
-#include "platform/InputSink.h"
-#include "platform/VirtualKeys.h"
+#include "platform/desktop/ForegroundInfo.h"
+#include "platform/input/InputSink.h"
+#include "platform/input/VirtualKeys.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,8 +3,8 @@
 #include "executive/actions/RunAndCapture.h"
 
 #include "common/util/Utilities.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/SessionControl.h"
+#include "platform/process/ProcessLauncher.h"
+#include "platform/input/SessionControl.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 #include "executive/actions/ActionServices.h"
 #include "executive/actions/InputSenders.h"
 
-#include "platform/Sleeper.h"
-#include "platform/VirtualKeys.h"
+#include "platform/time/Sleeper.h"
+#include "platform/input/VirtualKeys.h"
 
 #include <array>
 

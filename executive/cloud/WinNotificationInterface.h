@@ -7,9 +7,9 @@
 // with the user's default handler, but only an http or https link, and always as one argument:
 // the link comes from the web service.
 
-#include "platform/ProcessLauncher.h"
-#include "platform/ToastSink.h"
-#include "platform/UrlOpener.h"
+#include "platform/process/ProcessLauncher.h"
+#include "platform/desktop/ToastSink.h"
+#include "platform/desktop/UrlOpener.h"
 
 #include <memory>
 #include <mutex>

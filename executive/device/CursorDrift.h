@@ -9,10 +9,10 @@
 
 #include "common/preferences/SettingPreference.h"
 
-#include "platform/Clock.h"
-#include "platform/InputSink.h"
-#include "platform/ScreenInfo.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Clock.h"
+#include "platform/input/InputSink.h"
+#include "platform/input/ScreenInfo.h"
+#include "platform/time/Sleeper.h"
 
 #include <atomic>
 #include <chrono>

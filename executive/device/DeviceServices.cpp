@@ -2,7 +2,7 @@
 
 #include "common/system/LogManager.h"
 #include "executive/actions/ActionScheduler.h"
-#include "platform/DeviceBusProtocol.h"
+#include "platform/devices/DeviceBusProtocol.h"
 
 namespace VelmoraGeneric {
 

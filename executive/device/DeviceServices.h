@@ -5,13 +5,13 @@
 #include "executive/device/CursorDrift.h"
 #include "executive/device/MouseAcceleration.h"
 
-#include "platform/Clock.h"
-#include "platform/DeviceInterfaceEnumerator.h"
-#include "platform/DriverChannel.h"
-#include "platform/HidBus.h"
-#include "platform/MouseParameters.h"
-#include "platform/ScreenInfo.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Clock.h"
+#include "platform/devices/DeviceInterfaceEnumerator.h"
+#include "platform/devices/DriverChannel.h"
+#include "platform/devices/HidBus.h"
+#include "platform/input/MouseParameters.h"
+#include "platform/input/ScreenInfo.h"
+#include "platform/time/Sleeper.h"
 
 #include <functional>
 #include <string>

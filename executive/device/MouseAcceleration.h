@@ -3,7 +3,7 @@
 // when a profile is applied to the active device and when the device that sends mouse input
 // changes; the first mouse record after start applies it too (it is pending until then).
 
-#include "platform/MouseParameters.h"
+#include "platform/input/MouseParameters.h"
 
 #include <atomic>
 #include <optional>

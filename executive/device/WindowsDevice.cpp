@@ -8,7 +8,7 @@
 #include "executive/device/DevicePath.h"
 #include "executive/device/WindowsDeviceProxy.h"
 #include "executive/registry/VLExecutive.h"
-#include "platform/Win32Error.h"
+#include "platform/errors/Win32Error.h"
 
 #include <algorithm>
 #include <cstdio>

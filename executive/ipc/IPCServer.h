@@ -15,8 +15,8 @@
 // so a handler may take other locks (the registry's) under which threads send.
 
 #include "common/ipc/IPCFrameReassembler.h"
-#include "platform/LocalSocketLayer.h"
-#include "platform/Sleeper.h"
+#include "platform/sockets/LocalSocketLayer.h"
+#include "platform/time/Sleeper.h"
 
 #include <atomic>
 #include <chrono>

@@ -7,8 +7,8 @@
 #include "common/system/LogManager.h"
 #include "executive/cloud/ExecutiveCloudServices.h"
 #include "executive/cloud/WinNotificationInterface.h"
-#include "platform/Clock.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Sleeper.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // a type of its own, posted from any thread (device notices, the power notice, the tray icon, the
 // stop signal) and taken off the queue, in order, by the main thread alone.
 
-#include "platform/TrayHost.h"
+#include "platform/desktop/TrayHost.h"
 
 #include <condition_variable>
 #include <deque>

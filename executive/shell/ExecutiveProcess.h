@@ -15,15 +15,15 @@
 #include "executive/shell/ExecutiveEvents.h"
 #include "executive/watcher/ForegroundWatcher.h"
 
-#include "platform/DeviceInterfaceEnumerator.h"
-#include "platform/DeviceNotifications.h"
-#include "platform/ForegroundProbe.h"
-#include "platform/InstanceLock.h"
-#include "platform/ModulePath.h"
-#include "platform/PowerEvents.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/Sleeper.h"
-#include "platform/TrayHost.h"
+#include "platform/devices/DeviceInterfaceEnumerator.h"
+#include "platform/devices/DeviceNotifications.h"
+#include "platform/desktop/ForegroundProbe.h"
+#include "platform/files/InstanceLock.h"
+#include "platform/process/ModulePath.h"
+#include "platform/process/PowerEvents.h"
+#include "platform/process/ProcessLauncher.h"
+#include "platform/time/Sleeper.h"
+#include "platform/desktop/TrayHost.h"
 
 #include <atomic>
 #include <climits>

@@ -3,7 +3,7 @@
 #include "common/system/LogManager.h"
 #include "executive/device/DeviceServices.h"
 #include "executive/device/WindowsOSCallbacks.h"
-#include "platform/DeviceBusProtocol.h"
+#include "platform/devices/DeviceBusProtocol.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "executive/shell/ExecutiveProcess.h"
 
-#include "platform/DeviceInterfaceEnumerator.h"
-#include "platform/DeviceNotifications.h"
-#include "platform/ForegroundProbe.h"
-#include "platform/PowerEvents.h"
-#include "platform/TrayHost.h"
+#include "platform/devices/DeviceInterfaceEnumerator.h"
+#include "platform/devices/DeviceNotifications.h"
+#include "platform/desktop/ForegroundProbe.h"
+#include "platform/process/PowerEvents.h"
+#include "platform/desktop/TrayHost.h"
 
 #include <memory>
 #include <string>

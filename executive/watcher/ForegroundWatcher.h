@@ -8,8 +8,8 @@
 // resume, a reload of the preferences), the next look applies the program in front again, so a
 // program with a profile of its own keeps it without the user switching windows.
 
-#include "platform/ForegroundProbe.h"
-#include "platform/Sleeper.h"
+#include "platform/desktop/ForegroundProbe.h"
+#include "platform/time/Sleeper.h"
 
 #include <atomic>
 #include <chrono>

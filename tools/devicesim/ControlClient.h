@@ -2,7 +2,7 @@
 // The device simulator's end of the driver host's control socket (drivers/host/ControlProtocol.h):
 // sends command lines and reads their answers.
 
-#include "platform/LocalSocketLayer.h"
+#include "platform/sockets/LocalSocketLayer.h"
 
 #include <chrono>
 #include <string>

@@ -14,7 +14,7 @@
 // title), "foreground none" leaves no window in front.
 
 #include "drivers/host/ControlProtocol.h"
-#include "platform/ForegroundProbe.h"
+#include "platform/desktop/ForegroundProbe.h"
 #include "tools/devicesim/ControlClient.h"
 
 #include <cstdio>

@@ -16,7 +16,7 @@
 //   VELMORA_FLASH_HOLD     a file (an absolute path): the run prints its output, then waits until
 //                          that file exists (or its parent process has gone, or 10 minutes passed)
 //                          before it ends.
-#include "platform/JournalFile.h"
+#include "platform/files/JournalFile.h"
 
 #include <algorithm>
 #include <chrono>

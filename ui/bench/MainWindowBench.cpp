@@ -3,7 +3,7 @@
 // from loading to its first frame drawn offscreen; the engine's destruction is not timed.
 // Targets on the development machine: under 1 s to the first frame, and under 120 MB resident
 // memory after it (counter "rss_MB").
-#include "ui/QmlTypes.h"
+#include "ui/qml/QmlTypes.h"
 
 #include "UiBenchSupport.h"
 

@@ -16,7 +16,7 @@
 #include "common/ipc/IPCFrameReassembler.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
 #include "common/system/DataFolders.h"
-#include "ui/QmlTypes.h"
+#include "ui/qml/QmlTypes.h"
 
 #include "UiTestSupport.h"
 #include "qml/ViewTestSupport.h"

@@ -2,7 +2,7 @@
 // own runtime and data folders: single instance, the start of the executive beside it, installer
 // mode, a failed root view and the end of the session.
 
-#include "platform/InstanceLock.h"
+#include "platform/files/InstanceLock.h"
 
 #include "TempDir.h"
 

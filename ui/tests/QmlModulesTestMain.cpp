@@ -9,8 +9,8 @@
 // process), and `alertProducer` raises alerts as program code does (tests/qml/ViewTestSupport.h);
 // `flashBench` gives a device controller that flashes with the stand-in tool (tests/qml/FlashBench.h).
 
-#include "ui/PlatformInfo.h"
-#include "ui/QmlTypes.h"
+#include "ui/qml/PlatformInfo.h"
+#include "ui/qml/QmlTypes.h"
 
 #include "TempDir.h"
 #include "qml/FlashBench.h"

@@ -12,9 +12,9 @@
 #include "common/ipc/IPCFrameReassembler.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
 #include "common/ipc/IPCSocketPath.h"
-#include "platform/InstanceLock.h"
-#include "platform/LocalSocketLayer.h"
-#include "platform/TerminationSignal.h"
+#include "platform/files/InstanceLock.h"
+#include "platform/sockets/LocalSocketLayer.h"
+#include "platform/process/TerminationSignal.h"
 
 #include <algorithm>
 #include <cstdio>

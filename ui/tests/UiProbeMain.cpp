@@ -3,8 +3,8 @@
 // ("cloud: initialiseCache") as a sign that the services were started; $VELMORA_PROBE_ROOT_URL,
 // when set, names the root view.
 #include "cloud/cache/CacheManager.h"
-#include "ui/ApplicationManager.h"
-#include "ui/ProgramStartup.h"
+#include "ui/app/ApplicationManager.h"
+#include "ui/app/ProgramStartup.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,11 +3,11 @@
 // fonts, the eleven translation catalogues with a language switch retranslating a tab name, and
 // the label lists read at the values of the controllers' enumerations.
 
-#include "ui/DeviceButtonController.h"
-#include "ui/DeviceController.h"
-#include "ui/MacroGroupActionController.h"
-#include "ui/LocalizationManager.h"
-#include "ui/QmlTypes.h"
+#include "ui/buttons/DeviceButtonController.h"
+#include "ui/devices/DeviceController.h"
+#include "ui/macros/MacroGroupActionController.h"
+#include "ui/app/LocalizationManager.h"
+#include "ui/qml/QmlTypes.h"
 
 #include "UiTestRegistry.h"
 #include "UiTestSupport.h"

@@ -3,7 +3,7 @@
 //   velmora_view_scene <scene file> <scene name>
 // The scene file gets the name as `sceneName`; the program runs until it is ended.
 
-#include "ui/QmlTypes.h"
+#include "ui/qml/QmlTypes.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 #include "cloud/auth/AuthAccount.h"
 
 #include "tools/cloudservice/IdentityServer.h"
-#include "ui/tests/UiTestRegistry.h"
+#include "ui/tests/support/UiTestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "cloud/auth/OAuth2Windows.h"
 
 #include "SignInTestSupport.h"
-#include "ui/tests/UiTestRegistry.h"
+#include "ui/tests/support/UiTestRegistry.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

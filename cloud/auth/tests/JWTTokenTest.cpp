@@ -1,9 +1,9 @@
 #include "cloud/auth/JWTToken.h"
 
-#include "platform/DataProtector.h"
-#include "platform/fakes/FakeAtomicFileWriter.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeDataProtector.h"
+#include "platform/files/DataProtector.h"
+#include "platform/files/fakes/FakeAtomicFileWriter.h"
+#include "platform/time/fakes/FakeClock.h"
+#include "platform/files/fakes/FakeDataProtector.h"
 #include "tools/cloudservice/IdentityServer.h"
 
 #include "TempDir.h"

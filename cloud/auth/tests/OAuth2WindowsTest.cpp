@@ -1,10 +1,10 @@
 // The sign-in flow against the identity server's stand-in, with the test as the browser.
 #include "cloud/auth/OAuth2Windows.h"
 
-#include "platform/DataProtector.h"
+#include "platform/files/DataProtector.h"
 
 #include "SignInTestSupport.h"
-#include "ui/tests/UiTestRegistry.h"
+#include "ui/tests/support/UiTestRegistry.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>

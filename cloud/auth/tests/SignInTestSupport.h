@@ -5,7 +5,7 @@
 
 #include "cloud/auth/SignInSettings.h"
 #include "cloud/http/HttpRequestManager.h"
-#include "platform/fakes/FakeClock.h"
+#include "platform/time/fakes/FakeClock.h"
 #include "tools/cloudservice/IdentityServer.h"
 
 #include "CloudTestSupport.h"

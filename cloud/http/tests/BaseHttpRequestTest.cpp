@@ -3,7 +3,7 @@
 
 #include "cloud/http/BaseHttpRequest.h"
 #include "cloud/http/HttpRequestManager.h"
-#include "platform/fakes/FakeClock.h"
+#include "platform/time/fakes/FakeClock.h"
 
 #include "CloudTestSupport.h"
 

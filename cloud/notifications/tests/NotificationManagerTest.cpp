@@ -6,8 +6,8 @@
 #include "cloud/notifications/NotificationImagePath.h"
 #include "cloud/notifications/NotificationManager.h"
 #include "common/util/Utilities.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/time/fakes/FakeClock.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include "NotificationTestSupport.h"
 

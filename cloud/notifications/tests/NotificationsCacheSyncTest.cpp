@@ -5,7 +5,7 @@
 #include "cloud/cache/SqliteConnection.h"
 #include "cloud/notifications/NotificationsCacheSyncRequest.h"
 #include "common/system/DataFolders.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include "TempDataFolders.h"
 

@@ -2,7 +2,7 @@
 // reports, listeners, which request reports count, the in-use counter, and dropping a request.
 
 #include "cloud/procedures/ProcedureBase.h"
-#include "platform/fakes/FakeClock.h"
+#include "platform/time/fakes/FakeClock.h"
 
 #include "CloudTestSupport.h"
 #include "DownloadProcedure.h"

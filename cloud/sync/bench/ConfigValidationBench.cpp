@@ -7,7 +7,7 @@
 #include "common/catalogue/KeyCatalogue.h"
 #include "common/preferences/PreferencesManager.h"
 #include "common/preferences/bench/LargePreferencesDocument.h"
-#include "platform/fakes/FakeKnownFolders.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
 
 #include "BenchFolder.h"
 

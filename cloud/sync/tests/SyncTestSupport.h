@@ -11,8 +11,8 @@
 #include "cloud/sync/PreferencesSender.h"
 #include "common/preferences/PreferencesManager.h"
 #include "common/system/DataFolders.h"
-#include "platform/fakes/FakeAtomicFileWriter.h"
-#include "platform/fakes/FakeKnownFolders.h"
+#include "platform/files/fakes/FakeAtomicFileWriter.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
 #include "tools/cloudservice/SyncRoutes.h"
 
 #include "CloudTestSupport.h"

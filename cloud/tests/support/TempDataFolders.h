@@ -3,7 +3,7 @@
 // tests of the cloud services that read and write the cache.
 
 #include "common/system/DataFolders.h"
-#include "platform/fakes/FakeKnownFolders.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
 
 #include "TempDir.h"
 

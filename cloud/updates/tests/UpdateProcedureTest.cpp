@@ -3,7 +3,7 @@
 
 #include "cloud/updates/UpdateProcedure.h"
 #include "common/util/Utilities.h"
-#include "platform/fakes/FakeInstallerLauncher.h"
+#include "platform/process/fakes/FakeInstallerLauncher.h"
 
 #include "UpdateTestSupport.h"
 

@@ -6,7 +6,7 @@
 
 #include "cloud/http/HttpRequestManager.h"
 #include "common/system/DataFolders.h"
-#include "platform/fakes/FakeKnownFolders.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
 #include "tools/cloudservice/UpdateRoutes.h"
 
 #include "CloudTestSupport.h"

@@ -7,8 +7,8 @@
 #include "cloud/updates/UpdateProcedure.h"
 #include "cloud/updates/UpdatesManager.h"
 #include "common/util/Utilities.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeInstallerLauncher.h"
+#include "platform/time/fakes/FakeClock.h"
+#include "platform/process/fakes/FakeInstallerLauncher.h"
 
 #include "DrivenProcedure.h"
 #include "UpdateTestSupport.h"

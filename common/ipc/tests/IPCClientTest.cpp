@@ -2,8 +2,8 @@
 
 #include "common/ipc/IPCClient.h"
 #include "common/ipc/IPCPrefsUpdateMessage.h"
-#include "platform/fakes/FakeLocalSocketLayer.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/sockets/fakes/FakeLocalSocketLayer.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include "IPCTestSupport.h"
 

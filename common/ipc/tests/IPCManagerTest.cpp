@@ -4,8 +4,8 @@
 #include "common/ipc/IPCManager.h"
 #include "common/ipc/IPCPrefsUpdateMessage.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
-#include "platform/fakes/FakeLocalSocketLayer.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/sockets/fakes/FakeLocalSocketLayer.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include "FakeIPCServices.h"
 #include "IPCTestSupport.h"

@@ -4,7 +4,7 @@
 #include "common/ipc/IPCPrefsUpdateMessage.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
 #include "common/ipc/IPCSocketPath.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include "FakeIPCServices.h"
 #include "IPCTestSupport.h"

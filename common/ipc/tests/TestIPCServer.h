@@ -5,7 +5,7 @@
 // instead of hanging it.
 
 #include "common/ipc/IPCFrameReassembler.h"
-#include "platform/LocalSocketLayer.h"
+#include "platform/sockets/LocalSocketLayer.h"
 
 #include <chrono>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "common/catalogue/KeyCatalogue.h"
 #include "common/preferences/bench/LargePreferencesDocument.h"
 #include "common/preferences/PreferencesManager.h"
-#include "platform/fakes/FakeKnownFolders.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
 
 #include <benchmark/benchmark.h>
 

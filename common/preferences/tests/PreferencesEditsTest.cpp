@@ -1,7 +1,7 @@
 // Queries and edits of the configuration program: settings, actions by program, contexts, macros.
 #include "common/preferences/PreferencesManager.h"
 
-#include "platform/fakes/FakeClock.h"
+#include "platform/time/fakes/FakeClock.h"
 
 #include "PreferencesTestSupport.h"
 

@@ -4,8 +4,8 @@
 
 #include "common/catalogue/KeyCatalogue.h"
 #include "common/preferences/PreferencesManager.h"
-#include "platform/fakes/FakeKnownFolders.h"
-#include "platform/fakes/FakeShortcutResolver.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
+#include "platform/files/fakes/FakeShortcutResolver.h"
 
 #include "TempDir.h"
 

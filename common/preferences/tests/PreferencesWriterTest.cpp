@@ -1,7 +1,7 @@
 // Writing the document: the exact file, the compact text, round trips and failed saves.
 #include "common/preferences/PreferencesManager.h"
 
-#include "platform/AtomicFileWriter.h"
+#include "platform/files/AtomicFileWriter.h"
 
 #include "PreferencesTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "common/system/ApplicationSettings.h"
 
 #include "common/system/DataFolders.h"
-#include "platform/fakes/FakeAtomicFileWriter.h"
-#include "platform/fakes/FakeKnownFolders.h"
+#include "platform/files/fakes/FakeAtomicFileWriter.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
 
 #include "TempDir.h"
 

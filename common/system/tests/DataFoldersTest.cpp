@@ -1,8 +1,8 @@
 #include "common/system/DataFolders.h"
 
 #include "common/catalogue/KeyCatalogue.h"
-#include "platform/fakes/FakeKnownFolders.h"
-#include "platform/fakes/FakeModulePath.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
+#include "platform/process/fakes/FakeModulePath.h"
 
 #include "TempDir.h"
 

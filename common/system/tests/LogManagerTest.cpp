@@ -1,10 +1,10 @@
 #include "common/system/LogManager.h"
 
 #include "common/system/DataFolders.h"
-#include "platform/ProcessIds.h"
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeKnownFolders.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/process/ProcessIds.h"
+#include "platform/time/fakes/FakeClock.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include "TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "common/util/Utilities.h"
 
 #include "TempDir.h"
-#include "platform/fakes/FakeShortcutResolver.h"
+#include "platform/files/fakes/FakeShortcutResolver.h"
 
 #include <chrono>
 #include <ctime>

@@ -6,8 +6,8 @@
 #include "drivers/host/ControlProtocol.h"
 #include "drivers/host/ControlServer.h"
 #include "drivers/host/DriverHost.h"
-#include "platform/LocalSocketLayer.h"
-#include "platform/fakes/PeerUserSocketLayer.h"
+#include "platform/sockets/LocalSocketLayer.h"
+#include "platform/sockets/fakes/PeerUserSocketLayer.h"
 
 #include "TempDir.h"
 

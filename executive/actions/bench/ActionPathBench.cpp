@@ -5,9 +5,9 @@
 #include "executive/actions/KeyListActions.h"
 #include "executive/actions/ActionDevice.h"
 
-#include "platform/Clock.h"
-#include "platform/InputSink.h"
-#include "platform/Sleeper.h"
+#include "platform/time/Clock.h"
+#include "platform/input/InputSink.h"
+#include "platform/time/Sleeper.h"
 
 #include "AllocationCounter.h"
 

@@ -6,9 +6,9 @@
 #include "executive/actions/ActionServices.h"
 #include "executive/actions/WindowsAction.h"
 
-#include "platform/fakes/FakeClock.h"
-#include "platform/fakes/FakeInputSink.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/time/fakes/FakeClock.h"
+#include "platform/input/fakes/FakeInputSink.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include <atomic>
 #include <chrono>

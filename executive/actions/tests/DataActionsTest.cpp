@@ -11,10 +11,10 @@
 
 #include "ActionTestSupport.h"
 
-#include "platform/fakes/FakeForegroundInfo.h"
-#include "platform/fakes/FakeProcessLauncher.h"
-#include "platform/fakes/FakeProcessRunner.h"
-#include "platform/fakes/FakeSessionControl.h"
+#include "platform/desktop/fakes/FakeForegroundInfo.h"
+#include "platform/process/fakes/FakeProcessLauncher.h"
+#include "platform/process/fakes/FakeProcessRunner.h"
+#include "platform/input/fakes/FakeSessionControl.h"
 
 #include <gtest/gtest.h>
 #include <limits>

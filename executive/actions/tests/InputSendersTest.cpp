@@ -3,7 +3,7 @@
 #include "executive/actions/InputSenders.h"
 
 #include "ActionTestSupport.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 #include <string>

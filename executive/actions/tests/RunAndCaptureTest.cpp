@@ -2,7 +2,7 @@
 
 #include "executive/actions/RunAndCapture.h"
 
-#include "platform/fakes/FakeProcessRunner.h"
+#include "platform/process/fakes/FakeProcessRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The executive's toast front end and the clicks on its toasts.
 
 #include "executive/cloud/WinNotificationInterface.h"
-#include "platform/fakes/FakeProcessLauncher.h"
-#include "platform/fakes/FakeToastSink.h"
-#include "platform/fakes/FakeUrlOpener.h"
+#include "platform/process/fakes/FakeProcessLauncher.h"
+#include "platform/desktop/fakes/FakeToastSink.h"
+#include "platform/desktop/fakes/FakeUrlOpener.h"
 
 #include <gtest/gtest.h>
 

@@ -18,12 +18,12 @@
 #include "executive/device/WindowsDevice.h"
 #include "executive/device/WindowsDeviceProxy.h"
 #include "executive/registry/VLExecutive.h"
-#include "platform/Clock.h"
-#include "platform/InputSink.h"
-#include "platform/Sleeper.h"
-#include "platform/fakes/FakeDeviceInterfaceEnumerator.h"
-#include "platform/fakes/FakeHidBus.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/time/Clock.h"
+#include "platform/input/InputSink.h"
+#include "platform/time/Sleeper.h"
+#include "platform/devices/fakes/FakeDeviceInterfaceEnumerator.h"
+#include "platform/devices/fakes/FakeHidBus.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include "CountingInputSink.h"
 

@@ -12,8 +12,8 @@
 #include "executive/device/WindowsDevice.h"
 #include "executive/device/WindowsOSCallbacks.h"
 #include "executive/registry/VLExecutive.h"
-#include "platform/fakes/FakeInputSink.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/input/fakes/FakeInputSink.h"
+#include "platform/time/fakes/FakeSleeper.h"
 #include "tools/devicesim/ControlClient.h"
 
 #include "HostProcess.h"

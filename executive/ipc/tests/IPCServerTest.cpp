@@ -2,8 +2,8 @@
 
 #include "common/ipc/IPCMessage.h"
 #include "executive/ipc/IPCServer.h"
-#include "platform/fakes/FakeLocalSocketLayer.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/sockets/fakes/FakeLocalSocketLayer.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // hanging it.
 
 #include "common/ipc/IPCFrameReassembler.h"
-#include "platform/LocalSocketLayer.h"
+#include "platform/sockets/LocalSocketLayer.h"
 
 #include <chrono>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "common/system/ApplicationSettings.h"
 #include "executive/cloud/ExecutiveCloud.h"
 #include "executive/registry/VLExecutive.h"
-#include "platform/fakes/FakeClock.h"
+#include "platform/time/fakes/FakeClock.h"
 
 #include <atomic>
 #include <chrono>

@@ -10,7 +10,7 @@
 #include "executive/actions/MouseButtonActions.h"
 #include "executive/actions/RunCommand.h"
 #include "executive/actions/ScrollActions.h"
-#include "platform/fakes/FakeKnownFolders.h"
+#include "platform/files/fakes/FakeKnownFolders.h"
 
 #include "TempDir.h"
 

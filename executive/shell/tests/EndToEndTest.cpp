@@ -7,7 +7,7 @@
 #include "common/ipc/IPCMessage.h"
 #include "common/ipc/IPCPrefsUpdateMessage.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
-#include "platform/LocalSocketLayer.h"
+#include "platform/sockets/LocalSocketLayer.h"
 #include "tools/devicesim/ControlClient.h"
 
 #include "ExecutiveRun.h"

@@ -8,15 +8,15 @@
 
 #include "common/ipc/IPCResponseConnectedDevices.h"
 #include "common/ipc/IPCSocketPath.h"
-#include "platform/fakes/FakeDeviceInterfaceEnumerator.h"
-#include "platform/fakes/FakeDeviceNotifications.h"
-#include "platform/fakes/FakeForegroundProbe.h"
-#include "platform/fakes/FakeInstanceLock.h"
-#include "platform/fakes/FakeModulePath.h"
-#include "platform/fakes/FakePowerEvents.h"
-#include "platform/fakes/FakeProcessLauncher.h"
-#include "platform/fakes/FakeSleeper.h"
-#include "platform/fakes/FakeTrayHost.h"
+#include "platform/devices/fakes/FakeDeviceInterfaceEnumerator.h"
+#include "platform/devices/fakes/FakeDeviceNotifications.h"
+#include "platform/desktop/fakes/FakeForegroundProbe.h"
+#include "platform/files/fakes/FakeInstanceLock.h"
+#include "platform/process/fakes/FakeModulePath.h"
+#include "platform/process/fakes/FakePowerEvents.h"
+#include "platform/process/fakes/FakeProcessLauncher.h"
+#include "platform/time/fakes/FakeSleeper.h"
+#include "platform/desktop/fakes/FakeTrayHost.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "RegistryTestSupport.h"
 
-#include "platform/fakes/FakeForegroundProbe.h"
-#include "platform/fakes/FakeSleeper.h"
+#include "platform/desktop/fakes/FakeForegroundProbe.h"
+#include "platform/time/fakes/FakeSleeper.h"
 
 #include <gtest/gtest.h>
 

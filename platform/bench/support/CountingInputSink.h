@@ -2,7 +2,7 @@
 // An input sink for benchmarks: takes every input and only counts them, so a benchmark measures
 // the road to the sink and not the recording of what reached it.
 
-#include "platform/InputSink.h"
+#include "platform/input/InputSink.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // A device-notification sink for tests: keeps the notices it is given and lets the test wait
 // (at most ten seconds) until some have come.
 
-#include "platform/DeviceNotifications.h"
+#include "platform/devices/DeviceNotifications.h"
 
 #include <chrono>
 #include <condition_variable>

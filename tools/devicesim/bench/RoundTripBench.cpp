@@ -10,9 +10,9 @@
 #include "drivers/channel/ControlCodes.h"
 #include "drivers/channel/DeviceConfiguration.h"
 #include "drivers/channel/DeviceEvent.h"
-#include "platform/DeviceInterfaceEnumerator.h"
-#include "platform/DriverChannel.h"
-#include "platform/Win32Error.h"
+#include "platform/devices/DeviceInterfaceEnumerator.h"
+#include "platform/devices/DriverChannel.h"
+#include "platform/errors/Win32Error.h"
 #include "tools/devicesim/ControlClient.h"
 
 #include "HostProcess.h"

@@ -1,8 +1,8 @@
 #include "FlashBench.h"
 
 #include "common/catalogue/DeviceCatalogue.h"
-#include "platform/fakes/FakeFlashPortFinder.h"
-#include "ui/DeviceController.h"
+#include "platform/devices/fakes/FakeFlashPortFinder.h"
+#include "ui/devices/DeviceController.h"
 
 #include "DeviceTestSupport.h"
 

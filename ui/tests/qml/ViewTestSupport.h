@@ -6,8 +6,8 @@
 //   AlertProducer  program code raising alerts through an AlertsController, with an observer
 //                  that writes down what it is told ("pressed <id> <button>", "closed <id>").
 
-#include "ui/AlertsController.h"
-#include "ui/UiAlertObserver.h"
+#include "ui/alerts/AlertsController.h"
+#include "ui/alerts/UiAlertObserver.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "ExecutiveRun.h"
 
-#include "platform/LocalSocketLayer.h"
+#include "platform/sockets/LocalSocketLayer.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,0 +1,56 @@
+#pragma once
+// The About page's face of the software and firmware updates: a software update check on demand,
+// the user's answers to the running update's questions and its abort, the firmware update of the
+// one connected device, and as signals what the updates manager reports about its software update
+// and firmware upgrade procedures and the devices manager's firmware alerts.
+//
+// The updates manager reports on whatever thread advanced a procedure, with the procedure's and
+// its own mutex held: the reports only post their values to this object's event loop, from which
+// every signal the views handle goes out, in the order of the reports. The controller leaves the
+// updates manager when it is destroyed, so no report reaches it afterwards.
+
+#include "ui/cloud/CloudNotifyInterfaces.h"
+
+#include <QObject>
+
+class ApplicationManager;
+
+class SoftwareUpdateController : public QObject, public UpdateManagerNotifyInterface {
+    Q_OBJECT
+    Q_INTERFACES(UpdateManagerNotifyInterface)
+
+public:
+    // On the application manager's services (the process's when null), subscribed to the updates
+    // manager from now on. Without an updates manager the invokables do nothing.
+    explicit SoftwareUpdateController(QObject* parent = nullptr);
+    explicit SoftwareUpdateController(ApplicationManager* app, QObject* parent = nullptr);
+    // Leaves the updates manager; a report under way ends first.
+    ~SoftwareUpdateController() override;
+
+    // A check the user asked for, with the permissions as the settings hold them now, the
+    // program's version, "Win" and its build.
+    Q_INVOKABLE void checkForSoftwareUpdates();
+    // One operation under two names: the answer (1 yes, 0 no) goes to whichever question the
+    // current procedure asks.
+    Q_INVOKABLE void userResponseOnDownload(int accept);
+    Q_INVOKABLE void userResponseOnInstall(int accept);
+    Q_INVOKABLE void abortSoftwareUpdate();
+    // Flashes the one wired connected device that has an update; else deviceManagerAlert says why
+    // not (1 nothing to update, 2 more than one device, 3 not connected by wire).
+    Q_INVOKABLE void startFirmwareUpgradeFirstConnectedDevice();
+
+    // The updates manager's reports (any thread).
+    void updateStateUpdate(int state, int progress) override;
+    void firmwareUpgradeStateUpdate(int state, int progress) override;
+
+signals:
+    // Emitted on the reporting thread; re-emitted from this object's event loop as
+    // updateProcessStateUpdated, which the views handle.
+    void internalUpdateProcessStateUpdated(int newState, int progressProc);
+    void updateProcessStateUpdated(int newState, int progressProc);
+    void firmUpgradeProcessStateUpdated(int newState, int progressProc);
+    void deviceManagerAlert(uint alertID);
+
+private:
+    ApplicationManager& app_;
+};

@@ -1,0 +1,295 @@
+// The account and sync controllers on the program's cloud managers: signing in and out (also in
+// the browser against the identity server's stand-in), the sync that follows a sign-in, the sync's
+// reports reaching the views, the answers to its questions, and the cloud copy's version and date.
+
+#include "ui/cloud/AuthController.h"
+#include "ui/cloud/ConfigSyncController.h"
+
+#include "cloud/auth/OAuth2Windows.h"
+#include "cloud/auth/tests/SignInTestSupport.h"
+#include "tools/cloudservice/IdentityServer.h"
+#include "tools/cloudservice/SyncRoutes.h"
+#include "ui/qml/PlatformInfo.h"
+
+#include "AppControllerTestSupport.h"
+#include "UiCloudTestSupport.h"
+#include "UiTestRegistry.h"
+
+#include <QScopeGuard>
+#include <QUrlQuery>
+#include <QWindow>
+#include <QtTest>
+#include <algorithm>
+#include <thread>
+
+using namespace uitest;
+
+namespace {
+
+// A token whose claims make a valid account (ada@example.org).
+std::string accountToken()
+{
+    return cloudservice::makeUnsignedToken(signintest::accountClaims());
+}
+
+// The signals of the controllers, in the order they came: "<name>:<signal>".
+class Emissions : public QObject {
+public:
+    void watch(AuthController& controller, const QString& name)
+    {
+        connect(&controller, &AuthController::authenticationChanged, this,
+                [this, name] { log << name + ":authenticationChanged"; });
+        connect(&controller, &AuthController::authAccountChanged, this,
+                [this, name] { log << name + ":authAccountChanged"; });
+    }
+    QStringList log;
+};
+
+// The sync states a controller passed to the views, with the thread they came on.
+class SyncStates : public QObject {
+public:
+    explicit SyncStates(ConfigSyncController& controller)
+    {
+        connect(&controller, &ConfigSyncController::syncProcessStateUpdate, this, [this](int state, int progress) {
+            seen << qMakePair(state, progress);
+            threads << QThread::currentThread();
+        });
+    }
+    QList<int> states() const
+    {
+        QList<int> out;
+        for (const auto& [state, progress] : seen)
+            if (out.isEmpty() || out.back() != state)
+                out << state;
+        return out;
+    }
+    QList<QPair<int, int>> seen;
+    QList<QThread*> threads;
+};
+
+// A preference document of version 1.2 with its comment and one global setting.
+std::string document(const std::string& comment, int sensitivity)
+{
+    return R"({"MajorVersion":1,"MinorVersion":2,"Comment":")" + comment
+           + R"(","GlobalPreferences":{"Settings":[{"Sensitivity":)" + std::to_string(sensitivity) + "}]}}";
+}
+
+} // namespace
+
+class AccountSyncControllersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aSignInReachesEveryAccountControllerAndStartsOneSyncEach();
+    void theAccountViewsSignInAndOutThroughTheBrowser();
+    void withoutCloudServicesNothingHappens();
+    void syncReportsFromAWorkerReachEveryControllerInOrder();
+    void theAnswerGoesToTheQuestionTheSyncAsks();
+    void readableDate_data();
+    void readableDate();
+};
+
+void AccountSyncControllersTest::aSignInReachesEveryAccountControllerAndStartsOneSyncEach()
+{
+    CloudFixture f;
+    f.services.settings->setConfigSyncPermission(true);
+    AuthController first(&f.app);
+    AuthController second(&f.app);
+    Emissions emissions;
+    emissions.watch(first, "first");
+    emissions.watch(second, "second");
+
+    // The token arrives on the interface thread's event loop, and so do the controllers' signals.
+    f.cloud.authentication.onAuthenticationChanged(accountToken());
+    QVERIFY(emissions.log.isEmpty());
+    QTRY_COMPARE(emissions.log.size(), 4);
+    runPostedEvents();
+    QCOMPARE(emissions.log, (QStringList {"first:authenticationChanged", "first:authAccountChanged",
+                                          "second:authenticationChanged", "second:authAccountChanged"}));
+    QVERIFY(first.authenticated());
+    QCOMPARE(first.authAccount(), f.cloud.authentication.getAuthAccount());
+    QCOMPARE(second.authAccount()->email(), QStringLiteral("ada@example.org"));
+    // One automatic sync per controller: the first runs, the second waits.
+    QCOMPARE(f.cloud.syncsMade(), std::size_t(2));
+    QCOMPARE(f.cloud.sync(0)->getState(), 1);
+    QCOMPARE(f.cloud.configSync.queuedCount(), std::size_t(1));
+
+    // Signing out empties the account field by field: the controllers follow every step, and the
+    // state they report at the end is signed out, with no further sync.
+    emissions.log.clear();
+    f.cloud.authentication.onAuthenticationChanged("");
+    QTRY_VERIFY(!emissions.log.isEmpty());
+    runPostedEvents();
+    runPostedEvents();
+    QCOMPARE(emissions.log.count("first:authenticationChanged"), emissions.log.count("first:authAccountChanged"));
+    QCOMPARE(emissions.log.count("second:authenticationChanged"), emissions.log.count("first:authenticationChanged"));
+    QVERIFY(!first.authenticated());
+    QVERIFY(!second.authAccount()->isValid());
+    QCOMPARE(f.cloud.syncsMade(), std::size_t(2));
+}
+
+void AccountSyncControllersTest::theAccountViewsSignInAndOutThroughTheBrowser()
+{
+    CloudFixture f;
+    signintest::TestBrowser browser;
+    cloudservice::IdentityServer identity(f.cloud.service);
+    // The browser's late page requests must not reach the identity server once it is gone: the
+    // service stops first.
+    const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
+    identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
+    QWindow window;
+    window.setTitle(QString::fromLatin1(PlatformInfo::kMainWindowTitle));
+    window.showMinimized();
+    QVERIFY(f.app.init());
+    AuthController account(&f.app);
+    QSignalSpy changed(&account, &AuthController::authenticationChanged);
+    signintest::MessageLog messages;
+
+    account.login(QStringLiteral("ada@example.org"), QStringLiteral("google"));
+    QTRY_VERIFY_WITH_TIMEOUT(account.authenticated(), 20000);
+    QCOMPARE(identity.visits().front().query.at("login_hint"), "ada@example.org");
+    QCOMPARE(identity.visits().front().query.at("kc_idp_hint"), "google");
+    // The identity server granted access: the main window comes to the front.
+    QVERIFY(!window.windowStates().testFlag(Qt::WindowMinimized));
+    QTRY_VERIFY(!changed.isEmpty());
+    QCOMPARE(account.authAccount()->username(), QStringLiteral("ada"));
+
+    changed.clear();
+    account.logout();
+    QTRY_VERIFY(!account.authenticated());
+    QTRY_VERIFY(!changed.isEmpty());
+    QTRY_COMPARE(identity.logouts().size(), std::size_t(1));
+
+    // The other pages of the identity server open in the browser (which the server, refusing
+    // every token now, leaves without a sign-in).
+    identity.setRefusing(true);
+    account.resetPass();
+    account.startRegister(QStringLiteral("grace@example.org"), QString());
+    account.deleteAccount();
+    QCOMPARE(browser.opened.size(), 4);
+    QVERIFY(browser.opened[1].path().endsWith(QLatin1String(OAuth2Windows::kResetPath)));
+    QVERIFY(browser.opened[2].path().endsWith(QLatin1String(OAuth2Windows::kRegistrationPath)));
+    QVERIFY(QUrlQuery(browser.opened[3]).queryItemValue(QStringLiteral("kc_action")) == "delete_account");
+    QTRY_COMPARE_WITH_TIMEOUT(identity.visits().size(), std::size_t(3), 20000);
+    // The browser fetches the pages at once, so they may arrive in any order.
+    const auto visits = identity.visits();
+    const auto registration = std::find_if(visits.begin(), visits.end(), [](const auto& visit) {
+        return visit.path.find(OAuth2Windows::kRegistrationPath) != std::string::npos;
+    });
+    QVERIFY(registration != visits.end());
+    QCOMPARE(registration->query.count("login_hint"), std::size_t(1));
+    QCOMPARE(registration->query.at("login_hint"), "grace@example.org");
+    QVERIFY(!account.authenticated());
+    QVERIFY(signintest::MessageLog::leaking(identity.issuedAccessTokens()).isEmpty());
+}
+
+void AccountSyncControllersTest::withoutCloudServicesNothingHappens()
+{
+    Services services;
+    ApplicationManager app(services.managerServices());
+    AuthController account(&app);
+    ConfigSyncController sync(&app);
+    QSignalSpy states(&sync, &ConfigSyncController::syncProcessStateUpdate);
+    account.login(QStringLiteral("ada@example.org"), QString());
+    account.startRegister(QString(), QString());
+    account.logout();
+    account.resetPass();
+    account.deleteAccount();
+    sync.startSync();
+    sync.userResponseOnSync(1);
+    sync.abortSynchronization();
+    runPostedEvents();
+    QVERIFY(!account.authenticated());
+    QCOMPARE(account.authAccount(), nullptr);
+    QCOMPARE(sync.configVersion(), QStringLiteral("-1"));
+    QCOMPARE(sync.lastUpdateDate(), QString());
+    QVERIFY(states.isEmpty());
+}
+
+void AccountSyncControllersTest::syncReportsFromAWorkerReachEveryControllerInOrder()
+{
+    CloudFixture f;
+    f.services.settings->setConfigSyncPermission(true);
+    f.cloud.authentication.onAuthenticationChanged(accountToken());
+    ConfigSyncController first(&f.app);
+    ConfigSyncController second(&f.app);
+    QCOMPARE(first.qt_metacast("ConfigSyncManagerNotifyInterface"),
+             static_cast<void*>(static_cast<ConfigSyncManagerNotifyInterface*>(&first)));
+    SyncStates a(first);
+    SyncStates b(second);
+    // Without a current sync the cloud copy reads as none.
+    QCOMPARE(first.configVersion(), QStringLiteral("-1"));
+    QCOMPARE(first.lastUpdateDate(), QString());
+
+    first.startSync(true);
+    const auto sync = f.cloud.sync(0);
+    QVERIFY(sync);
+    // A web request's thread reports the steps that follow the service's answer.
+    std::thread worker([&] {
+        sync->moveTo(4);
+        sync->moveTo(5);
+        sync->reportProgress(250);
+        sync->reportProgress(1000);
+        sync->moveTo(13);
+    });
+    worker.join();
+    QVERIFY(a.seen.isEmpty()); // queued: nothing reaches the views before the event loop turns
+    runPostedEvents();
+    const QList<QPair<int, int>> expected {{1, 0}, {4, 0}, {5, 0}, {5, 250}, {5, 1000}, {13, 0}};
+    QCOMPARE(a.seen, expected);
+    QCOMPARE(b.seen, expected);
+    QCOMPARE(a.threads, QList<QThread*>(expected.size(), QThread::currentThread()));
+}
+
+void AccountSyncControllersTest::theAnswerGoesToTheQuestionTheSyncAsks()
+{
+    CloudFixture f;
+    f.cloud.realSyncs = true;
+    f.services.settings->setConfigSyncPermission(true);
+    const std::string token = accountToken();
+    cloudservice::CloudConfigRoutes routes(f.cloud.service, token);
+    routes.storeCopy(document("from the cloud", 40), 102);
+    std::ofstream(f.services.userFolder / kDefaultPreferencesFileName) << document("on this computer", 20);
+    QVERIFY(f.services.store->loadDirectory(userDataDir()));
+    QVERIFY(f.connectIpc());
+    f.cloud.authentication.onAuthenticationChanged(token);
+    ConfigSyncController sync(&f.app);
+    SyncStates reported(sync);
+
+    // Started without an argument: an automatic sync. The copies differ, so it asks which to keep.
+    sync.startSync();
+    QTRY_VERIFY_WITH_TIMEOUT(reported.states().contains(3), 20000);
+    QCOMPARE(sync.configVersion(), QStringLiteral("102"));
+    QCOMPARE(sync.lastUpdateDate(), QStringLiteral("2024-05-17 09:31:02"));
+
+    // The upload answer given to the download question takes the cloud copy all the same.
+    sync.userResponseOnUpload(1);
+    QTRY_VERIFY_WITH_TIMEOUT(reported.states().contains(13), 20000);
+    QCOMPARE(reported.states(), (QList<int> {1, 2, 3, 4, 5, 13}));
+    QCOMPARE(f.services.store->toJson().value("Comment", std::string()), "from the cloud");
+    // The executive was sent the preferences the sync applied.
+    QVERIFY(f.services.sockets.waitUntil([](const auto& r) { return r.sends.size() == 3; }));
+    QCOMPARE(f.framesOfType(3), 1);
+}
+
+void AccountSyncControllersTest::readableDate_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("reads");
+    QTest::newRow("the service's form") << "2024-05-17T09:31:02.123Z" << "2024-05-17 09:31:02";
+    QTest::newRow("no fraction") << "2023-01-02T03:04:05" << "2023-01-02 03:04:05";
+    QTest::newRow("a blank and a fraction") << "2023-01-02 03:04:05.7" << "2023-01-02 03:04:05";
+    QTest::newRow("only the first T") << "2023-01-02T03:04:05T" << "2023-01-02 03:04:05T";
+    QTest::newRow("a date alone") << "2023-01-02" << "2023-01-02";
+    QTest::newRow("empty") << "" << "";
+}
+
+void AccountSyncControllersTest::readableDate()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, reads);
+    QCOMPARE(ConfigSyncController::readableDate(date), reads);
+}
+
+VELMORA_REGISTER_QT_TEST(AccountSyncControllersTest)
+#include "AccountSyncControllersTest.moc"

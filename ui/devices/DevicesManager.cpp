@@ -1,0 +1,349 @@
+#include "ui/devices/DevicesManager.h"
+
+#include "common/catalogue/DeviceCatalogue.h"
+#include "common/ipc/IPCManager.h"
+#include "common/system/ApplicationSettings.h"
+#include "platform/time/Clock.h"
+#include "ui/app/ApplicationManager.h"
+#include "ui/devices/FirmwareUpdatesFacade.h"
+#include "ui/qml/PlatformInfo.h"
+
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+using DT = DeviceType;
+using DM = DeviceModel;
+
+// The configurable models, in the order of the product bar's list. The Ferrando and Velmora
+// mouse families have one entry each, under the right-handed model, standing for both hands; the
+// two receivers share one id.
+struct CatalogueRow {
+    DeviceType type;
+    DeviceModel model;
+    const char* uuid;
+};
+constexpr CatalogueRow kCatalogue[] = {
+    {DT::Drevano, DM::DrevanoVesker, "configuration_drevvesker"},
+    {DT::Drevano, DM::DrevanoTarnel3, "configuration_drevtarnel3"},
+    {DT::Drevano, DM::DrevanoKelvo3, "configuration_drevkelvo3"},
+    {DT::Drevano, DM::DrevanoLyrane, "configuration_drevlyrane"},
+    {DT::Drevano, DM::DrevanoKelvo, "configuration_drevkelvo"},
+    {DT::Drevano, DM::DrevanoSolvane, "configuration_drevsolvane"},
+    {DT::Drevano, DM::DrevanoZippel, "configuration_drevzippel"},
+    {DT::Drevano, DM::SkelvanoKelvo, "configuration_skelkelvo"},
+    {DT::Ferrando, DM::FerrandoRight, "configuration_ferrando"},
+    {DT::QUARNEL, DM::QUARNELRight, "configuration_quarnel"},
+    {DT::Keyboard, DM::TobrennaKeyboardMidLayout, "configuration_tobrennamid"},
+    {DT::Keyboard, DM::TobrennaKeyboardFullLayout, "configuration_tobrennafull"},
+    {DT::Dongle, DM::Receiver, "configuration_receiver"},
+    {DT::Dongle, DM::ReceiverUSBC, "configuration_receiver"},
+    {DT::TouchPad, DM::OstrelTouchpadMouse, "configuration_ostrel"},
+};
+constexpr const char* kDummy = "dummy";
+
+constexpr int kProductOldFirmware3031 = 0x3031;
+constexpr int kProductOldFirmware2000 = 0x2000;
+
+// The model a new device is announced as: a handed family by its right-handed model.
+int announcedModel(const ConnectedDeviceInfo& info)
+{
+    if (info.deviceType == static_cast<int>(DT::QUARNEL))
+        return static_cast<int>(DM::QUARNELRight);
+    if (info.deviceType == static_cast<int>(DT::Ferrando))
+        return static_cast<int>(DM::FerrandoRight);
+    return info.deviceModel;
+}
+
+// The firmware procedure's states in which its list of firmware is worth handing out: waiting for
+// the download answer, waiting for the install answer, installing.
+bool hasFirmwareResults(int state)
+{
+    return state == 3 || state == 6 || state == 7 || state == 8;
+}
+
+} // namespace
+
+DevicesManager::DevicesManager(ApplicationManager& app, QObject* parent)
+    : QObject(parent)
+    , app_(app)
+    , timer_(std::make_unique<QTimer>())
+{
+}
+
+DevicesManager::~DevicesManager()
+{
+    timer_->stop();
+    timer_->disconnect();
+    timer_.reset();
+    if (subscribed_)
+        app_.firmwareUpdates().unsubscribe(this);
+    Descriptors connected;
+    {
+        std::lock_guard lock(mutex_);
+        connected.swap(connected_);
+    }
+    catalogue_.clear();
+}
+
+std::time_t DevicesManager::now() const
+{
+    return std::chrono::system_clock::to_time_t(app_.clock().now());
+}
+
+bool DevicesManager::firmwareVersionQualifies(int productId, int firmwareVersion)
+{
+    if (productId == kProductOldFirmware3031)
+        return firmwareVersion > 74;
+    if (productId == kProductOldFirmware2000)
+        return firmwareVersion > 4;
+    return true;
+}
+
+void DevicesManager::startFirmwareCheck(ApplicationManager& app, bool manual,
+                                        const std::vector<DeviceFirmwareQuery>& devices)
+{
+    const ApplicationSettings* settings = app.applicationSettings();
+    app.firmwareUpdates().checkForFirmwareUpdates(settings->versionString(), PlatformInfo::platformName().toStdString(),
+                                                  settings->buildString(), manual, devices);
+}
+
+void DevicesManager::start()
+{
+    for (const CatalogueRow& row : kCatalogue) {
+        ConnectedDeviceInfo info(static_cast<int>(row.type), static_cast<int>(row.model), true, row.uuid, kDummy, kDummy);
+        addDevice(info, true);
+    }
+    emit configurationDevicesUpdated();
+
+    if (const std::shared_ptr<IPCManager> ipc = app_.ipcManager())
+        ipc->requestConnectedDevices();
+
+    connect(timer_.get(), &QTimer::timeout, this, &DevicesManager::onTimer, Qt::QueuedConnection);
+    timer_->setSingleShot(false);
+    timer_->setInterval(kCheckIntervalMs);
+    timer_->start();
+
+    app_.firmwareUpdates().subscribe(this);
+    subscribed_ = true;
+}
+
+void DevicesManager::stop()
+{
+    timer_->stop();
+}
+
+bool DevicesManager::addDevice(const ConnectedDeviceInfo& info, bool isCatalogue)
+{
+    if (!info.isValid())
+        return false;
+    std::shared_ptr<DeviceDescriptor> device =
+        DeviceDescriptor::create(info.deviceType, info.deviceModel, info.isWired, info.uuid, !isCatalogue, &app_);
+    if (!device->hasValidType())
+        return false;
+    // A device reported on the reader thread lives on the interface thread, as its receivers do.
+    if (device->thread() != thread())
+        device->moveToThread(thread());
+
+    if (isCatalogue) {
+        device->subscribeToPreferences();
+        device->onPreferencesUpdated();
+        catalogue_.push_back(std::move(device));
+        return true;
+    }
+    std::lock_guard lock(mutex_);
+    device->setConnectedTime(now());
+    // The first listing already carries the device's battery and DPI levels: a device listed once
+    // (as every device is when the program starts) would otherwise show neither until they change.
+    device->takeReport(info);
+    connected_.push_back(std::move(device));
+    return true;
+}
+
+void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices)
+{
+    Descriptors dropped; // released after the lock, outside it
+    if (devices.empty()) {
+        {
+            std::lock_guard lock(mutex_);
+            dropped.swap(connected_);
+        }
+        emit connectedDevicesUpdated();
+        return;
+    }
+
+    bool listChanged = false;
+    bool firmwareChanged = false;
+    int announce = 0;
+    Descriptors reported; // descriptors whose report changed them
+    std::vector<DeviceFirmwareQuery> queries;
+    {
+        std::lock_guard lock(mutex_);
+        std::map<std::string, ConnectedDeviceInfo> byId;
+        std::vector<std::string> order; // ids in the order of their first element
+        for (ConnectedDeviceInfo& info : devices) {
+            auto [it, added] = byId.insert_or_assign(info.uuid, std::move(info));
+            if (added)
+                order.push_back(it->first);
+        }
+
+        Descriptors kept;
+        for (std::shared_ptr<DeviceDescriptor>& device : connected_) {
+            const auto it = byId.find(device->uuid());
+            if (it == byId.end()) {
+                dropped.push_back(std::move(device));
+                listChanged = true;
+                continue;
+            }
+            const int productId = device->productId();
+            const int firmware = device->firmwareVersion();
+            if (device->takeReport(it->second))
+                reported.push_back(device);
+            if (device->productId() != productId || device->firmwareVersion() != firmware)
+                firmwareChanged = true;
+            byId.erase(it);
+            kept.push_back(std::move(device));
+        }
+        connected_ = std::move(kept);
+
+        for (const std::string& id : order) {
+            const auto it = byId.find(id);
+            if (it == byId.end() || !addDevice(it->second, false))
+                continue;
+            listChanged = true;
+            announce = announcedModel(it->second);
+        }
+        if (listChanged || firmwareChanged)
+            queries = firmwareQueriesLocked();
+    }
+
+    for (const std::shared_ptr<DeviceDescriptor>& device : reported)
+        emit device->deviceInfoUpdated();
+    if (listChanged) {
+        emit connectedDevicesUpdated();
+        if (announce != 0)
+            emit newConnectedDevice(static_cast<uint>(announce));
+    }
+    if (!queries.empty())
+        startFirmwareCheck(app_, false, queries);
+}
+
+std::vector<DeviceFirmwareQuery> DevicesManager::firmwareQueriesLocked() const
+{
+    std::vector<DeviceFirmwareQuery> queries;
+    for (const std::shared_ptr<DeviceDescriptor>& device : connected_) {
+        const int productId = device->productId();
+        std::string version = device->firmwareVersionText();
+        if (productId <= 0 || version.empty() || !firmwareVersionQualifies(productId, device->firmwareVersion()))
+            continue;
+        queries.push_back({productId, std::move(version), false});
+    }
+    return queries;
+}
+
+DevicesManager::Descriptors DevicesManager::configurationDevices() const
+{
+    return catalogue_;
+}
+
+DevicesManager::Descriptors DevicesManager::connectedDevices() const
+{
+    std::lock_guard lock(mutex_);
+    return connected_;
+}
+
+int DevicesManager::connectedDevicesCount() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(connected_.size());
+}
+
+void DevicesManager::onTimer()
+{
+    std::vector<DeviceFirmwareQuery> queries;
+    {
+        std::lock_guard lock(mutex_);
+        const std::time_t current = now();
+        for (const std::shared_ptr<DeviceDescriptor>& device : connected_) {
+            if (current - device->lastFirmwareCheckTime() <= kRecheckAfter)
+                continue;
+            // A driver model code without a product id names nothing the service could answer for.
+            const int productId = device->productId();
+            if (productId <= 0)
+                continue;
+            const int firmware = device->firmwareVersion();
+            const bool missing = current - device->connectedTime() > kFirmwareMissingAfter && firmware <= 0
+                && !isFirmwareCheckExemptProduct(productId);
+            std::string version = device->firmwareVersionText();
+            if ((version.empty() && !missing) || !firmwareVersionQualifies(productId, firmware))
+                continue;
+            queries.push_back({productId, std::move(version), missing});
+            device->setFirmwareUnknown(missing);
+            device->setLastFirmwareCheckTime(current);
+        }
+    }
+    if (!queries.empty())
+        startFirmwareCheck(app_, false, queries);
+}
+
+void DevicesManager::updateStateUpdate(int, int) {}
+
+void DevicesManager::firmwareUpgradeStateUpdate(int state, int)
+{
+    if (!hasFirmwareResults(state))
+        return;
+    // Called from inside the procedure's report: the reporting thread holds the updates
+    // manager's and the procedure's locks already.
+    const std::vector<DeviceFirmwareInfo> firmware = app_.firmwareUpdates().getFirmwareUpdates(false);
+    if (firmware.empty())
+        return;
+    Descriptors changed;
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::shared_ptr<DeviceDescriptor>& device : connected_) {
+            const int productId = device->productId();
+            if (!firmwareVersionQualifies(productId, device->firmwareVersion()))
+                continue;
+            for (const DeviceFirmwareInfo& entry : firmware) {
+                if (entry.pid != productId)
+                    continue;
+                if (device->storeFirmwareInfo(entry))
+                    changed.push_back(device);
+                break;
+            }
+        }
+    }
+    for (const std::shared_ptr<DeviceDescriptor>& device : changed)
+        emit device->deviceInfoUpdated();
+}
+
+void DevicesManager::startFirmwareUpgradeFirstConnectedDevice()
+{
+    unsigned alert = 0;
+    std::shared_ptr<DeviceDescriptor> device;
+    {
+        std::lock_guard lock(mutex_);
+        if (connected_.empty()) {
+            alert = DeviceManagerAlert_FirmUpgradeNoDeviceToBeUpgraded;
+        } else if (connected_.size() > 1) {
+            alert = DeviceManagerAlert_FirmUpgradeOnlyOneDeviceConnected;
+        } else {
+            device = connected_.front();
+            if (!device->isWired())
+                alert = DevicesManagerAlert_FirmUpgradeDeviceMustBeConnectedOverWire;
+        }
+    }
+    if (alert != 0) {
+        emit showAlert(alert);
+        return;
+    }
+    if (device->isFirmwareUpdateAvailable() && device->isFlashable())
+        emit device->startFirmUpgrade();
+    else
+        emit showAlert(DeviceManagerAlert_FirmUpgradeNoDeviceToBeUpgraded);
+}

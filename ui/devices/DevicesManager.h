@@ -1,0 +1,113 @@
+#pragma once
+// The configuration program's two lists of devices: the fixed catalogue of configurable models
+// (one catalogue descriptor each, following the preferences store) and the devices the executive
+// reports as connected (real descriptors, in order of arrival).
+//
+// It applies each connected-device list of the executive (on the IPC reader thread), starts
+// firmware checks for devices that connect or change and, from a 60 s timer, once an hour per
+// device, hands the firmware that a check found to the matching devices, and decides whether the
+// About page's firmware update can start.
+//
+// Threads: lists arrive on the IPC reader thread, firmware results on the thread that advanced the
+// firmware procedure, everything else runs on the interface thread, where the manager and every
+// descriptor live (real descriptors made on the reader thread are moved there at once). A
+// recursive mutex guards the connected list and its descriptors' firmware fields; signals, the
+// descriptors' included, go out and firmware checks start only after it is released.
+
+#include "cloud/updates/DeviceFirmware.h"
+#include "cloud/updates/UpdateManagerNotifyInterface.h"
+#include "common/ipc/ConnectedDevicesReceiver.h"
+#include "ui/devices/DeviceDescriptor.h"
+
+#include <QObject>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class ApplicationManager;
+class QTimer;
+
+class DevicesManager : public QObject, public ConnectedDevicesReceiver, public UpdateManagerNotifyInterface {
+    Q_OBJECT
+
+public:
+    using Descriptors = std::vector<std::shared_ptr<DeviceDescriptor>>;
+
+    // Alerts of showAlert.
+    enum Alert : unsigned {
+        DeviceManagerAlert_FirmUpgradeNoDeviceToBeUpgraded = 1,   // no device, or nothing to flash
+        DeviceManagerAlert_FirmUpgradeOnlyOneDeviceConnected = 2, // more than one device
+        DevicesManagerAlert_FirmUpgradeDeviceMustBeConnectedOverWire = 3,
+    };
+
+    static constexpr int kCheckIntervalMs = 60000;
+    // A device that has not reported its firmware this long after connecting counts as unknown.
+    static constexpr std::time_t kFirmwareMissingAfter = 300;
+    // The timer puts a device into a check at most this often.
+    static constexpr std::time_t kRecheckAfter = 3600;
+
+    // Creates the timer, stopped; the lists stay empty until start. The application manager gives
+    // the store, the IPC manager, the settings, the updates and the clock, and must outlive this.
+    explicit DevicesManager(ApplicationManager& app, QObject* parent = nullptr);
+    // Stops the timer, leaves the updates manager and releases both lists (descriptors still held
+    // by device controllers live on).
+    ~DevicesManager() override;
+
+    // Once, on the interface thread: builds the catalogue, asks the executive for its devices,
+    // starts the 60 s timer and subscribes to the updates manager.
+    void start();
+    // Stops the timer (the program's cleanup, after the event loop).
+    void stop();
+
+    // Makes and lists one descriptor: a catalogue one (subscribed to the store and loaded once) or
+    // a real one (its connection time, product id and firmware version taken now). False for an
+    // invalid info or family.
+    bool addDevice(const ConnectedDeviceInfo& info, bool isCatalogue);
+
+    // The executive's whole list (IPC reader thread): known devices take their report, missing
+    // ones are dropped, new ones added in the list's order; an empty list drops every device.
+    void updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices) override;
+
+    // The catalogue, as start built it.
+    Descriptors configurationDevices() const;
+    Descriptors connectedDevices() const;
+    int connectedDevicesCount() const;
+
+    // The About page's firmware update: starts it on the one wired connected device that has a
+    // flashable update (its controller opens it); else showAlert says why not.
+    void startFirmwareUpgradeFirstConnectedDevice();
+
+    // UpdateManagerNotifyInterface: software reports are not the devices' concern; firmware
+    // results (states 3, 6, 7 and 8) are handed to the matching connected devices.
+    void updateStateUpdate(int state, int progress) override;
+    void firmwareUpgradeStateUpdate(int state, int progress) override;
+
+    // Whether the firmware checks may ask about a product at that firmware version: products
+    // 0x3031 below 75 and 0x2000 below 5 run firmware the service does not know how to update.
+    static bool firmwareVersionQualifies(int productId, int firmwareVersion);
+    // Starts a firmware check of `devices` with the program's version, platform and build.
+    static void startFirmwareCheck(ApplicationManager& app, bool manual, const std::vector<DeviceFirmwareQuery>& devices);
+
+public slots:
+    // Every 60 s: puts each device not checked in the last hour into a check, flagging the ones
+    // that have not reported their firmware 300 s after connecting.
+    void onTimer();
+
+signals:
+    void connectedDevicesUpdated();
+    void configurationDevicesUpdated();
+    void newConnectedDevice(uint newConnectedDeviceModel);
+    void showAlert(uint alertToShow);
+
+private:
+    // Queries for the connected devices that report a firmware version; with the mutex held.
+    std::vector<DeviceFirmwareQuery> firmwareQueriesLocked() const;
+    std::time_t now() const;
+
+    ApplicationManager& app_;
+    Descriptors connected_;
+    Descriptors catalogue_;
+    std::unique_ptr<QTimer> timer_;
+    mutable std::recursive_mutex mutex_;
+    bool subscribed_ = false;
+};
