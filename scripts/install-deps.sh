@@ -17,6 +17,8 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-templates
   qml6-module-qtqml-workerscript qml6-module-qtcore qml6-module-qttest
   qml6-module-qt5compat-graphicaleffects
+  # Gradients and shapes the views draw with any scene graph back-end, the software one included.
+  qml6-module-qtquick-shapes
   xvfb
   # The configuration program's screenshot test: a virtual X display with its authority file, Qt's
   # X platform, software OpenGL for the graphical effects, and xwininfo to find the window.

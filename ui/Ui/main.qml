@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import QuickFlux 1.0
 import PlatformInfo 1.0
 import VelmoraUI 1.0
@@ -119,17 +118,15 @@ Window {
         height: 1
     }
 
-    // The selected device family's button or macro step window: made in the background once the
-    // window is ready, so that it is there when a button is clicked without delaying the first
-    // frames; showing it before then finishes it at once.
+    // The selected device family's button or macro step window: made once the window is ready
+    // (after its first frames), so that it is there when a button is clicked; showing it before
+    // then makes it at once.
     component ActionWindowLoader: Loader {
         readonly property bool shown: item !== null && item.visible
         anchors.fill: parent
         active: mainWindow.uiIsReady
-        asynchronous: true
         function make() {
             active = true
-            asynchronous = false
             return item
         }
     }
@@ -798,13 +795,18 @@ Window {
             anchors.fill: parent
             color: VelmoraThemesManager.mainBackgroundColor
         }
-        InnerShadow {
-            anchors.fill: parent
-            source: columnBackground
-            radius: 10
-            samples: 16
-            horizontalOffset: -3
-            color: "#ffa0a0a0"
+        // The inner shadow along the right edge.
+        Rectangle {
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            width: 13
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: "#00a0a0a0" }
+                GradientStop { position: 0.77; color: "#80a0a0a0" }
+                GradientStop { position: 1.0; color: "#ffa0a0a0" }
+            }
         }
         HoverHandler {
             onHoveredChanged: mainWindow.extendedBarHovered = hovered
@@ -879,7 +881,7 @@ Window {
             anchors.fill: parent
             color: "white"
         }
-        LinearGradient {
+        GradientFill {
             anchors.fill: parent
             visible: VelmoraThemesManager.tabBarsBackground !== null
             start: Qt.point(width * 0.65, 0)
@@ -915,14 +917,14 @@ Window {
                     anchors.fill: parent
                     color: tab.isCurrent ? VelmoraThemesManager.menuItemTabSelBg : VelmoraThemesManager.menuItemTabBg
                 }
-                DropShadow {
+                SoftShadow {
                     anchors.fill: tabBackground
+                    z: -1
                     source: tabBackground
                     visible: tab.isCurrent
                     horizontalOffset: VelmoraThemesManager.dropShadowHOffsetItemTab
                     verticalOffset: VelmoraThemesManager.dropShadowVOffsetItemTab
                     radius: 10
-                    samples: 17
                     color: VelmoraThemesManager.dropShadowItemTab
                 }
                 Rectangle {
@@ -1187,14 +1189,17 @@ Window {
         id: notificationBarLoader
         sourceComponent: Item {
             readonly property alias bar: notificationBar
-            DropShadow {
-                anchors.fill: notificationBar
-                source: notificationBar
+            // Under the bubble, below its pointer.
+            SoftShadow {
+                x: notificationBar.x
+                y: notificationBar.y + notificationBar.pointerHeight
+                width: notificationBar.width
+                height: notificationBar.bubbleHeight - notificationBar.pointerHeight
+                cornerRadius: notificationBar.cornerRadius
                 visible: notificationBar.visible
                 opacity: notificationBar.opacity
                 verticalOffset: 2
                 radius: 10
-                samples: 17
                 color: VelmoraThemesManager.dropshadowColorPopupCloudTopWindow
             }
             VelmoraNotificationBar {
@@ -1230,13 +1235,14 @@ Window {
         id: themeSwitcherLoader
         sourceComponent: Item {
             readonly property alias switcher: themeSwitcher
-            DropShadow {
+            // Under the bubble, below its pointer.
+            SoftShadow {
                 anchors.fill: themeSwitcher
-                source: themeSwitcher
+                anchors.topMargin: themeSwitcher.pointerHeight
+                cornerRadius: themeSwitcher.cornerRadius
                 visible: themeSwitcher.visible
                 verticalOffset: 2
                 radius: 10
-                samples: 17
                 color: VelmoraThemesManager.dropshadowColorPopupCloudTopWindow
             }
             VelmoraThemeSwitcherBar {
