@@ -478,6 +478,7 @@ bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles
 
     // One program walks every pop-up window and page: once, then `cycles` more times.
     const std::string report = (rig.work / "walk").string();
+    constexpr int kSettlingCycles = 4;
     Child program = rig.startProgram(backend, report, true);
     if (!waitForEvent(report, "first-frame", program, 120s)) {
         std::fprintf(stderr, "no first frame\n");
@@ -494,19 +495,30 @@ bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles
     }
     std::this_thread::sleep_for(2s);
     const Memory once = memoryOf(program.pid());
-    program.send("walk " + std::to_string(cycles) + "\n");
-    if (!waitForEvent(report, "walked " + std::to_string(cycles), program, 1800s)) {
-        std::fprintf(stderr, "the walk did not end\n");
-        showLog(rig.work / "program.log");
-        return false;
-    }
-    std::this_thread::sleep_for(2s);
-    const Memory after = memoryOf(program.pid());
     std::printf("every pop-up window and page opened and closed once: %s (target 150; %s before)  [%s]\n",
                 memoryText(once).c_str(), memoryText(started).c_str(), loadAverage().c_str());
-    std::printf("after %d more open/close cycles of all of them: %s (growth %+.1f MB VmRSS, %+.1f MB dirty)  [%s]\n",
-                cycles, memoryText(after).c_str(), after.rssMB - once.rssMB, after.dirtyMB - once.dirtyMB,
-                loadAverage().c_str());
+    // A few more cycles fill the caches that the later ones reuse (pictures, the script heap).
+    int walked = 1;
+    const auto walk = [&](int count) {
+        program.send("walk " + std::to_string(count) + "\n");
+        walked += count;
+        if (!waitForEvent(report, "walked " + std::to_string(walked), program, 1800s)) {
+            std::fprintf(stderr, "the walk did not end\n");
+            showLog(rig.work / "program.log");
+            return false;
+        }
+        std::this_thread::sleep_for(2s);
+        return true;
+    };
+    if (!walk(kSettlingCycles))
+        return false;
+    const Memory settled = memoryOf(program.pid());
+    if (!walk(cycles))
+        return false;
+    const Memory after = memoryOf(program.pid());
+    std::printf("after %d more cycles: %s; %d cycles later: %s (growth %+.1f MB VmRSS, %+.1f MB dirty)  [%s]\n",
+                kSettlingCycles, memoryText(settled).c_str(), cycles, memoryText(after).c_str(),
+                after.rssMB - settled.rssMB, after.dirtyMB - settled.dirtyMB, loadAverage().c_str());
     return true;
 }
 

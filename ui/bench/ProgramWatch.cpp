@@ -9,7 +9,7 @@
 //   first-frame   the root window's first frame is on the screen.
 // With $VELMORA_WATCH_WALK set it also reads commands on standard input: "walk N" opens and closes
 // every pop-up window and page of the main window N times through the window's own functions,
-// waiting for each state to be drawn, then appends "walked N <ns>".
+// waiting for each state to be drawn, then appends "walked T <ns>", T the cycles walked so far.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -205,7 +205,7 @@ public:
     }
 
 public slots:
-    void walked() { report("walked " + std::to_string(walking_)); }
+    void walked() { report("walked " + std::to_string(walked_)); }
 
 protected:
     // The first event that reaches a Qt Quick window: the root view is created.
@@ -275,7 +275,7 @@ private:
             walker_->setProperty("tabList", QVariant::fromValue<QObject*>(root_->findChild<QObject*>("tabList")));
             QObject::connect(walker_, SIGNAL(finished()), this, SLOT(walked()));
         }
-        walking_ = count;
+        walked_ += count;
         QMetaObject::invokeMethod(walker_, "start", Q_ARG(QVariant, count));
     }
 
@@ -283,7 +283,7 @@ private:
     bool exposed_ = false;
     QSocketNotifier* commands_ = nullptr;
     QObject* walker_ = nullptr;
-    int walking_ = 0;
+    int walked_ = 0;
 };
 
 void startWatching()
