@@ -249,6 +249,23 @@ Memory memoryOf(pid_t pid)
     return memory;
 }
 
+// The CPU time all the process's threads have used so far, in ms (10 ms steps).
+double cpuMilliseconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    // After the command name in parentheses: state is field 3, utime 14 and stime 15.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index >= 14)
+            ticks += std::atoll(field.c_str());
+    }
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -405,6 +422,7 @@ struct StartFigures {
     double windowMs = 0;
     double loopMs = 0;
     double exposedMs = 0;
+    double cpuMs = 0;
     Memory memory;
 };
 
@@ -418,6 +436,7 @@ std::optional<StartFigures> oneStart(Rig& rig, const std::string& backend, int i
         showLog(rig.work / "program.log");
         return std::nullopt;
     }
+    const double cpu = cpuMilliseconds(program.pid());
     const auto events = readReport(report);
     auto since = [&](const char* event) {
         auto it = events.find(event);
@@ -430,6 +449,7 @@ std::optional<StartFigures> oneStart(Rig& rig, const std::string& backend, int i
     figures.windowMs = since("root-loaded");
     figures.loopMs = since("event-loop");
     figures.exposedMs = since("exposed");
+    figures.cpuMs = cpu;
     std::this_thread::sleep_for(5s);
     if (!program.running()) {
         std::fprintf(stderr, "the program ended by itself\n");
@@ -452,7 +472,7 @@ bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles
     std::printf("%s: first frame %.0f ms; %s  [%s]\n", firstOfRun ? "first start (empty caches)" : "first start",
                 cold->firstFrameMs, memoryText(cold->memory).c_str(), loadAverage().c_str());
 
-    std::vector<double> frame, loaded, application, window, loop, exposed, rss, priv, dirty;
+    std::vector<double> frame, loaded, application, window, loop, exposed, cpu, rss, priv, dirty;
     for (int i = 1; i <= starts; ++i) {
         const auto figures = oneStart(rig, backend, i);
         if (!figures)
@@ -463,6 +483,7 @@ bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles
         window.push_back(figures->windowMs);
         loop.push_back(figures->loopMs);
         exposed.push_back(figures->exposedMs);
+        cpu.push_back(figures->cpuMs);
         rss.push_back(figures->memory.rssMB);
         priv.push_back(figures->memory.privateMB);
         dirty.push_back(figures->memory.dirtyMB);
@@ -473,6 +494,7 @@ bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles
                 spread(application, "ms").c_str());
     std::printf("  root view created at %s; event loop (services started) at %s; window exposed at %s\n",
                 spread(window, "ms").c_str(), spread(loop, "ms").c_str(), spread(exposed, "ms").c_str());
+    std::printf("  CPU time of all its threads by then (less hostage to the load): %s\n", spread(cpu, "ms").c_str());
     std::printf("5 s after the first frame: VmRSS %s (target 120); private %s; dirty %s\n",
                 spread(rss, "MB", 1).c_str(), spread(priv, "MB", 1).c_str(), spread(dirty, "MB", 1).c_str());
 
