@@ -10,10 +10,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
   qt6-base-dev qt6-declarative-dev qt6-networkauth-dev qt6-tools-dev qt6-l10n-tools qt6-svg-dev
+  # The QML cache compiler (qmlcachegen), which compiles the views into the program ahead of time,
+  # and the private headers its generated loader is built with.
+  qt6-declarative-dev-tools qt6-declarative-private-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-templates
   qml6-module-qtqml-workerscript qml6-module-qtcore qml6-module-qttest
   qml6-module-qt5compat-graphicaleffects
+  # Gradients and shapes the views draw with any scene graph back-end, the software one included.
+  qml6-module-qtquick-shapes
   xvfb
   # The configuration program's screenshot test: a virtual X display with its authority file, Qt's
   # X platform, software OpenGL for the graphical effects, and xwininfo to find the window.

@@ -1,18 +1,27 @@
-# The interface's resources, compiled into velmora_ui as two collections that register themselves
-# before main runs (Qt links their objects straight into every program that links velmora_ui):
-#   "views"  at /Ui:        every .qml, .js and qmldir file under Ui/ (found by a glob, so a new
-#                           view is picked up by adding its file), and the translation catalogues
-#                           Localization/Translations/translation_<code>.qm compiled from the .ts
-#                           files beside Strings.qml;
-#   "assets" at /Ui/Assets: the two committed fonts, and the placeholder pictures that
-#                           velmora_artwork paints from tools/artwork.txt into the build tree.
+# The interface's resources, compiled into velmora_ui and registered before main runs (Qt links
+# their objects straight into every program that links velmora_ui):
+#   views   at /Ui:        every .qml and .js file under Ui/ (found by a glob, so a new view is
+#                          picked up by adding its file), compiled ahead of time by the QML cache
+#                          compiler: the program loads their byte code and native code instead of
+#                          compiling every view at each start; with them the qmldir files, and the
+#                          translation catalogues Localization/Translations/translation_<code>.qm
+#                          compiled from the .ts files beside Strings.qml;
+#   assets  at /Ui/Assets: the two committed fonts, and the placeholder pictures that
+#                          velmora_artwork paints from tools/artwork.txt into the build tree.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 
-# Views.
+# Views, each at its path below Ui/.
 file(GLOB_RECURSE velmora_view_files CONFIGURE_DEPENDS
   RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
-  Ui/*.qml Ui/*.js Ui/qmldir Ui/*/qmldir)
+  Ui/*.qml Ui/*.js)
+file(GLOB_RECURSE velmora_qmldir_files CONFIGURE_DEPENDS
+  RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+  Ui/qmldir Ui/*/qmldir)
 list(FILTER velmora_view_files EXCLUDE REGEX "^Ui/Assets/")
+foreach(file IN LISTS velmora_view_files velmora_qmldir_files)
+  string(REGEX REPLACE "^Ui/" "" path "${file}")
+  set_source_files_properties("${file}" PROPERTIES QT_RESOURCE_ALIAS "${path}")
+endforeach()
 
 # Translations: the languages other than English, whose texts are the source texts.
 set(velmora_languages da de es fi fr it ja nl no pt se)
@@ -35,10 +44,21 @@ qt_add_lupdate(velmora_ui
   SOURCES Ui/Localization/Strings.qml
   NO_GLOBAL_TARGET)
 
-qt_add_resources(velmora_ui "views"
-  PREFIX "/Ui"
-  BASE Ui
-  FILES ${velmora_view_files} ${velmora_qm_files})
+# The views as the QML module "Ui" at qrc:/Ui, backed by velmora_ui itself: no plugin, and the
+# committed qmldir files (the folders' singletons) instead of generated ones. The views import
+# each other by folder, and the program registers its C++ types itself (qml/QmlTypes.cpp).
+qt_add_qml_module(velmora_ui
+  URI Ui
+  VERSION 1.0
+  RESOURCE_PREFIX /
+  NO_PLUGIN
+  NO_GENERATE_QMLDIR
+  NO_GENERATE_QMLTYPES
+  NO_LINT
+  NO_IMPORT_SCAN
+  OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/qml/Ui"
+  QML_FILES ${velmora_view_files}
+  RESOURCES ${velmora_qmldir_files} ${velmora_qm_files})
 
 # Assets: fonts.
 set(velmora_font_files Ui/Assets/Fonts/Poppins-Regular.ttf Ui/Assets/Fonts/Poppins-Bold.ttf)

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import QuickFlux 1.0
 import PlatformInfo 1.0
 import VelmoraUI 1.0
@@ -54,10 +53,10 @@ Window {
     property int uiReadyDelay: 500
     property int loginWindowDelay: 3000
 
-    readonly property bool isMenuOpenedOverImpl: (buttonActionWindowLoader.item !== null && buttonActionWindowLoader.item.visible)
-        || loginWindow.visible || settingsWindow.visible || selectLanguageWindow.visible
-        || (firmwareUpdateWindowLoader.item !== null && firmwareUpdateWindowLoader.item.visible)
-        || applicationContextWindow.visible || yesNoAlertBox.visible || alertBoxResetConfirmation.visible
+    readonly property bool isMenuOpenedOverImpl: buttonActionWindowLoader.shown
+        || loginWindowLoader.shown || settingsWindowLoader.shown || selectLanguageWindowLoader.shown
+        || firmwareUpdateWindowLoader.shown
+        || applicationContextWindowLoader.shown || yesNoAlertBox.visible || alertBoxResetConfirmation.visible
         || alertBoxProgress.visible || updateCompleteAlert.visible
 
     // The yes/no questions waiting for an answer, oldest first: { message, yesText, noText, yes,
@@ -126,6 +125,33 @@ Window {
         height: 1
     }
 
+    // The selected device family's button or macro step window: made once the window is ready
+    // (after its first frames), so that it is there when a button is clicked; showing it before
+    // then makes it at once.
+    component ActionWindowLoader: Loader {
+        readonly property bool shown: item !== null && item.visible
+        anchors.fill: parent
+        active: mainWindow.uiIsReady
+        function make() {
+            active = true
+            return item
+        }
+    }
+
+    // A pop-up window made when it is first shown (not at start, where it would only cost time and
+    // memory) and kept from then on; `window` is the pop-up once made.
+    component PopupLoader: Loader {
+        readonly property Item window: item
+        readonly property bool shown: item !== null && item.visible
+        anchors.fill: parent
+        active: false
+        // The pop-up, made first when needed.
+        function make() {
+            active = true
+            return item
+        }
+    }
+
     // --- Functions for the views --------------------------------------------------------------------
 
     // The first density seen is the reference; later ones correct the size by a fifth of the change.
@@ -142,7 +168,7 @@ Window {
     }
 
     function showButtonsActionsWindow(buttonController) {
-        const window = buttonActionWindowLoader.item
+        const window = buttonActionWindowLoader.make()
         if (!window)
             return
         window.buttonController = buttonController
@@ -160,7 +186,7 @@ Window {
     }
 
     function showMacroActionWindow(macroActionController, macroGroupController) {
-        const window = macroActionWindowLoader.item
+        const window = macroActionWindowLoader.make()
         if (!window)
             return
         window.macroActionController = macroActionController
@@ -179,7 +205,7 @@ Window {
     }
 
     function showFirmwareUpdateWindow(deviceController) {
-        const window = firmwareUpdateWindowLoader.item
+        const window = firmwareUpdateWindowLoader.make()
         if (!window)
             return
         window.deviceController = deviceController
@@ -204,11 +230,13 @@ Window {
     }
 
     function showAddNewAppConfigurationContextWindow() {
-        applicationContextWindow.reset()
-        applicationContextWindow.visible = true
+        const window = applicationContextWindowLoader.make()
+        window.reset()
+        window.visible = true
     }
     function hideAddNewAppConfigurationContextWindow() {
-        applicationContextWindow.visible = false
+        if (applicationContextWindowLoader.window)
+            applicationContextWindowLoader.window.visible = false
     }
 
     // Yes/no questions. Every call queues its own question; the box shows the oldest. An answer
@@ -320,12 +348,17 @@ Window {
         } })
     }
 
-    function openLanguageSelectionWindow() { selectLanguageWindow.visible = true }
-    function hideLanguageSelectionWindow() { selectLanguageWindow.visible = false }
-    function openSettingsWindow() { settingsWindow.visible = true }
-    function hideSettingsWindow() { settingsWindow.visible = false }
-    function openLoginWindow() { loginWindow.visible = true }
-    function closeLoginWindow() { loginWindow.visible = false }
+    function openLanguageSelectionWindow() { selectLanguageWindowLoader.make().visible = true }
+    function hideLanguageSelectionWindow() { hidePopup(selectLanguageWindowLoader) }
+    function openSettingsWindow() { settingsWindowLoader.make().visible = true }
+    function hideSettingsWindow() { hidePopup(settingsWindowLoader) }
+    function openLoginWindow() { loginWindowLoader.make().visible = true }
+    function closeLoginWindow() { hidePopup(loginWindowLoader) }
+    // A pop-up that was never made is hidden already.
+    function hidePopup(loader) {
+        if (loader.window)
+            loader.window.visible = false
+    }
 
     function showResetConfirmation(text, buttonText, oneTimeAction) {
         alertBoxResetConfirmation.text = text
@@ -346,18 +379,27 @@ Window {
 
     // `position`: the bell's centre, as a distance from the page area's right edge.
     function showNotificationBar(position) {
+        const bar = notificationBarLoader.make().bar
         if (position > 0)
-            notificationBar.rightMarginShown = position - notificationBar.width / 2
-        notificationBar.opacity = 0
-        notificationBar.visible = true
-        notificationFadeIn.restart()
+            bar.rightMarginShown = position - bar.width / 2
+        bar.opacity = 0
+        bar.visible = true
+        bar.fadeIn.restart()
     }
     function hideNotificationBar() {
-        notificationFadeIn.stop()
-        notificationBar.visible = false
+        const shown = notificationBarLoader.window
+        if (shown) {
+            shown.bar.fadeIn.stop()
+            shown.bar.visible = false
+        }
     }
-    function showThemeSwitcher() { themeSwitcher.visible = true }
-    function hideThemeSwitcher() { themeSwitcher.visible = false }
+    function showThemeSwitcher() { themeSwitcherLoader.make().switcher.visible = true }
+    function hideThemeSwitcher() {
+        if (themeSwitcherLoader.window)
+            themeSwitcherLoader.window.switcher.visible = false
+    }
+    readonly property bool notificationBarShown: notificationBarLoader.window !== null && notificationBarLoader.window.bar.visible
+    readonly property bool themeSwitcherShown: themeSwitcherLoader.window !== null && themeSwitcherLoader.window.switcher.visible
 
     // Hover of the product bar: the hovered product stays while the pointer is over a product, the
     // connected-devices column or the upgrade button.
@@ -744,7 +786,7 @@ Window {
         z: 10
         visible: mainWindow.hoverDeviceController !== null && mainWindow.hoverDeviceController.firmwareUpdateAvailable
             && mainWindow.hoverDeviceController.canBeFirmwareFlashed
-            && !(firmwareUpdateWindowLoader.item !== null && firmwareUpdateWindowLoader.item.visible)
+            && !firmwareUpdateWindowLoader.shown
         // Right of the tab bar, at the hovered product's height: it never covers a tab's name. The
         // pointer crosses the tab bar to it through the corridor below.
         x: tabBar.x + tabBar.width + slide
@@ -791,13 +833,18 @@ Window {
             anchors.fill: parent
             color: VelmoraThemesManager.mainBackgroundColor
         }
-        InnerShadow {
-            anchors.fill: parent
-            source: columnBackground
-            radius: 10
-            samples: 16
-            horizontalOffset: -3
-            color: "#ffa0a0a0"
+        // The inner shadow along the right edge.
+        Rectangle {
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            width: 13
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: "#00a0a0a0" }
+                GradientStop { position: 0.77; color: "#80a0a0a0" }
+                GradientStop { position: 1.0; color: "#ffa0a0a0" }
+            }
         }
         HoverHandler {
             onHoveredChanged: mainWindow.extendedBarHovered = hovered
@@ -876,7 +923,7 @@ Window {
         HoverHandler {
             id: upgradeCorridor
         }
-        LinearGradient {
+        GradientFill {
             anchors.fill: parent
             visible: VelmoraThemesManager.tabBarsBackground !== null
             start: Qt.point(width * 0.65, 0)
@@ -917,14 +964,14 @@ Window {
                     anchors.fill: parent
                     color: tab.isCurrent ? VelmoraThemesManager.menuItemTabSelBg : VelmoraThemesManager.menuItemTabBg
                 }
-                DropShadow {
+                SoftShadow {
                     anchors.fill: tabBackground
+                    z: -1
                     source: tabBackground
                     visible: tab.isCurrent
                     horizontalOffset: VelmoraThemesManager.dropShadowHOffsetItemTab
                     verticalOffset: VelmoraThemesManager.dropShadowVOffsetItemTab
                     radius: 10
-                    samples: 17
                     color: VelmoraThemesManager.dropShadowItemTab
                 }
                 Rectangle {
@@ -1051,7 +1098,7 @@ Window {
                 normalSource: VelmoraThemesManager.notificationBell
                 hoverSource: VelmoraThemesManager.notificationBellHover
                 onClicked: {
-                    if (notificationBar.visible) {
+                    if (mainWindow.notificationBarShown) {
                         mainWindow.hideNotificationBar()
                         return
                     }
@@ -1164,25 +1211,29 @@ Window {
 
     // --- 7. Language and settings windows ------------------------------------------------------------
 
-    SelectLanguage {
-        id: selectLanguageWindow
-        objectName: "selectLanguageWindow"
-        visible: false
+    PopupLoader {
+        id: selectLanguageWindowLoader
+        sourceComponent: SelectLanguage {
+            objectName: "selectLanguageWindow"
+            visible: false
+        }
     }
-    Settings {
-        id: settingsWindow
-        objectName: "settingsWindow"
-        visible: false
-        containerWidth: mainWindow.width * 0.3
-        containerHeight: mainWindow.height * 0.3
-        appController: mainWindow.appController
+    PopupLoader {
+        id: settingsWindowLoader
+        sourceComponent: Settings {
+            objectName: "settingsWindow"
+            visible: false
+            containerWidth: mainWindow.width * 0.3
+            containerHeight: mainWindow.height * 0.3
+            appController: mainWindow.appController
+        }
     }
 
     // --- 8. Click catcher under the notification bar and the theme switcher -------------------------
 
     MouseArea {
         anchors.fill: parent
-        visible: notificationBar.visible || themeSwitcher.visible
+        visible: mainWindow.notificationBarShown || mainWindow.themeSwitcherShown
         onClicked: {
             mainWindow.hideNotificationBar()
             mainWindow.hideThemeSwitcher()
@@ -1191,105 +1242,123 @@ Window {
 
     // --- 9. Notification bar and theme switcher ------------------------------------------------------
 
-    DropShadow {
-        anchors.fill: notificationBar
-        source: notificationBar
-        visible: notificationBar.visible
-        opacity: notificationBar.opacity
-        verticalOffset: 2
-        radius: 10
-        samples: 17
-        color: VelmoraThemesManager.dropshadowColorPopupCloudTopWindow
-    }
-    VelmoraNotificationBar {
-        id: notificationBar
-        objectName: "notificationBar"
+    PopupLoader {
+        id: notificationBarLoader
+        sourceComponent: Item {
+            readonly property alias bar: notificationBar
+            // Under the bubble, below its pointer.
+            SoftShadow {
+                x: notificationBar.x
+                y: notificationBar.y + notificationBar.pointerHeight
+                width: notificationBar.width
+                height: notificationBar.bubbleHeight - notificationBar.pointerHeight
+                cornerRadius: notificationBar.cornerRadius
+                visible: notificationBar.visible
+                opacity: notificationBar.opacity
+                verticalOffset: 2
+                radius: 10
+                color: VelmoraThemesManager.dropshadowColorPopupCloudTopWindow
+            }
+            VelmoraNotificationBar {
+                id: notificationBar
+                objectName: "notificationBar"
 
-        property real rightMarginShown: Math.max(0.03 * mainWindow.width, 5)
+                property real rightMarginShown: Math.max(0.03 * mainWindow.width, 5)
+                readonly property alias fadeIn: notificationFadeIn
 
-        anchors.right: parent.right
-        anchors.rightMargin: pageAreaRightMargin() + rightMarginShown
-        y: pageArea.y + topMenu.height + 4
-        width: Math.min(350, mainWindow.width / 3)
-        height: mainWindow.height - y - 40
-        visible: false
+                anchors.right: parent.right
+                anchors.rightMargin: pageAreaRightMargin() + rightMarginShown
+                y: pageArea.y + topMenu.height + 4
+                width: Math.min(350, mainWindow.width / 3)
+                height: mainWindow.height - y - 40
+                visible: false
 
-        function pageAreaRightMargin() {
-            return mainWindow.width - (pageArea.x + pageArea.width)
+                function pageAreaRightMargin() {
+                    return mainWindow.width - (pageArea.x + pageArea.width)
+                }
+
+                NumberAnimation on opacity {
+                    id: notificationFadeIn
+                    running: false
+                    from: 0
+                    to: 1
+                    duration: 500
+                }
+            }
         }
+    }
 
-        NumberAnimation on opacity {
-            id: notificationFadeIn
-            running: false
-            from: 0
-            to: 1
-            duration: 500
+    PopupLoader {
+        id: themeSwitcherLoader
+        sourceComponent: Item {
+            readonly property alias switcher: themeSwitcher
+            // Under the bubble, below its pointer.
+            SoftShadow {
+                anchors.fill: themeSwitcher
+                anchors.topMargin: themeSwitcher.pointerHeight
+                cornerRadius: themeSwitcher.cornerRadius
+                visible: themeSwitcher.visible
+                verticalOffset: 2
+                radius: 10
+                color: VelmoraThemesManager.dropshadowColorPopupCloudTopWindow
+            }
+            VelmoraThemeSwitcherBar {
+                id: themeSwitcher
+                objectName: "themeSwitcher"
+
+                // From the themes icon's right edge to the page area's right edge (the menu ends there).
+                readonly property real iconToEdge: topMenu.width - themesIcon.x - themesIcon.width
+
+                x: pageArea.x + pageArea.width - iconToEdge - themesIcon.width / 2 - width / 2
+                y: pageArea.y + topMenu.height + 4
+                width: Math.min(200, 2 * iconToEdge - 10)
+                visible: false
+            }
         }
-    }
-
-    DropShadow {
-        anchors.fill: themeSwitcher
-        source: themeSwitcher
-        visible: themeSwitcher.visible
-        verticalOffset: 2
-        radius: 10
-        samples: 17
-        color: VelmoraThemesManager.dropshadowColorPopupCloudTopWindow
-    }
-    VelmoraThemeSwitcherBar {
-        id: themeSwitcher
-        objectName: "themeSwitcher"
-
-        // From the themes icon's right edge to the page area's right edge (the menu ends there).
-        readonly property real iconToEdge: topMenu.width - themesIcon.x - themesIcon.width
-
-        x: pageArea.x + pageArea.width - iconToEdge - themesIcon.width / 2 - width / 2
-        y: pageArea.y + topMenu.height + 4
-        width: Math.min(200, 2 * iconToEdge - 10)
-        visible: false
     }
 
     // --- 10. Account window --------------------------------------------------------------------------
 
-    VelmoraAccountPopup {
-        id: loginWindow
-        objectName: "loginWindow"
-        visible: false
+    PopupLoader {
+        id: loginWindowLoader
+        sourceComponent: VelmoraAccountPopup {
+            objectName: "loginWindow"
+            visible: false
+        }
     }
 
     // --- 11. Button action, macro action and firmware windows ----------------------------------------
 
-    Loader {
+    ActionWindowLoader {
         id: buttonActionWindowLoader
         objectName: "buttonActionWindowLoader"
-        anchors.fill: parent
         source: !mainWindow.selectedDeviceController ? ""
               : mainWindow.selectedDeviceController.isKeyboard ? "qrc:/Ui/Widgets/KeyboardButtonActionSelectionWindow.qml"
               : mainWindow.selectedDeviceController.isTouchpad ? "qrc:/Ui/Widgets/TouchpadButtonActionSelectionWindow.qml"
               : "qrc:/Ui/Widgets/ButtonActionSelectionWindow.qml"
     }
-    Loader {
+    ActionWindowLoader {
         id: macroActionWindowLoader
         objectName: "macroActionWindowLoader"
-        anchors.fill: parent
         source: !mainWindow.selectedDeviceController ? ""
               : mainWindow.selectedDeviceController.isKeyboard ? "qrc:/Ui/Widgets/MacroKbdActionSelectionWindow.qml"
               : mainWindow.selectedDeviceController.isTouchpad ? "qrc:/Ui/Widgets/MacroTouchActionSelectionWindow.qml"
               : "qrc:/Ui/Widgets/MacroActionSelectionWindow.qml"
     }
-    Loader {
+    PopupLoader {
         id: firmwareUpdateWindowLoader
         objectName: "firmwareUpdateWindowLoader"
-        anchors.fill: parent
         source: "qrc:/Ui/Widgets/FimwareUpdateWindow.qml"
     }
 
     // --- 12. Program configuration window ------------------------------------------------------------
 
-    ApplicationContextConfiguration {
-        id: applicationContextWindow
-        objectName: "applicationContextWindow"
-        visible: false
+    PopupLoader {
+        id: applicationContextWindowLoader
+        sourceComponent: ApplicationContextConfiguration {
+            objectName: "applicationContextWindow"
+            visible: false
+        }
     }
 
     // --- 13. The window's fixed alert boxes -----------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
+#include "platform/desktop/GraphicsDevice.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/process/ModulePath.h"
 #include "platform/process/ProcessLauncher.h"
@@ -15,6 +16,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QSocketNotifier>
 #include <cstring>
 #include <memory>
@@ -53,6 +55,14 @@ QFont applicationFont(const QStringList& regularFamilies)
     return font;
 }
 
+bool wantsSoftwareRendering(bool hasGraphicsProcessor)
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return false;
+    const QByteArray forced = qgetenv("LIBGL_ALWAYS_SOFTWARE");
+    return !hasGraphicsProcessor || (!forced.isEmpty() && forced != "0");
+}
+
 bool startExecutive(platform::InstanceLock& locks, platform::ProcessLauncher& launcher,
                     platform::ModulePath& modulePath)
 {
@@ -89,8 +99,19 @@ int runVelmoraUi(int argc, char** argv, const StartupServices& services)
     startExecutive(locks, services.launcher != nullptr ? *services.launcher : platform::systemProcessLauncher(),
                    services.modulePath != nullptr ? *services.modulePath : platform::systemModulePath());
 
+    // Drawing in software, the X platform need not load OpenGL at all (its libraries alone are
+    // some 40 MB); the programs this one starts choose for themselves.
+    bool withoutOpenGl = false;
+    if (wantsSoftwareRendering(platform::hasGraphicsProcessor())) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        withoutOpenGl = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+        if (withoutOpenGl)
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QGuiApplication app(argc, argv);
+    if (withoutOpenGl)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
     const std::unique_ptr<QSocketNotifier> termination = quitOnTermination(app);
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora-Labs"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("Dizediza Dodur Ivezuziru"));

@@ -31,7 +31,8 @@ struct StartupServices {
 //  3. the single-instance lock: when another configuration program holds it, 'E' "Application
 //     already running!" and 0; a lock that cannot be made is logged 'W' and start-up goes on;
 //  4. the executive is started when it does not run;
-//  5. the application object, its names and fonts; the QML engine and its types; the root view;
+//  5. the renderer (wantsSoftwareRendering); the application object, its names and fonts; the
+//     QML engine and its types; the root view;
 //  6. ApplicationManager::init, the event loop (which SIGTERM ends as closing the last window
 //     does), ApplicationManager::cleanup.
 // Returns the event loop's result, or -1 when the root view could not be created.
@@ -42,6 +43,13 @@ int runVelmoraUi(int argc, char** argv, const StartupServices& services = {});
 // True when a start was made.
 bool startExecutive(platform::InstanceLock& locks, platform::ProcessLauncher& launcher,
                     platform::ModulePath& modulePath);
+
+// Whether the views are drawn by Qt Quick's software renderer rather than its default (OpenGL
+// here): yes without a graphics processor, where OpenGL would run on the CPU through the
+// driver's rasteriser, costing some 130 MB more and a slower first frame for the same pictures.
+// LIBGL_ALWAYS_SOFTWARE set (to anything but "0") counts as no graphics processor; a back-end the
+// user chose (QT_QUICK_BACKEND or QSG_RHI_BACKEND set) stands.
+bool wantsSoftwareRendering(bool hasGraphicsProcessor);
 
 // The application font: the first of the regular font's families (the default family when the
 // font provided none), 7 points, default weight, not italic.

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import "../Themes"
 
 // The full-window cover of the splash and connect screens: the window's rounded shape in the
@@ -20,9 +19,9 @@ Item {
         radius: cover.radius
         color: VelmoraThemesManager.productsBarBackgroundColor
     }
-    LinearGradient {
+    GradientFill {
         anchors.fill: parent
-        source: shape
+        radius: cover.radius
         visible: VelmoraThemesManager.connectAScreenBackGradient !== null
         start: Qt.point(0, 0)
         end: Qt.point(width, height)

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import "../Themes"
 
 // The rounded push button. As wide as its label plus 20 (at least `minWidth`), 20 high unless
@@ -39,12 +38,11 @@ Item {
         : isHovered ? btnTextColorHover
         : btnTextColor
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: body
         source: body
         verticalOffset: 4
         radius: 5
-        samples: 5
         color: VelmoraThemesManager.btnDropShadowColor
         visible: button.haveShadow && !button.isPressed && !button.isHovered && !button.disabled
     }

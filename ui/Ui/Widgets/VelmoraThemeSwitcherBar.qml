@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import "../Themes"
 import "../Localization"
 
@@ -79,8 +78,9 @@ Item {
             color: "transparent"
 
             // The swatch: its stops from the record, its start and end as fractions of the row.
-            LinearGradient {
+            GradientFill {
                 anchors.fill: parent
+                radius: row.radius
                 start: row.swatch ? Qt.point(row.swatch.start.x * width, row.swatch.start.y * height) : Qt.point(0, 0)
                 end: row.swatch ? Qt.point(row.swatch.end.x * width, row.swatch.end.y * height) : Qt.point(width, 0)
                 gradient: Gradient {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import "../Themes"
 
 // An on/off switch: a rounded track and a white knob that sits 4 from the left (off) or right (on)
@@ -16,12 +15,11 @@ Item {
     implicitWidth: buttonWidth
     implicitHeight: buttonHeight
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: track
         source: track
         verticalOffset: 5
         radius: 5
-        samples: 11
         color: VelmoraThemesManager.btnDropShadowColor
     }
 
@@ -33,12 +31,11 @@ Item {
         color: toggle.isToggled ? VelmoraThemesManager.toggleSelectedColor : VelmoraThemesManager.toggleUnSelectedColor
     }
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: knob
         source: knob
         verticalOffset: 3
         radius: 4
-        samples: 9
         color: "#80000000"
     }
 

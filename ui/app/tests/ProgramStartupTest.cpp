@@ -1,4 +1,4 @@
-// Pieces of the program's start-up: starting the executive and the application font.
+// Pieces of the program's start-up: starting the executive, the renderer and the application font.
 
 #include "platform/files/fakes/FakeInstanceLock.h"
 #include "platform/process/fakes/FakeModulePath.h"
@@ -9,6 +9,9 @@
 
 #include <QGuiApplication>
 #include <QtTest>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class ProgramStartupTest : public QObject {
     Q_OBJECT
@@ -18,6 +21,8 @@ private slots:
     void startExecutive();
     void applicationFont_data();
     void applicationFont();
+    void softwareRendering_data();
+    void softwareRendering();
 };
 
 void ProgramStartupTest::startExecutive_data()
@@ -84,6 +89,46 @@ void ProgramStartupTest::applicationFont()
     QCOMPARE(font.pointSize(), 7);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic());
+}
+
+void ProgramStartupTest::softwareRendering_data()
+{
+    QTest::addColumn<bool>("graphicsProcessor");
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("software");
+
+    QTest::newRow("graphics processor") << true << QByteArray() << QByteArray() << false;
+    QTest::newRow("none") << false << QByteArray() << QByteArray() << true;
+    QTest::newRow("OpenGL forced into software") << true << QByteArray("LIBGL_ALWAYS_SOFTWARE") << QByteArray("1") << true;
+    QTest::newRow("OpenGL not forced") << true << QByteArray("LIBGL_ALWAYS_SOFTWARE") << QByteArray("0") << false;
+    QTest::newRow("the user's back-end") << false << QByteArray("QT_QUICK_BACKEND") << QByteArray("rhi") << false;
+    QTest::newRow("the user's graphics interface") << false << QByteArray("QSG_RHI_BACKEND") << QByteArray("opengl") << false;
+}
+
+void ProgramStartupTest::softwareRendering()
+{
+    QFETCH(bool, graphicsProcessor);
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, software);
+    const QByteArray names[] = {"LIBGL_ALWAYS_SOFTWARE", "QT_QUICK_BACKEND", "QSG_RHI_BACKEND"};
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved;
+    for (const QByteArray& name : names) {
+        saved.emplace_back(name, qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData()))
+                                                                              : std::nullopt);
+        qunsetenv(name.constData());
+    }
+    if (!variable.isEmpty())
+        qputenv(variable.constData(), value);
+    const bool result = wantsSoftwareRendering(graphicsProcessor);
+    for (const auto& [name, old] : saved) {
+        if (old)
+            qputenv(name.constData(), *old);
+        else
+            qunsetenv(name.constData());
+    }
+    QCOMPARE(result, software);
 }
 
 VELMORA_REGISTER_QT_TEST(ProgramStartupTest)
