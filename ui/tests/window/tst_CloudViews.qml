@@ -122,8 +122,9 @@ TestCase {
         ]
     }
     function test_escapeClosesThePopUps(data) {
-        const popUp = child(data.window)
         data.open()
+        // Each pop-up is made when first shown.
+        const popUp = child(data.window)
         verify(popUp.visible)
         waitForRendering(window.contentItem)
         keyClick(Qt.Key_Escape)

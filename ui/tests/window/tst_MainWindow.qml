@@ -203,9 +203,10 @@ TestCase {
         uncover()
         mouseClick(child("tab3"))
         compare(child("tabList").currentIndex, 3)
-        const language = child("selectLanguageWindow")
         for (const row of [LocalizationController.German, LocalizationController.English]) {
             window.openLanguageSelectionWindow()
+            // Made when first shown.
+            const language = child("selectLanguageWindow")
             waitForRendering(window.contentItem)
             mouseClick(findChild(language, "languageRow" + row))
             compare(language.visible, false)
