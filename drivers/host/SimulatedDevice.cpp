@@ -22,13 +22,15 @@ constexpr std::size_t kMaxReport = 64;
 // The tilt value a sideways push of the wheel reports (beyond the translator's threshold).
 constexpr std::int16_t kTiltValue = 16;
 
+// "01 00 ff": two lower-case digits a byte, one space between. Built without a formatting call
+// per byte: it answers every simulated press.
 std::string hex(const std::uint8_t* bytes, std::size_t size)
 {
-    std::string text;
-    char byte[4];
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(size == 0 ? 0 : size * 3 - 1, ' ');
     for (std::size_t i = 0; i < size; ++i) {
-        std::snprintf(byte, sizeof byte, i == 0 ? "%02x" : " %02x", bytes[i]);
-        text += byte;
+        text[i * 3] = kDigits[bytes[i] >> 4];
+        text[i * 3 + 1] = kDigits[bytes[i] & 0x0F];
     }
     return text;
 }

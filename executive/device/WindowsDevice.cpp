@@ -61,8 +61,9 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
         handle_ = services_.channel.open(path, error);
         if (!handle_)
             throwChannelError("Cannot open device file!", path, error);
-        // One read and one query request for the device's life, started again and again.
-        read_ = handle_->newRequest();
+        // The reads and one query request for the device's life, started again and again.
+        for (auto& read : reads_)
+            read = handle_->newRequest();
         query_ = handle_->newRequest();
         driver = classifyPath(path_);
         hidBluetooth = driver.hidBluetooth;
@@ -283,18 +284,31 @@ std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSi
 {
     if (!handle_ || closed_)
         throwChannelError("Device handle is missing for for device!", path_, platform::ERROR_INVALID_HANDLE);
+    platform::ChannelRequest& read = *reads_[nextRead_];
     {
         // Started under the lock that a cancel or close takes after setting its flag: either the
-        // flag is seen here, or the read is in flight when they cancel it.
+        // flag is seen here, or the reads are in flight when they cancel them. The one waited on
+        // first, then the others in turn: the driver completes them in the order they came.
         std::lock_guard lock(readMutex_);
         if (stopFlag || closed_)
             return 0;
-        if (const std::uint32_t error = handle_->issueRead(*read_, DEVICE_EVENT::kSize); error != 0)
-            throwChannelError("Failed to read from device device!", path_, error);
+        for (std::size_t n = 0; n < kReadsInFlight; ++n) {
+            const std::size_t i = (nextRead_ + n) % kReadsInFlight;
+            if (readStarted_[i])
+                continue;
+            if (const std::uint32_t error = handle_->issueRead(*reads_[i], DEVICE_EVENT::kSize); error != 0)
+                throwChannelError("Failed to read from device device!", path_, error);
+            readStarted_[i] = true;
+        }
     }
-    // No timer: a removal or a close cancels the read, which then completes.
-    read_->wait(platform::kWaitWithoutLimit);
-    const platform::ChannelStatus result = read_->resultInto(record);
+    // No timer: a removal or a close cancels the reads, which then complete.
+    read.wait(platform::kWaitWithoutLimit);
+    const platform::ChannelStatus result = read.resultInto(record);
+    {
+        std::lock_guard lock(readMutex_);
+        readStarted_[nextRead_] = false;
+    }
+    nextRead_ = (nextRead_ + 1) % kReadsInFlight;
     if (result.error == platform::ERROR_OPERATION_ABORTED && (stopFlag || closed_))
         return 0;
     if (result.error != platform::ERROR_SUCCESS)
@@ -305,8 +319,9 @@ std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSi
 void WindowsDevice::cancelPendingRead()
 {
     std::lock_guard lock(readMutex_);
-    if (read_)
-        read_->cancel();
+    for (const auto& read : reads_)
+        if (read)
+            read->cancel();
 }
 
 bool WindowsDevice::readNextReport(DeviceReport& report)
@@ -319,9 +334,10 @@ void WindowsDevice::close()
 {
     closed_ = true;
     cancelPendingRead();
-    // The read completes before its channel goes.
-    if (read_)
-        read_->wait(kCancelGuard);
+    // The reads complete before their channel goes.
+    for (const auto& read : reads_)
+        if (read)
+            read->wait(kCancelGuard);
     if (handle_)
         handle_->close();
     services_.scheduler.cancelActionsForDevice(*this);

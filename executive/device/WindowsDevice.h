@@ -43,6 +43,8 @@ public:
     static constexpr std::chrono::milliseconds kCancelGuard{1000};
     // A receiver child that has not been heard of for longer is silent (reapChildren).
     static constexpr std::chrono::seconds kSilenceLimit{30};
+    // Reads the reader keeps in flight while it waits for a record (see reads_).
+    static constexpr std::size_t kReadsInFlight = 2;
 
     // Opens and identifies the device of the channel at `path` (or, with `parent`, the device
     // that receiver serves). `driverModelCode` comes in as the caller's code (0: ask the driver)
@@ -91,7 +93,7 @@ public:
                    std::uint64_t* bytesReturned = nullptr);
     // Reads one record into `record`: the bytes read, or 0 when the device was stopped or closed
     // while the read waited (the read is then cancelled and its completion awaited). Throws a
-    // channel error on failure.
+    // channel error on failure. Keeps kReadsInFlight reads in flight while it waits.
     std::int32_t readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record);
     // IOCTL_GET_DEVICE_ID: the driver model code (missing bytes of a short answer are 0).
     std::uint32_t queryDeviceId();
@@ -194,10 +196,16 @@ private:
     // Per slot: the prototype whose press copy ran, for the release (device lock).
     std::array<std::shared_ptr<const WindowsAction>, kActionSlotCount> heldActions_;
 
-    // The read request, started again for every record (reader thread); cancelled by
-    // cancelPendingRead and close on other threads. Its start and their cancel take readMutex_.
+    // The read requests, each started again for every record it brings (reader thread), so
+    // that while the reader handles one record the driver holds a read for the next: a press
+    // that closely follows a release is not kept waiting until the release's read is started
+    // again. The driver completes its reads in the order they came; the reader waits on them in
+    // turn (nextRead_). cancelPendingRead and close cancel them on other threads; a start and
+    // their cancel take readMutex_.
     std::mutex readMutex_;
-    std::unique_ptr<platform::ChannelRequest> read_;
+    std::array<std::unique_ptr<platform::ChannelRequest>, kReadsInFlight> reads_;
+    std::array<bool, kReadsInFlight> readStarted_{}; // in flight, or completed and not yet taken
+    std::size_t nextRead_ = 0;
     // The query request (output wanted), one query at a time.
     std::mutex queryMutex_;
     std::unique_ptr<platform::ChannelRequest> query_;

@@ -162,7 +162,7 @@ private:
             for (const PluggedDevice& device : devices_) {
                 if (rig_->executive.addDevice(device.path, 0, nullptr) == nullptr)
                     throw std::runtime_error("the device of code " + std::to_string(device.code) + " was not added");
-                if (!rig_->channel.addDevice(device.path).waitForReads(1))
+                if (!rig_->channel.addDevice(device.path).waitForReads(WindowsDevice::kReadsInFlight))
                     throw std::runtime_error("the reader of code " + std::to_string(device.code) + " does not read");
             }
         } else if (line.verb == "record") {
@@ -184,8 +184,8 @@ private:
             if (sender)
                 raw.answer(IOCTL_GET_DEVICE_ID, platform::ERROR_SUCCESS, devicetest::u32Bytes(*sender));
             raw.postRecord({record.begin(), record.end()});
-            // The record was taken at once; the next read begins once it has been handled.
-            if (!raw.waitForReads(1))
+            // The record was taken at once; its read begins again once it has been handled.
+            if (!raw.waitForReads(WindowsDevice::kReadsInFlight))
                 throw std::runtime_error("the record was not handled");
         } else if (line.verb == "apply") {
             const std::map<std::string, std::string> fields = eventtable::parseFields(w);

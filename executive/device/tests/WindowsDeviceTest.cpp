@@ -363,14 +363,15 @@ TEST(WindowsDevice, TheModelCodeQueryIsAnsweredByTheDevicesOwnChannelAndLeavesAP
     WindowsDevice* main = rig.add(kMain, 58, "main");
     ASSERT_TRUE(keys && main);
     auto& rawKeys = rig.channel.addDevice(kKeys);
-    ASSERT_TRUE(rawKeys.waitForReads(1)); // the secondary collection's reader waits for a record
+    // The secondary collection's reader waits for a record.
+    ASSERT_TRUE(rawKeys.waitForReads(WindowsDevice::kReadsInFlight));
     // So does the main one's, once it has applied its profile (and sent its configuration).
-    ASSERT_TRUE(rig.channel.addDevice(kMain).waitForReads(1));
+    ASSERT_TRUE(rig.channel.addDevice(kMain).waitForReads(WindowsDevice::kReadsInFlight));
 
     rig.recorder.clear();
     EXPECT_EQ(main->queryDeviceId(), 58u);
     EXPECT_EQ(rig.recorder.requests(), std::vector<std::string>{"main id"});
-    EXPECT_EQ(rawKeys.readsInFlight(), 1u);
+    EXPECT_EQ(rawKeys.readsInFlight(), WindowsDevice::kReadsInFlight);
     EXPECT_EQ(countOf(rawKeys, FakeDriverChannel::Call::Kind::Control, IOCTL_GET_DEVICE_ID), 1u) << "its own, at opening";
     EXPECT_EQ(rig.executive.deviceCount(), 2u);
 }
@@ -382,16 +383,17 @@ TEST(WindowsDevice, RemovalAndShutdownCancelThePendingReadAndAwaitItBeforeClosin
         WindowsDevice* mouse = rig.add(kMouse, 40);
         ASSERT_NE(mouse, nullptr);
         auto& raw = rig.channel.addDevice(kMouse);
-        ASSERT_TRUE(raw.waitForReads(1));
+        ASSERT_TRUE(raw.waitForReads(WindowsDevice::kReadsInFlight));
 
         if (shutdown)
             rig.executive.shutdown();
         else
             EXPECT_TRUE(rig.executive.removeDevice(keyOf(*mouse)));
         ASSERT_TRUE(registrytest::eventually([&] { return !mouse->runningFlag; }));
-        // The read was cancelled while its channel was open (closing first would have ended it
-        // without a cancel), then the channel was closed once.
-        EXPECT_EQ(countOf(raw, FakeDriverChannel::Call::Kind::Cancel), 1u) << (shutdown ? "shutdown" : "removal");
+        // The reads were cancelled while their channel was open (closing first would have ended
+        // them without a cancel), then the channel was closed once.
+        EXPECT_EQ(countOf(raw, FakeDriverChannel::Call::Kind::Cancel), WindowsDevice::kReadsInFlight)
+            << (shutdown ? "shutdown" : "removal");
         EXPECT_EQ(raw.readsInFlight(), 0u);
         EXPECT_EQ(raw.closes(), 1);
         EXPECT_TRUE(mouse->isClosed());
