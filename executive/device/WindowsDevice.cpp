@@ -81,8 +81,10 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
         code = queryDeviceId();
         // The Bluetooth mouse filter identifies its device once, before it makes the raw device,
         // and never changes the code afterwards: its answer now is its answer for good.
-        if (driver.driver == ChannelDriver::MouseInternalBt)
+        if (driver.driver == ChannelDriver::MouseInternalBt) {
             fixedModelCode_ = code;
+            readsInFlight_ = kReadsInFlight;
+        }
     }
     driverModelCode = code;
     callerCode = code;
@@ -292,8 +294,8 @@ std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSi
         std::lock_guard lock(readMutex_);
         if (stopFlag || closed_)
             return 0;
-        for (std::size_t n = 0; n < kReadsInFlight; ++n) {
-            const std::size_t i = (nextRead_ + n) % kReadsInFlight;
+        for (std::size_t n = 0; n < readsInFlight_; ++n) {
+            const std::size_t i = (nextRead_ + n) % readsInFlight_;
             if (readStarted_[i])
                 continue;
             if (const std::uint32_t error = handle_->issueRead(*reads_[i], DEVICE_EVENT::kSize); error != 0)
@@ -308,7 +310,7 @@ std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSi
         std::lock_guard lock(readMutex_);
         readStarted_[nextRead_] = false;
     }
-    nextRead_ = (nextRead_ + 1) % kReadsInFlight;
+    nextRead_ = (nextRead_ + 1) % readsInFlight_;
     if (result.error == platform::ERROR_OPERATION_ABORTED && (stopFlag || closed_))
         return 0;
     if (result.error != platform::ERROR_SUCCESS)
@@ -319,9 +321,9 @@ std::int32_t WindowsDevice::readReport(std::span<std::uint8_t, DEVICE_EVENT::kSi
 void WindowsDevice::cancelPendingRead()
 {
     std::lock_guard lock(readMutex_);
-    for (const auto& read : reads_)
-        if (read)
-            read->cancel();
+    for (std::size_t i = 0; i < readsInFlight_; ++i)
+        if (reads_[i])
+            reads_[i]->cancel();
 }
 
 bool WindowsDevice::readNextReport(DeviceReport& report)
@@ -335,9 +337,9 @@ void WindowsDevice::close()
     closed_ = true;
     cancelPendingRead();
     // The reads complete before their channel goes.
-    for (const auto& read : reads_)
-        if (read)
-            read->wait(kCancelGuard);
+    for (std::size_t i = 0; i < readsInFlight_; ++i)
+        if (reads_[i])
+            reads_[i]->wait(kCancelGuard);
     if (handle_)
         handle_->close();
     services_.scheduler.cancelActionsForDevice(*this);

@@ -43,7 +43,8 @@ public:
     static constexpr std::chrono::milliseconds kCancelGuard{1000};
     // A receiver child that has not been heard of for longer is silent (reapChildren).
     static constexpr std::chrono::seconds kSilenceLimit{30};
-    // Reads the reader keeps in flight while it waits for a record (see reads_).
+    // Reads the reader keeps in flight while it waits for a record on a channel whose model code
+    // is fixed (see reads_); one on every other channel.
     static constexpr std::size_t kReadsInFlight = 2;
 
     // Opens and identifies the device of the channel at `path` (or, with `parent`, the device
@@ -93,7 +94,7 @@ public:
                    std::uint64_t* bytesReturned = nullptr);
     // Reads one record into `record`: the bytes read, or 0 when the device was stopped or closed
     // while the read waited (the read is then cancelled and its completion awaited). Throws a
-    // channel error on failure. Keeps kReadsInFlight reads in flight while it waits.
+    // channel error on failure. Keeps readsKeptInFlight() reads in flight while it waits.
     std::int32_t readReport(std::span<std::uint8_t, DEVICE_EVENT::kSize> record);
     // IOCTL_GET_DEVICE_ID: the driver model code (missing bytes of a short answer are 0).
     std::uint32_t queryDeviceId();
@@ -101,6 +102,11 @@ public:
     // on a channel of the Bluetooth mouse filter, whose code is fixed once the device is
     // identified: there the answer at opening serves without a request.
     std::uint32_t currentModelCode();
+    // The reads readReport keeps in flight: kReadsInFlight where the model code is fixed, else 1.
+    // Where the driver is asked for the sender of each record, its answer names the sender of
+    // the record it delivered last: a second read in flight could already have taken the next
+    // record (of another paired device) before the question about this one is asked.
+    std::size_t readsKeptInFlight() const { return readsInFlight_; }
     // Reads one record into eventRecord and handles it: a status record updates the device's
     // (or a new receiver child's) firmware, battery and DPI and may make the device the active
     // one; a mouse record makes the device its driver names for it (the model code query) the
@@ -199,13 +205,15 @@ private:
     // The read requests, each started again for every record it brings (reader thread), so
     // that while the reader handles one record the driver holds a read for the next: a press
     // that closely follows a release is not kept waiting until the release's read is started
-    // again. The driver completes its reads in the order they came; the reader waits on them in
+    // again (only where the model code is fixed: readsKeptInFlight). The driver completes its
+    // reads in the order they came; the reader waits on them in
     // turn (nextRead_). cancelPendingRead and close cancel them on other threads; a start and
     // their cancel take readMutex_.
     std::mutex readMutex_;
     std::array<std::unique_ptr<platform::ChannelRequest>, kReadsInFlight> reads_;
     std::array<bool, kReadsInFlight> readStarted_{}; // in flight, or completed and not yet taken
     std::size_t nextRead_ = 0;
+    std::size_t readsInFlight_ = 1; // how many of reads_ are used
     // The query request (output wanted), one query at a time.
     std::mutex queryMutex_;
     std::unique_ptr<platform::ChannelRequest> query_;

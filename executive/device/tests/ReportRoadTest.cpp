@@ -54,6 +54,7 @@ struct PluggedDevice {
     std::uint32_t code = 0;
     DeviceType type = DeviceType::All;
     DeviceModel model = DeviceModel::None;
+    std::size_t reads = 1; // the reads its reader keeps in flight
 };
 
 std::string where(const eventtable::Case& c, const eventtable::Line& line)
@@ -159,10 +160,12 @@ private:
         writesBefore_ = rig_->mouseParameters.writes().size();
         if (line.verb == "start") {
             storePreferences();
-            for (const PluggedDevice& device : devices_) {
-                if (rig_->executive.addDevice(device.path, 0, nullptr) == nullptr)
+            for (PluggedDevice& device : devices_) {
+                auto* added = dynamic_cast<WindowsDevice*>(rig_->executive.addDevice(device.path, 0, nullptr));
+                if (added == nullptr)
                     throw std::runtime_error("the device of code " + std::to_string(device.code) + " was not added");
-                if (!rig_->channel.addDevice(device.path).waitForReads(WindowsDevice::kReadsInFlight))
+                device.reads = added->readsKeptInFlight();
+                if (!rig_->channel.addDevice(device.path).waitForReads(device.reads))
                     throw std::runtime_error("the reader of code " + std::to_string(device.code) + " does not read");
             }
         } else if (line.verb == "record") {
@@ -185,7 +188,7 @@ private:
                 raw.answer(IOCTL_GET_DEVICE_ID, platform::ERROR_SUCCESS, devicetest::u32Bytes(*sender));
             raw.postRecord({record.begin(), record.end()});
             // The record was taken at once; its read begins again once it has been handled.
-            if (!raw.waitForReads(WindowsDevice::kReadsInFlight))
+            if (!raw.waitForReads(devices_.at(on - 1).reads))
                 throw std::runtime_error("the record was not handled");
         } else if (line.verb == "apply") {
             const std::map<std::string, std::string> fields = eventtable::parseFields(w);

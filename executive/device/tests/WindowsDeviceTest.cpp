@@ -364,14 +364,14 @@ TEST(WindowsDevice, TheModelCodeQueryIsAnsweredByTheDevicesOwnChannelAndLeavesAP
     ASSERT_TRUE(keys && main);
     auto& rawKeys = rig.channel.addDevice(kKeys);
     // The secondary collection's reader waits for a record.
-    ASSERT_TRUE(rawKeys.waitForReads(WindowsDevice::kReadsInFlight));
+    ASSERT_TRUE(rawKeys.waitForReads(keys->readsKeptInFlight()));
     // So does the main one's, once it has applied its profile (and sent its configuration).
-    ASSERT_TRUE(rig.channel.addDevice(kMain).waitForReads(WindowsDevice::kReadsInFlight));
+    ASSERT_TRUE(rig.channel.addDevice(kMain).waitForReads(main->readsKeptInFlight()));
 
     rig.recorder.clear();
     EXPECT_EQ(main->queryDeviceId(), 58u);
     EXPECT_EQ(rig.recorder.requests(), std::vector<std::string>{"main id"});
-    EXPECT_EQ(rawKeys.readsInFlight(), WindowsDevice::kReadsInFlight);
+    EXPECT_EQ(rawKeys.readsInFlight(), keys->readsKeptInFlight());
     EXPECT_EQ(countOf(rawKeys, FakeDriverChannel::Call::Kind::Control, IOCTL_GET_DEVICE_ID), 1u) << "its own, at opening";
     EXPECT_EQ(rig.executive.deviceCount(), 2u);
 }
@@ -383,7 +383,7 @@ TEST(WindowsDevice, RemovalAndShutdownCancelThePendingReadAndAwaitItBeforeClosin
         WindowsDevice* mouse = rig.add(kMouse, 40);
         ASSERT_NE(mouse, nullptr);
         auto& raw = rig.channel.addDevice(kMouse);
-        ASSERT_TRUE(raw.waitForReads(WindowsDevice::kReadsInFlight));
+        ASSERT_TRUE(raw.waitForReads(mouse->readsKeptInFlight()));
 
         if (shutdown)
             rig.executive.shutdown();
@@ -392,7 +392,7 @@ TEST(WindowsDevice, RemovalAndShutdownCancelThePendingReadAndAwaitItBeforeClosin
         ASSERT_TRUE(registrytest::eventually([&] { return !mouse->runningFlag; }));
         // The reads were cancelled while their channel was open (closing first would have ended
         // them without a cancel), then the channel was closed once.
-        EXPECT_EQ(countOf(raw, FakeDriverChannel::Call::Kind::Cancel), WindowsDevice::kReadsInFlight)
+        EXPECT_EQ(countOf(raw, FakeDriverChannel::Call::Kind::Cancel), mouse->readsKeptInFlight())
             << (shutdown ? "shutdown" : "removal");
         EXPECT_EQ(raw.readsInFlight(), 0u);
         EXPECT_EQ(raw.closes(), 1);
@@ -505,6 +505,9 @@ TEST(WindowsDevice, AMouseRecordAsksTheDriverForItsModelCodeUnlessTheMouseFilter
             EXPECT_EQ(report.buttons, buttons);
         }
         EXPECT_EQ(countOf(raw, FakeDriverChannel::Call::Kind::Control, IOCTL_GET_DEVICE_ID), c.asksPerRecord ? 4u : 1u);
+        // A second read in flight only where no question follows a record: a driver asked for
+        // the sender of a record answers for the record it delivered last.
+        EXPECT_EQ(device.readsKeptInFlight(), c.asksPerRecord ? 1u : WindowsDevice::kReadsInFlight);
         EXPECT_EQ(rig.executive.activeDevice(), 40u);
     }
 }
