@@ -2,6 +2,9 @@
 //  - PressToInjectedInput: the simulator presses the mouse's copy button; timed from the send to
 //    the first injected input the executive writes to its journal (here a pipe the timing
 //    program reads), over 10,000 presses; p50, p99 and p99.9 in microseconds.
+//  - PressFloor: the same three process hops with nothing in between (a socket to a relay, a
+//    socket to a second relay, a pipe back), the same bytes on each; run just before the road, it
+//    is what this machine's scheduling alone costs, against which the road's figures are read.
 //  - IdleExecutive: the executive with both devices and nothing happening for 10 s: the wake-ups
 //    per second of each of its threads (its voluntary context switches: each sleep that ends is
 //    one), their sum, the forced switches apart (other programs taking the processor from a thread
@@ -26,7 +29,9 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -173,6 +178,100 @@ void PressToInjectedInput(benchmark::State& state)
                 kPresses, p50, p99, p999, loadAverage().c_str());
 }
 
+// Reads until `size` bytes came or the stream ended; false at the end.
+bool receiveAll(int fd, std::uint8_t* buffer, std::size_t size)
+{
+    for (std::size_t got = 0; got < size;) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void PressFloor(benchmark::State& state)
+{
+    // The road's messages: the simulator's line, the host's record to the executive (77 bytes on
+    // the bus), the first injected batch's journal line (36 bytes).
+    constexpr std::size_t kLine = 14;
+    constexpr std::size_t kRecord = 77;
+    constexpr std::size_t kJournal = 36;
+    int toHost[2];
+    int toExecutive[2];
+    int journal[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, toHost) != 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, toExecutive) != 0 || ::pipe2(journal, O_CLOEXEC) != 0) {
+        state.SkipWithError("no sockets");
+        return;
+    }
+    // Each relay waits as its counterpart on the road does: the host polls its control connection
+    // and then receives, the executive's reader blocks in its receive.
+    const pid_t host = ::fork();
+    if (host == 0) {
+        for (const int unused : {toHost[0], toExecutive[1], journal[0], journal[1]})
+            ::close(unused);
+        std::uint8_t line[kLine];
+        const std::uint8_t record[kRecord] = {};
+        for (;;) {
+            pollfd entry {toHost[1], POLLIN, 0};
+            ::poll(&entry, 1, -1);
+            if (!receiveAll(toHost[1], line, sizeof line))
+                ::_exit(0);
+            ::send(toExecutive[0], record, sizeof record, MSG_NOSIGNAL);
+        }
+    }
+    const pid_t executive = ::fork();
+    if (executive == 0) {
+        for (const int unused : {toHost[0], toHost[1], toExecutive[0], journal[0]})
+            ::close(unused);
+        std::uint8_t record[kRecord];
+        const char line[kJournal + 1] = "input key 0x11 down scan 0x1d flag 0";
+        for (;;) {
+            if (!receiveAll(toExecutive[1], record, sizeof record))
+                ::_exit(0);
+            if (::write(journal[1], line, kJournal) != static_cast<ssize_t>(kJournal))
+                ::_exit(0);
+        }
+    }
+    ::close(toHost[1]);
+    ::close(toExecutive[0]);
+    ::close(toExecutive[1]);
+    ::close(journal[1]);
+    std::vector<double> micros;
+    micros.reserve(kPresses);
+    for (auto _ : state) {
+        const char line[kLine + 1] = "press mouse 5\n";
+        std::uint8_t buffer[kJournal];
+        for (int i = 0; i < kPresses; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            ::send(toHost[0], line, kLine, MSG_NOSIGNAL);
+            pollfd entry {journal[0], POLLIN, 0};
+            ::poll(&entry, 1, -1);
+            if (!receiveAll(journal[0], buffer, sizeof buffer)) {
+                state.SkipWithError("a relay ended");
+                break;
+            }
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    ::close(toHost[0]);
+    ::close(journal[0]);
+    ::waitpid(host, nullptr, 0);
+    ::waitpid(executive, nullptr, 0);
+    if (micros.empty())
+        return;
+    const double p50 = percentile(micros, 0.50);
+    const double p99 = percentile(micros, 0.99);
+    const double p999 = percentile(micros, 0.999);
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    state.counters["p99.9_us"] = p999;
+    std::printf("floor (the same three hops, nothing in between) over %d presses: p50 %.1f us, p99 %.1f us, "
+                "p99.9 %.1f us; load %s\n",
+                kPresses, p50, p99, p999, loadAverage().c_str());
+}
+
 struct Switches {
     long voluntary = 0; // the thread went to sleep (and was woken since)
     long forced = 0;    // the processor was taken from it while it ran
@@ -256,5 +355,6 @@ void IdleExecutive(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(PressFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PressToInjectedInput)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleExecutive)->Iterations(1)->Unit(benchmark::kMillisecond);
