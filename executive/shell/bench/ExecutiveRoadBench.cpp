@@ -57,6 +57,20 @@ double percentile(std::vector<double> samples, double fraction)
     return samples[static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1) + 0.5)];
 }
 
+// The percentiles of the presses' times as counters and as one printed line with the load.
+void reportPercentiles(benchmark::State& state, const std::vector<double>& micros, const char* road)
+{
+    const double p50 = percentile(micros, 0.50);
+    const double p99 = percentile(micros, 0.99);
+    const double p999 = percentile(micros, 0.999);
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    state.counters["p99.9_us"] = p999;
+    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+    std::printf("%s over %zu presses: p50 %.1f us, p99 %.1f us, p99.9 %.1f us; load %s\n", road, micros.size(), p50,
+                p99, p999, loadAverage().c_str());
+}
+
 // A private folder with the runtime and data folders, the host and the executive, the journal
 // as a pipe; everything ends and is removed with it.
 class Rig {
@@ -166,16 +180,7 @@ void PressToInjectedInput(benchmark::State& state)
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
     }
-    const double p50 = percentile(micros, 0.50);
-    const double p99 = percentile(micros, 0.99);
-    const double p999 = percentile(micros, 0.999);
-    state.counters["p50_us"] = p50;
-    state.counters["p99_us"] = p99;
-    state.counters["p99.9_us"] = p999;
-    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
-    std::printf("simulator -> host -> executive -> journal over %d presses: p50 %.1f us, p99 %.1f us, p99.9 %.1f us; "
-                "load %s\n",
-                kPresses, p50, p99, p999, loadAverage().c_str());
+    reportPercentiles(state, micros, "simulator -> host -> executive -> journal");
 }
 
 // Reads until `size` bytes came or the stream ended; false at the end.
@@ -261,15 +266,7 @@ void PressFloor(benchmark::State& state)
     ::waitpid(executive, nullptr, 0);
     if (micros.empty())
         return;
-    const double p50 = percentile(micros, 0.50);
-    const double p99 = percentile(micros, 0.99);
-    const double p999 = percentile(micros, 0.999);
-    state.counters["p50_us"] = p50;
-    state.counters["p99_us"] = p99;
-    state.counters["p99.9_us"] = p999;
-    std::printf("floor (the same three hops, nothing in between) over %d presses: p50 %.1f us, p99 %.1f us, "
-                "p99.9 %.1f us; load %s\n",
-                kPresses, p50, p99, p999, loadAverage().c_str());
+    reportPercentiles(state, micros, "floor (the same three hops, nothing in between)");
 }
 
 struct Switches {
