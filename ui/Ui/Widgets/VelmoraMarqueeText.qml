@@ -4,7 +4,8 @@ import "../Themes"
 // A one-line label in a box at most `maxBoxWidth` wide (0: as wide as the text), clipped. A text
 // wider than its box slides to its end and back, each way in half of `duration`, while hovered
 // and for 5000 ms after the last change of `isHovered` (always, without `withTimer`); when that
-// stops, and whenever the text or the width changes, it snaps back to the start.
+// stops, and whenever the text or the width changes, it snaps back to the start. At rest such a
+// text ends in an ellipsis, so that a cut label reads as one that goes on.
 Item {
     id: marquee
 
@@ -44,6 +45,8 @@ Item {
         id: label
         objectName: "label"
         text: marquee.text
+        width: marquee.sliding ? implicitWidth : marquee.width
+        elide: marquee.sliding ? Text.ElideNone : Text.ElideRight
         color: marquee.color
         font.family: VelmoraThemesManager.defaultNormalFontFamily
         font.pixelSize: marquee.pixelSize

@@ -58,6 +58,10 @@ Item {
         VelmoraActionComboBox { x: 10; y: 10; width: 200; model: ["Copy", "", "Paste", "Undo"] }
     }
     Component {
+        id: marqueeComponent
+        VelmoraMarqueeText { x: 10; y: 10; pixelSize: 12; maxBoxWidth: 60; text: "Middle Scroll Click and more" }
+    }
+    Component {
         id: menuComponent
         VelmoraActionMenu { model: ["First", "Second", "Third"] }
     }
@@ -412,6 +416,25 @@ Item {
             compare(combo.currentIndex, 2)
             keyClick(Qt.Key_Up)
             compare(combo.currentIndex, 0)
+        }
+
+        // A label wider than its box ends in an ellipsis at rest, slides whole while hovered, and a
+        // label that fits is shown whole in a box as wide as itself.
+        function test_marqueeShowsACutLabelAsCut() {
+            const marquee = createTemporaryObject(marqueeComponent, root)
+            const label = findChild(marquee, "label")
+            compare(marquee.width, 60)
+            verify(label.truncated)
+            compare(label.x, 0)
+            marquee.isHovered = true
+            verify(marquee.sliding)
+            verify(!label.truncated)
+            tryVerify(() => label.x < -5, 3000)
+            marquee.text = "Copy"
+            verify(!marquee.sliding)
+            compare(label.x, 0)
+            verify(!label.truncated)
+            compare(marquee.width, label.implicitWidth)
         }
 
         function test_menuReportsTheClickedItem() {
