@@ -267,12 +267,16 @@ Item {
         anchors.leftMargin: page.lateralMargin
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.topMargin: 50
+        // The title stands where the other pages' titles stand.
+        anchors.topMargin: 30
         anchors.bottom: helpColumn.top
         anchors.bottomMargin: 10
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        ScrollBar.vertical: ScrollBar {
+            policy: content.contentHeight > content.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         Column {
             id: column

@@ -36,7 +36,11 @@ Item {
         contentWidth: width
         contentHeight: Math.max(height, motionLoader.height)
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Shown whenever the settings go on below the window's edge, so that they are seen to.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "motionScrollBar"
+            policy: flick.contentHeight > flick.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         Loader {
             id: motionLoader

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
@@ -200,6 +201,22 @@ TestCase {
         compare(device.cursorDrift, DeviceController.CursorDrift_Immediate)
         // A settings write is sent on finishing only; the slider shows what was stored.
         compare(slider.sliderVal, DeviceController.CursorDrift_Immediate)
+    }
+
+    // At the smallest window the motion settings go on below its edge: a scroll bar says so, and
+    // goes once they fit.
+    function test_motionScrollBarWhileTheSettingsOverflow() {
+        connectedMouse()
+        window.width = 853
+        window.height = 498
+        const flick = child("motionFlick")
+        const bar = child("motionScrollBar")
+        tryVerify(() => flick.contentHeight > flick.height)
+        compare(bar.policy, ScrollBar.AlwaysOn)
+        verify(bar.visible && bar.size < 1)
+        window.height = 1400
+        tryVerify(() => flick.contentHeight <= flick.height + 1)
+        compare(bar.policy, ScrollBar.AlwaysOff)
     }
 
     function test_settingsPagesOpenAsUrls() {

@@ -31,7 +31,10 @@ Flickable {
     clip: true
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { width: 7.5 }
+    ScrollBar.vertical: ScrollBar {
+        width: 7.5
+        policy: guide.contentHeight > guide.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    }
 
     FontMetrics {
         id: descriptionMetrics
