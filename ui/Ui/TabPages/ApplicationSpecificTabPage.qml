@@ -83,7 +83,9 @@ Item {
         VelmoraComboBox {
             id: programBox
             objectName: "programBox"
-            width: (page.width - 2 * page.lateralMargin) * 0.7
+            // 70 % of the width, less where the two buttons beside it would pass the page's edge.
+            width: Math.min((page.width - 2 * page.lateralMargin) * 0.7,
+                            page.width - 2 * page.lateralMargin - 2 * (100 + controls.spacing))
             height: 30
             maxPopupHeight: page.height / 2
             model: [Strings.selectProgram].concat(page.contexts)

@@ -219,6 +219,26 @@ TestCase {
         compare(bar.policy, ScrollBar.AlwaysOff)
     }
 
+    // At the smallest window the program row's buttons and the set-up page's support address stay
+    // whole inside the page.
+    function test_smallestWindowKeepsRowsInside() {
+        connectedMouse()
+        window.width = 853
+        window.height = 498
+        const pages = child("pageView")
+        const insideRight = pages.width - 35 + 1
+        showTab(2)
+        const remove = child("deleteConfigurationButton")
+        tryVerify(() => remove.mapToItem(pages, remove.width, 0).x <= insideRight)
+        const box = child("programBox")
+        verify(box.width > 100)
+        showTab(3)
+        const link = findChild(pages.itemAt(3), "supportLink")
+        verify(link !== null)
+        tryVerify(() => link.mapToItem(pages, link.width, 0).x <= insideRight)
+        verify(!link.truncated)
+    }
+
     function test_settingsPagesOpenAsUrls() {
         window.appController.setSelectedProductByType(DeviceController.TobrennaKeyboardFullLayout)
         showTab(0)

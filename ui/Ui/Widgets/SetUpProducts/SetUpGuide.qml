@@ -71,6 +71,11 @@ Flickable {
             text: Strings.webSiteLabelSupport
             url: Strings.webSiteUrlSupport
             pixelSize: 20
+            // A narrow window makes the address smaller rather than cutting it.
+            width: Math.min(implicitWidth, column.width)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
+            elide: Text.ElideRight
             normalColor: VelmoraThemesManager.velmoraLinkColor
             hoverColor: VelmoraThemesManager.subtitleColor
         }
