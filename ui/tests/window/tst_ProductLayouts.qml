@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
@@ -295,5 +296,31 @@ TestCase {
         mouseMove(key, key.width / 2, key.height / 2)
         tryCompare(key, "selected", true)
         compare(clickAndTakeWindow(key, key.width / 2, key.height / 2), opened)
+    }
+
+    // At the smallest window the key list starts right under the drawn keyboard, reaches down
+    // beside the reset button and says with its scroll bar that more keys follow; the bar lies
+    // beside the rows, not on their "Edit".
+    function test_keyListUsesTheRoomOfTheSmallestWindow() {
+        window.width = 853
+        window.height = 498
+        const layout = showLayout(DeviceController.TobrennaKeyboardFullLayout)
+        const picture = child("keyboardPicture", layout)
+        const list = child("keyList", layout)
+        tryVerify(() => picture.paintedWidth > 0)
+        const drawnBottom = picture.y + (picture.height + picture.paintedHeight) / 2
+        verify(list.y - drawnBottom <= 6, "the list starts " + (list.y - drawnBottom) + " under the picture")
+        verify(list.height >= 2 * 35, "the list is " + list.height + " high")
+        verify(list.x + list.width <= layout.width + 1, "the list passes the layout's edge")
+        const bar = child("keyListScrollBar", layout)
+        compare(bar.policy, ScrollBar.AlwaysOn)
+        const row = child("row_0", layout)
+        verify(row.width <= bar.x)
+        // The hovered row's "Click to Edit" fits its column.
+        mouseMove(row, row.width / 2, row.height / 2)
+        tryVerify(() => row.hovered)
+        const edit = child("editText", row)
+        compare(edit.text, Strings.clickToEditText)
+        verify(edit.contentWidth <= edit.width, edit.contentWidth + " in " + edit.width)
     }
 }

@@ -12,6 +12,16 @@ Rectangle {
     property string actionText: ""
     property bool inactive: false
     readonly property bool hovered: !inactive && area.containsMouse
+    readonly property real captionWidth: Math.min(row.width * 0.35, 60)
+    // A fifth of the row, and never narrower than "Click to Edit", so that the hovered text fits.
+    readonly property real editWidth: Math.max(row.width * 0.2, clickToEditMetrics.advanceWidth + 6)
+
+    TextMetrics {
+        id: clickToEditMetrics
+        text: Strings.clickToEditText
+        font.pixelSize: 10
+        font.bold: true
+    }
 
     signal keyBindPressed()
     signal entered()
@@ -27,7 +37,7 @@ Rectangle {
         anchors.fill: parent
         Item { width: row.width * 0.03; height: 1 }
         Text {
-            width: Math.min(row.width * 0.35, 60)
+            width: row.captionWidth
             anchors.verticalCenter: parent.verticalCenter
             text: row.caption
             elide: Text.ElideRight
@@ -37,14 +47,15 @@ Rectangle {
         VelmoraMarqueeText {
             objectName: "actionText"
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width * 0.77 - Math.min(row.width * 0.35, 60)
+            width: Math.max(0, row.width * 0.97 - row.captionWidth - row.editWidth)
             maxBoxWidth: width
             text: row.actionText
             pixelSize: 12
             isHovered: row.hovered
         }
         Text {
-            width: row.width * 0.2
+            objectName: "editText"
+            width: row.editWidth
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
             text: row.hovered ? Strings.clickToEditText : Strings.editText

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import VelmoraUI 1.0
 import "../../Themes"
 import "../../Localization"
@@ -58,7 +59,9 @@ Item {
         objectName: "keyboardPicture"
         source: layout.folder + layout.keyboardPicture
         width: layout.width
-        height: implicitHeight
+        // As high as the picture is drawn: a layout narrower than the picture draws it smaller,
+        // and the key list follows right under it instead of under an empty band.
+        height: implicitWidth > 0 ? Math.min(implicitHeight, width * implicitHeight / implicitWidth) : implicitHeight
         fillMode: Image.PreserveAspectFit
     }
 
@@ -97,22 +100,35 @@ Item {
         objectName: "keyList"
         anchors.top: keyboard.bottom
         anchors.topMargin: 5
-        anchors.bottom: resetButton.top
+        // Beside the reset button, so down to the layout's bottom.
+        anchors.bottom: parent.bottom
         anchors.bottomMargin: 5
-        width: keyboard.paintedWidth * 0.7
-        x: Math.max((layout.width - width) / 2, resetButton.x + resetButton.width + 10)
+        // 70 % of the drawn keyboard, centred, but never left of the reset button nor past the
+        // layout's right edge.
+        readonly property real leftEdge: Math.max((layout.width - keyboard.paintedWidth * 0.7) / 2,
+                                                  resetButton.x + resetButton.width + 10)
+        width: Math.max(0, Math.min(keyboard.paintedWidth * 0.7, layout.width - leftEdge))
+        x: leftEdge
         clip: true
         spacing: 5
         boundsBehavior: Flickable.StopAtBounds
         interactive: !layout.isMenuOpenedOver
         model: layout.rowKeys
+        // Shown whenever some keys lie below the list's edge, so that they are seen to be there.
+        readonly property bool overflows: contentHeight > height + 1
+        readonly property real scrollBarWidth: 8
+        ScrollBar.vertical: ScrollBar {
+            objectName: "keyListScrollBar"
+            width: keyList.scrollBarWidth
+            policy: keyList.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         delegate: KeybindItem {
             required property int modelData
             required property int index
             readonly property var controller: layout.buttonAt(modelData)
             objectName: "row_" + index
-            width: keyList.width
+            width: keyList.width - (keyList.overflows ? keyList.scrollBarWidth + 2 : 0)
             caption: Strings.textAt(layout.captions, index)
             actionText: { controller ? controller.mainActionType : 0
                           return Texts.keyActionText(controller, Strings.textAt(layout.defaultLabels, modelData)) }
