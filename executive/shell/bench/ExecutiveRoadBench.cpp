@@ -210,9 +210,20 @@ void PressFloor(benchmark::State& state)
         state.SkipWithError("no sockets");
         return;
     }
+    // Closing the benchmark's ends stops the relays (each reads the end of its stream).
+    const auto closeOwnEnds = [&] {
+        for (const int fd : {toHost[0], toHost[1], toExecutive[0], toExecutive[1], journal[0], journal[1]})
+            if (fd >= 0)
+                ::close(fd);
+    };
     // Each relay waits as its counterpart on the road does: the host polls its control connection
     // and then receives, the executive's reader blocks in its receive.
     const pid_t host = ::fork();
+    if (host < 0) {
+        closeOwnEnds();
+        state.SkipWithError("no relay process");
+        return;
+    }
     if (host == 0) {
         for (const int unused : {toHost[0], toExecutive[1], journal[0], journal[1]})
             ::close(unused);
@@ -227,6 +238,12 @@ void PressFloor(benchmark::State& state)
         }
     }
     const pid_t executive = ::fork();
+    if (executive < 0) {
+        closeOwnEnds();
+        ::waitpid(host, nullptr, 0);
+        state.SkipWithError("no relay process");
+        return;
+    }
     if (executive == 0) {
         for (const int unused : {toHost[0], toHost[1], toExecutive[0], journal[0]})
             ::close(unused);
@@ -239,10 +256,10 @@ void PressFloor(benchmark::State& state)
                 ::_exit(0);
         }
     }
-    ::close(toHost[1]);
-    ::close(toExecutive[0]);
-    ::close(toExecutive[1]);
-    ::close(journal[1]);
+    for (int* fd : {&toHost[1], &toExecutive[0], &toExecutive[1], &journal[1]}) {
+        ::close(*fd);
+        *fd = -1;
+    }
     std::vector<double> micros;
     micros.reserve(kPresses);
     for (auto _ : state) {
@@ -260,8 +277,7 @@ void PressFloor(benchmark::State& state)
             micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    ::close(toHost[0]);
-    ::close(journal[0]);
+    closeOwnEnds();
     ::waitpid(host, nullptr, 0);
     ::waitpid(executive, nullptr, 0);
     if (micros.empty())

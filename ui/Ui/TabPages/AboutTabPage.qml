@@ -274,9 +274,7 @@ Item {
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar {
-            policy: content.contentHeight > content.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
+        ScrollBar.vertical: OverflowScrollBar { flickable: content }
 
         Column {
             id: column

@@ -85,7 +85,8 @@ Item {
             objectName: "programBox"
             // 70 % of the width, less where the two buttons beside it would pass the page's edge.
             width: Math.min((page.width - 2 * page.lateralMargin) * 0.7,
-                            page.width - 2 * page.lateralMargin - 2 * (100 + controls.spacing))
+                            page.width - 2 * page.lateralMargin - newButton.width - deleteButton.width
+                            - 2 * controls.spacing)
             height: 30
             maxPopupHeight: page.height / 2
             model: [Strings.selectProgram].concat(page.contexts)
@@ -138,6 +139,7 @@ Item {
             }
         }
         VelmoraButton {
+            id: newButton
             objectName: "newConfigurationButton"
             anchors.verticalCenter: parent.verticalCenter
             width: 100
@@ -147,6 +149,7 @@ Item {
                            mainWindow.showAddNewAppConfigurationContextWindow()
         }
         VelmoraButton {
+            id: deleteButton
             objectName: "deleteConfigurationButton"
             anchors.verticalCenter: parent.verticalCenter
             width: 100

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import VelmoraUI 1.0
 import "../Themes"
+import "../Widgets"
 
 // Tab 0: the selected device's motion settings, in the content of its kind (keyboard, touchpad or
 // mouse); a receiver or no selection shows nothing.
@@ -36,10 +37,9 @@ Item {
         contentWidth: width
         contentHeight: Math.max(height, motionLoader.height)
         boundsBehavior: Flickable.StopAtBounds
-        // Shown whenever the settings go on below the window's edge, so that they are seen to.
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: OverflowScrollBar {
             objectName: "motionScrollBar"
-            policy: flick.contentHeight > flick.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            flickable: flick
         }
 
         Loader {

@@ -114,13 +114,11 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         interactive: !layout.isMenuOpenedOver
         model: layout.rowKeys
-        // Shown whenever some keys lie below the list's edge, so that they are seen to be there.
-        readonly property bool overflows: contentHeight > height + 1
-        readonly property real scrollBarWidth: 8
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: OverflowScrollBar {
+            id: keyListScrollBar
             objectName: "keyListScrollBar"
-            width: keyList.scrollBarWidth
-            policy: keyList.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            flickable: keyList
+            width: 8
         }
 
         delegate: KeybindItem {
@@ -128,7 +126,8 @@ Item {
             required property int index
             readonly property var controller: layout.buttonAt(modelData)
             objectName: "row_" + index
-            width: keyList.width - (keyList.overflows ? keyList.scrollBarWidth + 2 : 0)
+            // The rows leave the scroll bar its own room beside them.
+            width: keyList.width - (keyListScrollBar.overflows ? keyListScrollBar.width + 2 : 0)
             caption: Strings.textAt(layout.captions, index)
             actionText: { controller ? controller.mainActionType : 0
                           return Texts.keyActionText(controller, Strings.textAt(layout.defaultLabels, modelData)) }

@@ -31,9 +31,9 @@ Flickable {
     clip: true
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {
+    ScrollBar.vertical: OverflowScrollBar {
+        flickable: guide
         width: 7.5
-        policy: guide.contentHeight > guide.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 
     FontMetrics {
