@@ -10,6 +10,7 @@
 
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -320,6 +321,35 @@ void DevicesManager::firmwareUpgradeStateUpdate(int state, int)
     }
     for (const std::shared_ptr<DeviceDescriptor>& device : changed)
         emit device->deviceInfoUpdated();
+}
+
+std::vector<DevicesManager::FirmwareOffer>
+DevicesManager::firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmware) const
+{
+    std::vector<FirmwareOffer> offers;
+    std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<DeviceDescriptor>& device : connected_) {
+        const int productId = device->productId();
+        if (productId <= 0 || !firmwareVersionQualifies(productId, device->firmwareVersion()))
+            continue;
+        const auto entry = std::find_if(firmware.begin(), firmware.end(),
+                                        [productId](const DeviceFirmwareInfo& e) { return e.pid == productId; });
+        if (entry != firmware.end())
+            offers.push_back({device->uuid(), device->deviceModel(), entry->version});
+    }
+    return offers;
+}
+
+bool DevicesManager::noteFirmwareQuestion(const std::vector<FirmwareOffer>& offers)
+{
+    bool anyNew = false;
+    for (const FirmwareOffer& offer : offers) {
+        if (std::find(askedOffers_.begin(), askedOffers_.end(), offer) != askedOffers_.end())
+            continue;
+        askedOffers_.push_back(offer);
+        anyNew = true;
+    }
+    return anyNew;
 }
 
 void DevicesManager::startFirmwareUpgradeFirstConnectedDevice()

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class ApplicationManager;
@@ -82,6 +83,21 @@ public:
     void updateStateUpdate(int state, int progress) override;
     void firmwareUpgradeStateUpdate(int state, int progress) override;
 
+    // A firmware the updates service offers for one connected device.
+    struct FirmwareOffer {
+        std::string deviceId; // the device's uuid
+        int model = 0;        // its DeviceModel
+        std::string version;  // the offered firmware's version text
+        bool operator==(const FirmwareOffer&) const = default;
+    };
+    // The connected devices `firmware` is for, in the connected list's order: each device with the
+    // first entry of its product, by the rules firmware results are handed to devices with.
+    std::vector<FirmwareOffer> firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmware) const;
+    // Notes that the user is asked about `offers`; true when one of them was not asked about
+    // before while the program runs (a device asked about one version is asked again about
+    // another).
+    bool noteFirmwareQuestion(const std::vector<FirmwareOffer>& offers);
+
     // Whether the firmware checks may ask about a product at that firmware version: products
     // 0x3031 below 75 and 0x2000 below 5 run firmware the service does not know how to update.
     static bool firmwareVersionQualifies(int productId, int firmwareVersion);
@@ -110,4 +126,6 @@ private:
     std::unique_ptr<QTimer> timer_;
     mutable std::recursive_mutex mutex_;
     bool subscribed_ = false;
+    // The offers the user was asked about (interface thread only).
+    std::vector<FirmwareOffer> askedOffers_;
 };

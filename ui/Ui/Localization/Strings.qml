@@ -1245,6 +1245,8 @@ Item {
     readonly property string updateCheckFailedLabel: qsTr("The update check failed.")
     //: Question
     readonly property string newSoftwareUpdateFoundWantToDownloadLabel: qsTr("A new software version is available.<br>Do you want to download it?")
+    //: Question; %1 is the version offered
+    readonly property string newSoftwareVersionWantToDownloadLabel: qsTr("Software version %1 is available.<br>Do you want to download it?")
     //: Progress
     readonly property string downloadingSoftwareUpdate: qsTr("Downloading the software update...")
     //: Message
@@ -1293,6 +1295,12 @@ Item {
     readonly property string dpiNotConfirmedLabel: qsTr("The device did not confirm the new level; it keeps the level shown.")
     //: Question
     readonly property string newFirmwareUpdateFoundWantToDownloadLabel: qsTr("A new firmware version is available for your device.<br>Do you want to download it?")
+    //: Question; %1 is the device's name, %2 the firmware version offered
+    readonly property string newFirmwareForDeviceWantToDownloadLabel: qsTr("Firmware version %2 is available for your %1.<br>Do you want to download it?")
+    //: Question; %1 lists the devices, each with the version offered to it in brackets
+    readonly property string newFirmwareForDevicesWantToDownloadLabel: qsTr("New firmware is available for your %1.<br>Do you want to download it?")
+    //: Joins the last two devices of a list
+    readonly property string listLastSeparator: qsTr(" and ")
     //: Progress
     readonly property string downloadingFirmwareUpdate: qsTr("Downloading the firmware update...")
     //: Message
@@ -1342,6 +1350,28 @@ Item {
     // An entry of a list, or "" past its ends (a view never shows "undefined").
     function textAt(list, index) {
         return list && index >= 0 && index < list.length ? list[index] : ""
+    }
+
+    // The software download question, naming the version offered when it is known.
+    function softwareDownloadQuestion(version) {
+        return version ? newSoftwareVersionWantToDownloadLabel.arg(version) : newSoftwareUpdateFoundWantToDownloadLabel
+    }
+    // The firmware download question, naming each device ({ model, version }) and the version
+    // offered to it; the same device and version once.
+    function firmwareDownloadQuestion(offers) {
+        const named = []
+        for (const offer of offers || []) {
+            const name = textAt(deviceModelNames, offer.model)
+            if (name !== "" && offer.version && !named.some(n => n.name === name && n.version === offer.version))
+                named.push({ name: name, version: offer.version })
+        }
+        if (named.length === 0)
+            return newFirmwareUpdateFoundWantToDownloadLabel
+        if (named.length === 1)
+            return newFirmwareForDeviceWantToDownloadLabel.arg(named[0].name).arg(named[0].version)
+        const items = named.map(n => n.name + " (" + n.version + ")")
+        return newFirmwareForDevicesWantToDownloadLabel.arg(items.slice(0, -1).join(", ") + listLastSeparator
+                                                            + items[items.length - 1])
     }
 
     // The names F1 to F24.
