@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import PlatformInfo 1.0
 import "qrc:/Ui/Widgets"
+import "qrc:/Ui/Themes"
 
 // The common controls under real pointer and key events: what each emits and which values it can
 // reach, most of all at the ends of its range.
@@ -267,8 +268,40 @@ Item {
             const body = findChild(battery, "body")
             compare(fill.color, Qt.color(data.colour))
             compare(findChild(battery, "number").text, String(data.shown))
-            compare(findChild(battery, "number").color, Qt.color(data.colour))
+            compare(findChild(battery, "number").color, VelmoraThemesManager.productsBarBackgroundColor)
             compare(fill.width, (body.width - 2) * data.shown / 100)
+        }
+
+        // WCAG's contrast ratio of two opaque colours.
+        function contrast(a, b) {
+            const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+            const la = luminance(a), lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        // The number of the selected product's battery is drawn over the fill (from 21 % on the
+        // fill reaches under its digits) and over the selected product's tile: in both flavours it
+        // reads against both. Elsewhere it is white over the product bar.
+        function test_batteryNumberReadsOverItsFill_data() {
+            return [{ tag: "50", value: 50 }, { tag: "100", value: 100 }]
+        }
+        function test_batteryNumberReadsOverItsFill(data) {
+            const flavour = VelmoraThemesManager.currentThemeIndex
+            for (const index of [0, 1]) {
+                VelmoraThemesManager.currentThemeIndex = index
+                const battery = createTemporaryObject(batteryComponent, root, { value: data.value, isSelectedDevice: true })
+                const fill = findChild(battery, "fill")
+                const number = findChild(battery, "number")
+                verify(number.x < fill.x + fill.width, "the fill reaches under the digits")
+                for (const below of [fill.color, VelmoraThemesManager.productsSelectedBarBackgroundColor]) {
+                    const ratio = contrast(number.color, below)
+                    verify(ratio >= 3, "flavour " + index + ": " + number.color + " on " + below + " is " + ratio.toFixed(2) + ":1")
+                }
+                battery.isSelectedDevice = false
+                compare(number.color, Qt.color("white"))
+            }
+            VelmoraThemesManager.currentThemeIndex = flavour
         }
 
         function test_dragAndDropRequestsTheMove_data() {
