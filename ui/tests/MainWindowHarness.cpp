@@ -7,6 +7,7 @@
 #include "ui/app/LocalizationManager.h"
 #include "ui/qml/QmlTypes.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -93,6 +94,12 @@ void StoreFile::setSaving(bool possible)
         fs::remove_all(file);
         fs::rename(aside, file, ec);
     }
+}
+
+QString StoreFile::contents() const
+{
+    QFile file(QString::fromStdString(defaultPreferencesPath()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 MainWindowHarness::MainWindowHarness()

@@ -11,7 +11,7 @@
 //                to the connected devices of that product;
 //   urlRecorder  every URL the views open (nothing leaves the process);
 //   storeFile    setSaving(false) makes every save of the preferences file fail (a folder stands
-//                where the file goes) until setSaving(true).
+//                where the file goes) until setSaving(true); contents() reads the file as saved.
 // The engine is the localization manager's, so a change of language retranslates its views.
 
 #include "UiTestSupport.h"
@@ -54,6 +54,8 @@ class StoreFile : public QObject {
 
 public:
     Q_INVOKABLE void setSaving(bool possible);
+    // The preferences file's text; empty when it cannot be read.
+    Q_INVOKABLE QString contents() const;
 };
 
 // The process's services and its started application manager, and the objects the views reach.

@@ -1102,8 +1102,9 @@ Item {
     readonly property string yesLabel: qsTr("Yes")
     //: Button
     readonly property string noLabel: qsTr("No")
-    //: Question of the factory reset, which clears the whole configuration
-    readonly property string resetToDefaultQ: qsTr("Do you want to reset to default?<br>The settings of all devices, every program profile and every macro will be removed.")
+    //: Question of the factory reset: it removes every device's settings and button actions and the
+    //: program profiles the user added; the macros stay
+    readonly property string resetToDefaultQ: qsTr("Do you want to reset to default?<br>The settings and button actions of all devices and the program profiles you added will be removed. Your macros are kept.")
     //: Question
     readonly property string resetToDefaultContextDeviceModelQ: qsTr("Do you want to reset to default \"%1\" configuration for %2?")
     //: Name of the configuration for all applications
@@ -1128,7 +1129,7 @@ Item {
     //: Field label
     readonly property string checkForUpdatesIntervalLabel: qsTr("Check for updates every (hours)")
     //: Message after a factory reset
-    readonly property string resetConfirmationText: qsTr("Reset to factory settings complete!<br>The settings of all devices, the program profiles and the macros were removed.")
+    readonly property string resetConfirmationText: qsTr("Reset to factory settings complete!<br>The settings and button actions of all devices and the program profiles you added were removed. Your macros were kept.")
     //: Button
     readonly property string confirmationButtonText: qsTr("Ok")
     //: Greeting before the user's name
