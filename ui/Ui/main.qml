@@ -1361,6 +1361,23 @@ Window {
         }
     }
 
+    // A window that closes on the press of its button leaves the rest of that click (the second
+    // press of a double click) to what it covered: for the system's double-click interval this
+    // area takes it instead.
+    function absorbRestOfClick() {
+        clickShieldTimer.restart()
+    }
+    Timer {
+        id: clickShieldTimer
+        interval: Qt.styleHints.mouseDoubleClickInterval
+    }
+    MouseArea {
+        objectName: "clickShield"
+        anchors.fill: parent
+        visible: clickShieldTimer.running
+        acceptedButtons: Qt.AllButtons
+    }
+
     // --- 13. The window's fixed alert boxes -----------------------------------------------------------
 
     AlertBoxYesNo {

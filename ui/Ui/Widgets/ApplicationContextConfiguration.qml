@@ -42,6 +42,10 @@ Item {
         const result = appController.addApplicationContextConfiguration(name, pathField.inputText)
         if (result === 0 || result === (1 << ApplicationController.Success)) {
             appController.selectedAppContext = name
+            // "Apply" acts on its press: the window closes before a double click's second press,
+            // which must not reach the new profile's layout underneath.
+            if (typeof mainWindow !== "undefined" && mainWindow !== null && mainWindow.absorbRestOfClick)
+                mainWindow.absorbRestOfClick()
             hide()
             return
         }

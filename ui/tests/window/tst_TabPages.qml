@@ -322,6 +322,45 @@ TestCase {
         window.appController.deleteConfiguration("Taken")
     }
 
+    // A double click on "Apply" is one click: the profile is added once, and the second press,
+    // which comes after the window has closed, does not open the window of the new profile's
+    // button that lies under "Apply". A single click there afterwards does.
+    function test_doubleClickOnApplyHasOneEffect() {
+        // At this size the tip of the Drevano Tarnel 3's left click lies under "Apply".
+        window.width = 1200
+        window.height = 700
+        window.appController.setSelectedProductByType(DeviceController.DrevanoTarnel3)
+        showTab(2)
+        window.showAddNewAppConfigurationContextWindow()
+        const dialog = child("applicationContextWindow")
+        child("configNameField", dialog).inputText = "Twice"
+        child("configPathField", dialog).inputText = "/opt/twice/bin/twice"
+        const apply = child("applyButton", dialog)
+        waitForRendering(window.contentItem)
+        const at = apply.mapToItem(window.contentItem, apply.width / 2, apply.height / 2)
+        const documents = executive.sentMessages(3).length
+        mouseMove(window.contentItem, at.x, at.y)
+        mouseDoubleClickSequence(window.contentItem, at.x, at.y)
+        compare(dialog.visible, false)
+        compare(window.appController.selectedAppContext, "Twice")
+        tryVerify(() => window.appController.appContextList.indexOf("Twice") >= 0)
+        compare(window.appController.appContextList.filter(n => n === "Twice").length, 1)
+        compare(executive.sentMessages(3).length, documents + 1)
+        const actionWindow = child("buttonActionWindowLoader").item
+        verify(actionWindow === null || !actionWindow.visible, "the second press opened a button window")
+
+        // What lies under "Apply" takes a click of its own.
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50)
+        waitForRendering(window.contentItem)
+        mouseMove(window.contentItem, at.x + 1, at.y)
+        mouseClick(window.contentItem, at.x, at.y)
+        tryVerify(() => child("buttonActionWindowLoader").item !== null && child("buttonActionWindowLoader").item.visible,
+                  3000, "no button of the layout under Apply: the double click proved nothing")
+        window.hideButtonsActionsWindow()
+        window.appController.selectedAppContext = ""
+        window.appController.deleteConfiguration("Twice")
+    }
+
     // A program added but not saved (result 1, the file cannot be written) counts as added.
     function test_addedButNotSavedClosesAndSelects() {
         window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
