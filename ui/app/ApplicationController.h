@@ -122,6 +122,10 @@ public:
     // Whether an action can keep the Qt key `keyCode` (the preference files name every key they
     // store); the key fields refuse the others.
     Q_INVOKABLE bool isStorableKey(int keyCode) const;
+    // The Qt key the key fields keep for a key press (keycodes::pressedKey): `qtKey` and
+    // `nativeScanCode` as the key event gives them, whether Shift or AltGr was held, whether the key
+    // is on the numeric pad.
+    Q_INVOKABLE int keyOfKeyPress(int qtKey, quint32 nativeScanCode, bool levelShifted, bool keypad) const;
     // Adds a program profile with copies of the selected profile's actions. 0 when added and
     // saved (the executive is sent the preferences), else the bits of ErrorAddingContextConfigurationUi
     // (2 name taken, 4 path taken, 8 empty name or path), or 1 when added but not saved (nothing

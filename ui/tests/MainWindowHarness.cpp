@@ -7,7 +7,10 @@
 #include "ui/app/LocalizationManager.h"
 #include "ui/qml/QmlTypes.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QFontDatabase>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -102,6 +105,29 @@ QString StoreFile::contents() const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+namespace {
+
+void sendKey(QObject* target, QEvent::Type type, int key, int modifiers, int scanCode, const QString& text)
+{
+    auto* window = qobject_cast<QWindow*>(target);
+    if (window == nullptr)
+        return;
+    QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), static_cast<quint32>(scanCode), 0, 0, text);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+void DesktopKeyboard::press(QObject* window, int key, int modifiers, int scanCode, const QString& text)
+{
+    sendKey(window, QEvent::KeyPress, key, modifiers, scanCode, text);
+}
+
+void DesktopKeyboard::release(QObject* window, int key, int modifiers, int scanCode, const QString& text)
+{
+    sendKey(window, QEvent::KeyRelease, key, modifiers, scanCode, text);
+}
+
 MainWindowHarness::MainWindowHarness()
     : services_(processServices())
     , env_ {{"HOME", services_.dir.str()},
@@ -132,6 +158,7 @@ void MainWindowHarness::expose(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("executive"), &executive_);
     engine->rootContext()->setContextProperty(QStringLiteral("urlRecorder"), &urlRecorder_);
     engine->rootContext()->setContextProperty(QStringLiteral("storeFile"), &storeFile_);
+    engine->rootContext()->setContextProperty(QStringLiteral("keyboard"), &keyboard_);
 }
 
 void MainWindowHarness::stop()

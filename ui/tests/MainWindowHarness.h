@@ -11,7 +11,10 @@
 //                to the connected devices of that product;
 //   urlRecorder  every URL the views open (nothing leaves the process);
 //   storeFile    setSaving(false) makes every save of the preferences file fail (a folder stands
-//                where the file goes) until setSaving(true); contents() reads the file as saved.
+//                where the file goes) until setSaving(true); contents() reads the file as saved;
+//   keyboard     press(window, key, modifiers, scanCode, text) and release(...) send key events as
+//                the desktop does, with the native scan code (an xkb key code) a test's key events
+//                lack.
 // The engine is the localization manager's, so a change of language retranslates its views.
 
 #include "UiTestSupport.h"
@@ -58,6 +61,15 @@ public:
     Q_INVOKABLE QString contents() const;
 };
 
+// Key events with native scan codes, to the window's focused item.
+class DesktopKeyboard : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void press(QObject* window, int key, int modifiers, int scanCode, const QString& text = {});
+    Q_INVOKABLE void release(QObject* window, int key, int modifiers, int scanCode, const QString& text = {});
+};
+
 // The process's services and its started application manager, and the objects the views reach.
 class MainWindowHarness {
 public:
@@ -76,4 +88,5 @@ private:
     ScriptedExecutive executive_ {services_};
     UrlRecorder urlRecorder_;
     StoreFile storeFile_;
+    DesktopKeyboard keyboard_;
 };

@@ -330,7 +330,7 @@ Item {
             compare(row.height, 40)
         }
 
-        function test_keyFieldNamesTheReleasedKey_data() {
+        function test_keyFieldNamesThePressedKey_data() {
             return [
                 { tag: "letter", key: Qt.Key_A, text: "A" },
                 { tag: "function key", key: Qt.Key_F5, text: "F5" },
@@ -338,13 +338,15 @@ Item {
                 { tag: "unknown to Strings", key: Qt.Key_Launch0, text: "controller:" + Qt.Key_Launch0 },
             ]
         }
-        function test_keyFieldNamesTheReleasedKey(data) {
+        // The key is taken as it goes down (a key pressed with Control may never come up for the
+        // field); its release changes nothing.
+        function test_keyFieldNamesThePressedKey(data) {
             const field = createTemporaryObject(keyFieldComponent, root, { placeHolderText: "Press a key" })
             const input = findChild(field, "keyInput")
             mouseClick(field)
             verify(field.focused)
             keyPress(data.key)
-            compare(field.currentKey, 0)
+            compare(field.currentKey, data.key)
             keyRelease(data.key)
             compare(field.currentKey, data.key)
             compare(input.text, data.text)
@@ -354,16 +356,16 @@ Item {
             compare(input.text, "")
         }
 
-        // A modifier is never the field's key: released alone it is announced, released after a
-        // key went with it nothing happens. The filter sees the modifiers held (bits in the
-        // toggles' order: Shift, Alt, Control, the Windows key), and its notice stands in for the
-        // key until a key is taken or the focus goes.
+        // A modifier is never the field's key: released alone it is announced (as bits in the
+        // toggles' order: Shift 1, Alt 2, Control 4, the Windows key 8), released after a key went
+        // with it nothing happens. The filter sees the modifiers held, and its notice stands in
+        // for the key until a key is taken or the focus goes.
         function test_keyFieldModifiersFilterAndNotice() {
             const field = createTemporaryObject(keyFieldComponent, root, { placeHolderText: "Press a key" })
             const input = findChild(field, "keyInput")
             const alone = []
             const seen = []
-            field.modifierAlone.connect(index => alone.push(index))
+            field.modifiersAlone.connect(modifiers => alone.push(modifiers))
             field.acceptsKey = (key, modifiers) => {
                 seen.push([key, modifiers])
                 if (key === Qt.Key_B)
@@ -372,15 +374,15 @@ Item {
             }
             mouseClick(field)
             keyClick(Qt.Key_Shift)
-            compare(alone, [0])
+            compare(alone, [1])
             compare(field.currentKey, 0)
             keyClick(Qt.Key_A, Qt.ControlModifier) // Ctrl down, A down and up, Ctrl up
             compare(field.currentKey, Qt.Key_A)
             compare(seen, [[Qt.Key_A, 4]])
-            compare(alone, [0], "Ctrl went with a key")
+            compare(alone, [1], "Ctrl went with a key")
             keyClick(Qt.Key_B, Qt.AltModifier)
             compare(field.currentKey, Qt.Key_A)
-            compare(alone, [0], "Alt went with a key, though it was refused")
+            compare(alone, [1], "Alt went with a key, though it was refused")
             compare(input.text, "")
             compare(field.notice, "refused")
             keyClick(Qt.Key_C)

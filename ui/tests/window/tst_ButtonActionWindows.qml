@@ -262,6 +262,99 @@ TestCase {
         verify(!child("modifierButton0", actionWindow).toggleState)
     }
 
+    // Key presses as X11 delivers them (each with its xkb key code, the modifiers the event carries
+    // and its text): a key pressed while modifiers are held is that key with those modifiers,
+    // whatever character it made and in whatever order the keys come up; modifiers pressed and
+    // released without another key are "Modifiers only" with exactly those modifiers. What the
+    // panel shows is what Apply stores.
+    readonly property var keyFlags: ({ [Qt.Key_Shift]: Qt.ShiftModifier, [Qt.Key_Control]: Qt.ControlModifier,
+                                       [Qt.Key_Alt]: Qt.AltModifier, [Qt.Key_Meta]: Qt.MetaModifier,
+                                       [Qt.Key_AltGr]: Qt.GroupSwitchModifier })
+    // Sends "down"/"up" steps [direction, key, xkb key code, text] to the focused key field.
+    function typeOnDesktop(steps) {
+        let held = 0
+        for (const [direction, key, code, text] of steps) {
+            const flag = keyFlags[key] || 0
+            if (direction === "down") {
+                held |= flag
+                keyboard.press(window, key, held, code, text || "")
+            } else {
+                held &= ~flag
+                keyboard.release(window, key, held, code, text || "")
+            }
+        }
+    }
+    function test_keyFieldTakesThePressedKeyWithItsModifiers_data() {
+        const ctrl = ["down", Qt.Key_Control, 37], ctrlUp = ["up", Qt.Key_Control, 37]
+        const shift = ["down", Qt.Key_Shift, 50], shiftUp = ["up", Qt.Key_Shift, 50]
+        const altGr = ["down", Qt.Key_AltGr, 92], altGrUp = ["up", Qt.Key_AltGr, 92]
+        const win = ["down", Qt.Key_Meta, 133], winUp = ["up", Qt.Key_Meta, 133]
+        const ctrlA = ["down", Qt.Key_A, 38, "\u0001"], ctrlAUp = ["up", Qt.Key_A, 38, "\u0001"]
+        // key: the field's key (0 for none); toggles: Shift, Alt, Control, Win; stored: KeyCode
+        // and the Use flags Apply writes (none when nothing can be applied).
+        return [
+            { tag: "Ctrl+A, A up first", steps: [ctrl, ctrlA, ctrlAUp, ctrlUp], key: Qt.Key_A,
+              toggles: [false, false, true, false], stored: "KEY_A Ctrl" },
+            { tag: "Ctrl+A, Ctrl up first", steps: [ctrl, ctrlA, ctrlUp, ctrlAUp], key: Qt.Key_A,
+              toggles: [false, false, true, false], stored: "KEY_A Ctrl" },
+            { tag: "Ctrl+A, the release of A lost", steps: [ctrl, ctrlA, ctrlUp], key: Qt.Key_A,
+              toggles: [false, false, true, false], stored: "KEY_A Ctrl" },
+            { tag: "Ctrl+Shift+A", steps: [ctrl, shift, ctrlA, ctrlAUp, shiftUp, ctrlUp], key: Qt.Key_A,
+              toggles: [true, false, true, false], stored: "KEY_A Shift Ctrl" },
+            { tag: "Shift+1", steps: [shift, ["down", Qt.Key_Exclam, 10, "!"], ["up", Qt.Key_Exclam, 10, "!"], shiftUp],
+              key: Qt.Key_1, toggles: [true, false, false, false], stored: "KEY_1 Shift" },
+            { tag: "Shift+1, Shift up first", steps: [shift, ["down", Qt.Key_Exclam, 10, "!"], shiftUp, ["up", Qt.Key_1, 10, "1"]],
+              key: Qt.Key_1, toggles: [true, false, false, false], stored: "KEY_1 Shift" },
+            { tag: "Shift+= is =", steps: [shift, ["down", Qt.Key_Plus, 21, "+"], ["up", Qt.Key_Plus, 21, "+"], shiftUp],
+              key: Qt.Key_Equal, toggles: [true, false, false, false], stored: "KEY_OEM_PLUS Shift" },
+            { tag: "AltGr+Q (German layout: @)", steps: [altGr, ["down", Qt.Key_At, 24, "@"], ["up", Qt.Key_At, 24, "@"], altGrUp],
+              key: Qt.Key_Q, toggles: [false, true, true, false], stored: "KEY_Q Alt Ctrl" },
+            { tag: "AltGr+7 (German layout: {)", steps: [altGr, ["down", Qt.Key_BraceLeft, 16, "{"], ["up", Qt.Key_BraceLeft, 16, "{"], altGrUp],
+              key: Qt.Key_7, toggles: [false, true, true, false], stored: "KEY_7 Alt Ctrl" },
+            { tag: "Win+E", steps: [win, ["down", Qt.Key_E, 26, "e"], ["up", Qt.Key_E, 26, "e"], winUp], key: Qt.Key_E,
+              toggles: [false, false, false, true], stored: "KEY_E Win" },
+            { tag: "a lone Ctrl", steps: [ctrl, ctrlUp], key: 0, modifiersOnly: true,
+              toggles: [false, false, true, false], stored: " Ctrl" },
+            { tag: "Ctrl and Shift alone", steps: [ctrl, shift, shiftUp, ctrlUp], key: 0, modifiersOnly: true,
+              toggles: [true, false, true, false], stored: " Shift Ctrl" },
+            { tag: "a lone AltGr", steps: [altGr, altGrUp], key: 0, modifiersOnly: true,
+              toggles: [false, true, true, false], stored: " Alt Ctrl" },
+            { tag: "a refused key", steps: [["down", Qt.Key_LaunchMedia, 234], ["up", Qt.Key_LaunchMedia, 234]], key: 0,
+              notice: Strings.keyNotStorableLabel, toggles: [false, false, false, false], stored: null },
+        ]
+    }
+    function test_keyFieldTakesThePressedKeyWithItsModifiers(data) {
+        const family = families.mouse
+        const button = openButton(family.model, family.button)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, family.custom)
+        clickPart(actionWindow, "keyRadio")
+        const panel = panelOf(actionWindow)
+        const field = child("keyField", panel)
+        clickInPanel(panel, child("keyInput", field))
+        verify(field.focused)
+        typeOnDesktop(data.steps)
+
+        compare(field.currentKey, data.key)
+        compare(field.notice, data.notice || "")
+        verify(child(data.modifiersOnly ? "modifiersRadio" : "keyRadio", actionWindow).isChecked)
+        compare([0, 1, 2, 3].map(i => child("modifierButton" + i, actionWindow).toggleState), data.toggles)
+
+        const before = executive.sentMessages(3).length
+        clickPart(actionWindow, "applyButton")
+        if (data.stored === null) {
+            verify(actionWindow.visible, "nothing to apply")
+            compare(executive.sentMessages(3).length, before)
+            return
+        }
+        compare(actionWindow.visible, false)
+        const sent = sentButtonAction(family.typeName, family.buttonName)
+        compare(sent.ActionType, "keypress")
+        const flags = [["UseShift", "Shift"], ["UseAlt", "Alt"], ["UseCtrl", "Ctrl"], ["UseSpecial", "Win"]]
+        compare([sent.KeyCode ?? ""].concat(flags.filter(f => sent[f[0]] === true).map(f => f[1])).join(" "), data.stored)
+        compare(storedButton(button).getPressKey(), data.key)
+    }
+
     // Keys the preference files cannot name are refused in the field, which says so; the key
     // it held stays, and a key it can store is taken again.
     // (Cancel and Mode switch, refused alike, are keys the test's key events cannot send.)

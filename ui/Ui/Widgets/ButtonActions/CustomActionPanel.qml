@@ -143,26 +143,28 @@ Flickable {
         const app = typeof mainWindow !== "undefined" && mainWindow ? mainWindow.appController : null
         return !app || app.isStorableKey(key)
     }
-    // The key field's filter: a key the files cannot store is refused, and the field says so; a
-    // key taken turns on the toggles of the modifiers held with it (bits in the toggles' order).
+    // The key field's filter: a key the files cannot store is refused, and the field says so. A
+    // key taken with modifiers held is that combination: the toggles become those modifiers (bits
+    // in the toggles' order); a key taken alone leaves the toggles as the user set them.
     function takeKey(key, modifiers) {
         if (!storableKey(key)) {
             keyField.notice = Strings.keyNotStorableLabel
             return false
         }
-        for (let i = 0; i < modifierButtons.count; ++i) {
-            if (modifiers & (1 << i))
-                modifierButtons.itemAt(i).toggleState = true
+        if (modifiers !== 0) {
+            for (let i = 0; i < modifierButtons.count; ++i)
+                modifierButtons.itemAt(i).toggleState = (modifiers & (1 << i)) !== 0
         }
         return true
     }
-    // A modifier released on its own in the key field is the modifier alone: "Modifiers only" with
-    // that toggle on.
-    function takeModifierAlone(index) {
+    // Modifiers pressed and released on their own in the key field are those modifiers alone:
+    // "Modifiers only" with exactly their toggles on (bits in the toggles' order).
+    function takeModifiersAlone(modifiers) {
         keyField.resetFocus()
         keyField.currentKey = 0
         chooseType("modifiers")
-        modifierButtons.itemAt(index).toggleState = true
+        for (let i = 0; i < modifierButtons.count; ++i)
+            modifierButtons.itemAt(i).toggleState = (modifiers & (1 << i)) !== 0
     }
 
     // Chooses a key of the "Key list" menu.
@@ -325,7 +327,7 @@ Flickable {
                     placeHolderText: Strings.notAssignedLabel
                     helpText: Strings.pressAnyKeyLabel
                     acceptsKey: (key, modifiers) => panel.takeKey(key, modifiers)
-                    onModifierAlone: index => panel.takeModifierAlone(index)
+                    onModifiersAlone: modifiers => panel.takeModifiersAlone(modifiers)
                 }
                 VelmoraActionButton {
                     id: keyListButton
