@@ -1104,7 +1104,7 @@ Item {
     readonly property string noLabel: qsTr("No")
     //: Question of the factory reset: it removes every device's settings and button actions and the
     //: program profiles the user added; the macros stay
-    readonly property string resetToDefaultQ: qsTr("Do you want to reset to default?<br>The settings and button actions of all devices and the program profiles you added will be removed. Your macros are kept.")
+    readonly property string resetToDefaultQ: qsTr("Do you want to reset to default?<br>The settings and button actions of all devices and the program profiles you added will be removed.<br>Your macros are kept.")
     //: Question
     readonly property string resetToDefaultContextDeviceModelQ: qsTr("Do you want to reset to default \"%1\" configuration for %2?")
     //: Name of the configuration for all applications
@@ -1129,7 +1129,7 @@ Item {
     //: Field label
     readonly property string checkForUpdatesIntervalLabel: qsTr("Check for updates every (hours)")
     //: Message after a factory reset
-    readonly property string resetConfirmationText: qsTr("Reset to factory settings complete!<br>The settings and button actions of all devices and the program profiles you added were removed. Your macros were kept.")
+    readonly property string resetConfirmationText: qsTr("Reset to factory settings complete!<br>The settings and button actions of all devices and the program profiles you added were removed.<br>Your macros were kept.")
     //: Button
     readonly property string confirmationButtonText: qsTr("Ok")
     //: Greeting before the user's name
