@@ -10,7 +10,10 @@ import VelmoraUI 1.0
 //                           window: the list opens scrolled to that row;
 //   about_reset_question    the About page's factory reset question;
 //   upgrade_button          the product bar's firmware upgrade button beside a connected mouse
-//                           that has an update, under the pointer.
+//                           that has an update, under the pointer;
+//   settings_intervals      the settings window with the notification interval's list open;
+//   key_list_menu           a mouse button's custom action panel with the key list open and the
+//                           pointer on "Function Keys": its submenu beside it.
 // Where the scene needs the pointer somewhere, it prints "pointer <x> <y>" (screen pixels) for
 // the screenshot script to move it there. Once the scene shows what it is for, it prints
 // "scene ready".
@@ -86,6 +89,32 @@ QtObject {
             },
             shown: () => find(window.contentItem, "pageView").currentIndex === 4
                          && find(window.contentItem, "yesNoAlertBox").visible
+        },
+        settings_intervals: {
+            run: () => window.openSettingsWindow(),
+            until: () => find(window.contentItem, "settingsWindow") !== null,
+            then: () => find(find(window.contentItem, "settingsWindow"), "checkNotificationsIntervalBox").popup.open(),
+            shown: () => find(find(window.contentItem, "settingsWindow"), "checkNotificationsIntervalBox").popup.opened
+        },
+        key_list_menu: {
+            run: () => showButtons(DeviceController.FerrandoLeft),
+            until: () => find(window.contentItem, "buttonActionWindowLoader").item !== null,
+            then: () => {
+                const button = window.appController.selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+                button.prepareForButtonEdit()
+                window.showButtonsActionsWindow(button)
+                const actionWindow = find(window.contentItem, "buttonActionWindowLoader").item
+                actionWindow.chooseRow(DeviceButtonController.CustomAction)
+                const panel = find(actionWindow, "customActionPanel")
+                panel.chooseType("key")
+                panel.openKeyList()
+                const functionKeys = panel.keyListMenu.itemAt(0)
+                pointAt(functionKeys, functionKeys.width / 2, functionKeys.height / 2)
+            },
+            shown: () => {
+                const panel = find(find(window.contentItem, "buttonActionWindowLoader").item, "customActionPanel")
+                return panel.keyListMenu.itemAt(0).subMenu.opened
+            }
         },
         upgrade_button: {
             run: () => {
