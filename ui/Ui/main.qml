@@ -1166,30 +1166,9 @@ Window {
                 hoverColor: VelmoraThemesManager.subtitleColor
             }
             Gap { width: 15 }
-            // The greeting at rest, ended by an ellipsis when cut; hovered, it slides to show the
-            // rest of the name.
-            Item {
-                id: welcomeStrip
+            WelcomeGreeting {
                 objectName: "welcomeStrip"
-                width: welcomeText.width
-                height: 25
-                visible: mainWindow.authAccount !== null && mainWindow.authAccount.valid
-
-                VelmoraMarqueeText {
-                    id: welcomeText
-                    objectName: "welcomeText"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: implicitWidth
-                    maxBoxWidth: 150
-                    pixelSize: 15
-                    duration: 7500
-                    isHovered: welcomeHover.hovered
-                    text: Strings.welcomeText + (mainWindow.authAccount ? mainWindow.authAccount.firstName + " "
-                                                                          + mainWindow.authAccount.lastName : "")
-                }
-                HoverHandler {
-                    id: welcomeHover
-                }
+                account: mainWindow.authAccount
             }
         }
 
