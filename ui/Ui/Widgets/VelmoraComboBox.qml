@@ -24,8 +24,7 @@ ComboBox {
         radius: 7
         color: VelmoraThemesManager.dropDownBackColor
         border.width: 1
-        border.color: box.visualFocus || box.hovered ? VelmoraThemesManager.subtitleColor
-                                                      : VelmoraThemesManager.checkBoxBorderColor
+        border.color: box.hovered ? VelmoraThemesManager.subtitleColor : VelmoraThemesManager.checkBoxBorderColor
     }
 
     contentItem: Text {
