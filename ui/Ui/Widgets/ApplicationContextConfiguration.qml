@@ -102,6 +102,7 @@ Item {
                     objectName: "browseButton"
                     width: 100
                     height: 24
+                    btnTextSize: 13
                     btnText: Strings.browseLabel
                     onPressed: fileDialog.open()
                 }
@@ -110,6 +111,7 @@ Item {
                 objectName: "configPathNote"
                 width: 450
                 path: pathField.inputText
+                text: Strings.profileProgramNotFoundNote
             }
             Text {
                 id: pathError
@@ -126,6 +128,7 @@ Item {
                     objectName: "applyButton"
                     width: 170
                     height: 30
+                    btnTextSize: 14
                     btnText: Strings.applyBtnLabel
                     onPressed: window.apply()
                 }
@@ -133,6 +136,7 @@ Item {
                     objectName: "cancelButton"
                     width: 170
                     height: 30
+                    btnTextSize: 14
                     haveShadow: false
                     btnText: Strings.cancelBtnLabel
                     onPressed: window.hide()

@@ -30,6 +30,7 @@ Flickable {
     readonly property alias programPath: pathField.inputText
     readonly property alias programArgs: argsField.inputText
     readonly property alias currentKey: keyField.currentKey
+    readonly property alias keyListMenu: keyListMenu
 
     signal applyClicked()
     signal cancelClicked()
@@ -167,6 +168,13 @@ Flickable {
             modifierButtons.itemAt(i).toggleState = (modifiers & (1 << i)) !== 0
     }
 
+    // Opens the "Key list" menu under its button, ending at the button's right edge, so that it
+    // stays inside the panel (its submenus open beside it, inside the window).
+    function openKeyList() {
+        keyField.resetFocus()
+        keyListMenu.popup(keyListButton, keyListButton.width - keyListMenu.width, keyListButton.height)
+    }
+
     // Chooses a key of the "Key list" menu.
     function chooseListedKey(category, index) {
         keyField.notice = ""
@@ -175,11 +183,14 @@ Flickable {
     }
 
     contentWidth: width
-    contentHeight: content.implicitHeight + 50
+    // Below the buttons only the room their shadow takes: the panel scrolls, and shows its scroll
+    // bar, only when its content does not fit.
+    contentHeight: content.implicitHeight + 12
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {
-        policy: panel.contentHeight > panel.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    ScrollBar.vertical: OverflowScrollBar {
+        objectName: "customPanelScrollBar"
+        flickable: panel
     }
 
     QtObject { id: typeGroup; property var current: null }
@@ -337,10 +348,7 @@ Flickable {
                     text: Strings.keyListLabel
                     forcePressed: keyListMenu.visible
                     disabled: panel.chosenType !== "key"
-                    onClicked: {
-                        keyField.resetFocus()
-                        keyListMenu.popup(keyListButton, 0, keyListButton.height)
-                    }
+                    onClicked: panel.openKeyList()
 
                     VelmoraActionMenu {
                         id: keyListMenu
@@ -485,6 +493,7 @@ Flickable {
                 objectName: "applyButton"
                 width: 170
                 height: 30
+                btnTextSize: 14
                 btnText: Strings.applyBtnLabel
                 onPressed: {
                     keyField.resetFocus()
@@ -495,6 +504,7 @@ Flickable {
                 objectName: "cancelButton"
                 width: 170
                 height: 30
+                btnTextSize: 14
                 haveShadow: false
                 btnText: Strings.cancelBtnLabel
                 onPressed: panel.cancelClicked()

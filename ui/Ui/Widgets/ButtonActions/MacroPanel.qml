@@ -484,6 +484,7 @@ Item {
             objectName: "macroApplyButton"
             width: 170
             height: 30
+            btnTextSize: 14
             btnText: Strings.applyBtnLabel
             onPressed: panel.apply()
         }
@@ -491,6 +492,7 @@ Item {
             objectName: "macroCancelButton"
             width: 170
             height: 30
+            btnTextSize: 14
             haveShadow: false
             btnText: Strings.cancelBtnLabel
             onPressed: panel.hideRequested()
