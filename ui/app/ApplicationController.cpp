@@ -69,6 +69,8 @@ ApplicationController::ApplicationController(ApplicationManager* app, QObject* p
     if (!connect(devices, &DevicesManager::newConnectedDevice, this, &ApplicationController::onNewConnectedDevice,
                  Qt::QueuedConnection))
         logMessage('W', "%s", kNewDeviceConnectionError);
+    connect(devices, &DevicesManager::executiveReachableChanged, this,
+            &ApplicationController::onExecutiveReachableChanged, Qt::QueuedConnection);
     if (!connect(this, &ApplicationController::updateMacrosEvent, this,
                  &ApplicationController::rebuildMacroControllers, Qt::QueuedConnection))
         logMessage('W', "%s", kMacrosConnectionError);
@@ -162,11 +164,23 @@ void ApplicationController::selectModel(int model)
 
 void ApplicationController::onNewConnectedDevice(uint model)
 {
-    // The devices found at start-up do not move the selection.
-    if (app_->uptime() < kNewDeviceQuietSeconds)
+    // The devices found at start-up do not move the selection, nor those a returning executive
+    // lists again.
+    const std::int64_t uptime = app_->uptime();
+    if (uptime < kNewDeviceQuietSeconds || (executiveBackAt_ >= 0 && uptime - executiveBackAt_ < kNewDeviceQuietSeconds))
         return;
     selectModel(model <= kHighestModel ? static_cast<int>(model) : 0);
     emit scrollToSelectedDeviceModel();
+}
+
+void ApplicationController::onExecutiveReachableChanged(bool reachable)
+{
+    if (reachable)
+        executiveBackAt_ = app_->uptime();
+    if (reachable == executiveRunning_)
+        return;
+    executiveRunning_ = reachable;
+    emit executiveRunningChanged();
 }
 
 void ApplicationController::setSelectedProductByType(int modelType)
@@ -210,6 +224,7 @@ int ApplicationController::countConnectedDevices() const
 {
     return app_->devicesManager()->connectedDevicesCount();
 }
+
 
 // --- The device controllers as a QML list --------------------------------------------------------------
 

@@ -52,6 +52,8 @@ class ApplicationController : public QObject, public PreferencesUpdateSubscriber
     Q_PROPERTY(QString selectedAppContext READ selectedAppContext WRITE setSelectedAppContext NOTIFY selectedAppContextUpdated)
     Q_PROPERTY(int indexSelectedAppContext READ indexSelectedAppContext NOTIFY selectedAppContextUpdated)
     Q_PROPERTY(int countConnectedDevices READ countConnectedDevices NOTIFY connectedDevicesUpdated)
+    // False while the executive can't be reached (the devices then count as not connected).
+    Q_PROPERTY(bool executiveRunning READ executiveRunning NOTIFY executiveRunningChanged)
     // Written once, by the start-up hook (ApplicationManager::onUiReady); -1 until then.
     Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabUpdated)
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
@@ -92,7 +94,8 @@ public:
     static constexpr const char* kNewDeviceConnectionError =
         "Error connecting Devices Manager - connected new device connected";
     static constexpr const char* kMacrosConnectionError = "Error connecting Application Controller - macros update";
-    // A device reported this soon after start does not move the selection.
+    // A device reported this soon after start, or after the executive came back, does not move
+    // the selection.
     static constexpr std::int64_t kNewDeviceQuietSeconds = 6;
 
     // As the root view makes it: on the process's application manager.
@@ -164,6 +167,7 @@ public:
     void setSelectedAppContext(const QString& name);
     int indexSelectedAppContext() const;
     int countConnectedDevices() const;
+    bool executiveRunning() const { return executiveRunning_; }
     int selectedTab() const { return selectedTab_; }
     QString appVersion() const;
     QString buildVersion() const;
@@ -199,6 +203,7 @@ signals:
     void prefsUpdated();
     void selectedAppContextUpdated();
     void connectedDevicesUpdated();
+    void executiveRunningChanged();
     void appVersionChanged();
     void showSecurityAndPrivacyMessage();
     void showMoveAppMessage();
@@ -229,6 +234,8 @@ private:
     // The connected devices handed to every device controller, which are then sorted.
     void updateConnectedDevices();
     void onNewConnectedDevice(uint model);
+    // The executive lost or back: its return starts a quiet time for the devices it lists again.
+    void onExecutiveReachableChanged(bool reachable);
     // Selects the first device controller of the model (11 read as 12, 1 as 2) when it is not the
     // selected one; nothing for a model outside 1 to 18.
     void selectModel(int model);
@@ -268,5 +275,9 @@ private:
     QStringList appContextIcons_;
     QString selectedAppContext_;
     int selectedTab_ = -1;
+    // Whether the executive can be reached, as the views were last told; when it last came back
+    // (uptime, seconds), or -1.
+    bool executiveRunning_ = true;
+    std::int64_t executiveBackAt_ = -1;
     ProgramIconCache programIcons_;
 };

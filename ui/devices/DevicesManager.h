@@ -20,6 +20,7 @@
 #include "ui/devices/DeviceDescriptor.h"
 
 #include <QObject>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -67,6 +68,12 @@ public:
     // The executive's whole list (IPC reader thread): known devices take their report, missing
     // ones are dropped, new ones added in the list's order; an empty list drops every device.
     void updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices) override;
+    // The executive's reachability (IPC reader thread): when it is lost the connected list is
+    // dropped as an empty list drops it; the executive's next list fills it again.
+    void setExecutiveReachable(bool reachable) override;
+    // False from the moment the executive could not be reached until a connection is made; true
+    // before the first attempt.
+    bool executiveReachable() const { return executiveReachable_; }
 
     // The catalogue, as start built it.
     Descriptors configurationDevices() const;
@@ -98,6 +105,7 @@ signals:
     void configurationDevicesUpdated();
     void newConnectedDevice(uint newConnectedDeviceModel);
     void showAlert(uint alertToShow);
+    void executiveReachableChanged(bool reachable);
 
 private:
     // Queries for the connected devices that report a firmware version; with the mutex held.
@@ -110,4 +118,5 @@ private:
     std::unique_ptr<QTimer> timer_;
     mutable std::recursive_mutex mutex_;
     bool subscribed_ = false;
+    std::atomic<bool> executiveReachable_ {true};
 };
