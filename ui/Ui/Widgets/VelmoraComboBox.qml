@@ -67,4 +67,15 @@ ComboBox {
             color: VelmoraThemesManager.dropDownBackColor
         }
     }
+
+    // The keyboard focus's frame, as the product bar and the tab bar draw theirs.
+    Rectangle {
+        objectName: "focusFrame"
+        anchors.fill: parent
+        z: 1
+        visible: box.visualFocus
+        color: "transparent"
+        border.width: 2
+        border.color: VelmoraThemesManager.subtitleColor
+    }
 }
