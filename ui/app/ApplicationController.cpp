@@ -164,10 +164,8 @@ void ApplicationController::selectModel(int model)
 
 void ApplicationController::onNewConnectedDevice(uint model)
 {
-    // The devices found at start-up do not move the selection, nor those a returning executive
-    // lists again.
-    const std::int64_t uptime = app_->uptime();
-    if (uptime < kNewDeviceQuietSeconds || (executiveBackAt_ >= 0 && uptime - executiveBackAt_ < kNewDeviceQuietSeconds))
+    // The devices found at start-up do not move the selection.
+    if (app_->uptime() < kNewDeviceQuietSeconds)
         return;
     selectModel(model <= kHighestModel ? static_cast<int>(model) : 0);
     emit scrollToSelectedDeviceModel();
@@ -175,8 +173,6 @@ void ApplicationController::onNewConnectedDevice(uint model)
 
 void ApplicationController::onExecutiveReachableChanged(bool reachable)
 {
-    if (reachable)
-        executiveBackAt_ = app_->uptime();
     if (reachable == executiveRunning_)
         return;
     executiveRunning_ = reachable;

@@ -94,8 +94,7 @@ public:
     static constexpr const char* kNewDeviceConnectionError =
         "Error connecting Devices Manager - connected new device connected";
     static constexpr const char* kMacrosConnectionError = "Error connecting Application Controller - macros update";
-    // A device reported this soon after start, or after the executive came back, does not move
-    // the selection.
+    // A device reported this soon after start does not move the selection.
     static constexpr std::int64_t kNewDeviceQuietSeconds = 6;
 
     // As the root view makes it: on the process's application manager.
@@ -234,7 +233,7 @@ private:
     // The connected devices handed to every device controller, which are then sorted.
     void updateConnectedDevices();
     void onNewConnectedDevice(uint model);
-    // The executive lost or back: its return starts a quiet time for the devices it lists again.
+    // The executive lost or back: the views are told.
     void onExecutiveReachableChanged(bool reachable);
     // Selects the first device controller of the model (11 read as 12, 1 as 2) when it is not the
     // selected one; nothing for a model outside 1 to 18.
@@ -275,9 +274,7 @@ private:
     QStringList appContextIcons_;
     QString selectedAppContext_;
     int selectedTab_ = -1;
-    // Whether the executive can be reached, as the views were last told; when it last came back
-    // (uptime, seconds), or -1.
+    // Whether the executive can be reached, as the views were last told.
     bool executiveRunning_ = true;
-    std::int64_t executiveBackAt_ = -1;
     ProgramIconCache programIcons_;
 };

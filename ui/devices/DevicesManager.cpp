@@ -219,6 +219,9 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
             if (it == byId.end() || !addDevice(it->second, false))
                 continue;
             listChanged = true;
+            // A device back with the executive is no new connection.
+            if (connectedBeforeLoss_.erase(it->first) != 0)
+                continue;
             if (const int model = announcedModel(it->second); model != 0)
                 announce = model;
         }
@@ -242,8 +245,14 @@ void DevicesManager::setExecutiveReachable(bool reachable)
     if (executiveReachable_.exchange(reachable) == reachable)
         return;
     // Without the executive no device is served: none counts as connected until it reports again.
-    if (!reachable)
+    if (!reachable) {
+        {
+            std::lock_guard lock(mutex_);
+            for (const std::shared_ptr<DeviceDescriptor>& device : connected_)
+                connectedBeforeLoss_.insert(device->uuid());
+        }
         updateConnectedDevices({});
+    }
     emit executiveReachableChanged(reachable);
 }
 

@@ -23,6 +23,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 class ApplicationManager;
@@ -69,7 +71,8 @@ public:
     // ones are dropped, new ones added in the list's order; an empty list drops every device.
     void updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices) override;
     // The executive's reachability (IPC reader thread): when it is lost the connected list is
-    // dropped as an empty list drops it; the executive's next list fills it again.
+    // dropped as an empty list drops it; the executive's next lists fill it again, and the devices
+    // that were connected when it was lost come back without being announced as new.
     void setExecutiveReachable(bool reachable) override;
     // False from the moment the executive could not be reached until a connection is made; true
     // before the first attempt.
@@ -119,4 +122,7 @@ private:
     mutable std::recursive_mutex mutex_;
     bool subscribed_ = false;
     std::atomic<bool> executiveReachable_ {true};
+    // With the mutex: the ids of the devices connected when the executive was lost, until each
+    // is listed again.
+    std::set<std::string> connectedBeforeLoss_;
 };

@@ -960,7 +960,7 @@ Item {
     //: Title of a button's action window; %1 is the button's or the key's name
     readonly property string editedButtonTitle: qsTr("Action of %1")
     //: Title of the window that adds a step to a macro group; %1 is the group's number, %2 the macro's name
-    readonly property string macroStepTitle: qsTr("New step of macro \"%2\", Group %1")
+    readonly property string macroStepTitle: qsTr("New step of Group %1 in \"%2\"")
     //: A keyboard key in a window's title; %1 is the key's caption (F1, 1)
     readonly property string keyboardKeyName: qsTr("key %1")
     //: Link that writes a mail to the maker

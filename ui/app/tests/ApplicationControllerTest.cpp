@@ -138,30 +138,25 @@ void ApplicationControllerTest::commandLineModel()
 void ApplicationControllerTest::newlyConnectedDevice_data()
 {
     QTest::addColumn<int>("uptime");
-    QTest::addColumn<int>("executiveBack"); // seconds before the announcement; -1: never gone
     QTest::addColumn<uint>("model");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("emitted");
 
     // The selection starts on the first catalogue entry, model 3.
-    const QString selects = "scrollToSelectedDeviceModel selectedProductUpdated";
-    QTest::newRow("5 s after start: ignored") << 5 << -1 << 17u << 3 << "";
-    QTest::newRow("6 s after start") << 6 << -1 << 17u << 17 << selects;
-    QTest::newRow("5 s after the executive came back: ignored") << 60 << 5 << 17u << 3 << "";
-    QTest::newRow("6 s after the executive came back") << 60 << 6 << 17u << 17 << selects;
-    QTest::newRow("left Velmora mouse") << 60 << -1 << 11u << 12 << selects;
-    QTest::newRow("left Ferrando") << 60 << -1 << 1u << 2 << selects;
-    QTest::newRow("already selected: only the scroll") << 60 << -1 << 3u << 3 << "scrollToSelectedDeviceModel";
-    QTest::newRow("a model without an entry") << 60 << -1 << 13u << 3 << "scrollToSelectedDeviceModel";
-    QTest::newRow("model 0") << 60 << -1 << 0u << 3 << "scrollToSelectedDeviceModel";
-    QTest::newRow("model 19") << 60 << -1 << 19u << 3 << "scrollToSelectedDeviceModel";
-    QTest::newRow("a huge number") << 60 << -1 << 0xFFFFFFFFu << 3 << "scrollToSelectedDeviceModel";
+    QTest::newRow("5 s after start: ignored") << 5 << 17u << 3 << "";
+    QTest::newRow("6 s after start") << 6 << 17u << 17 << "scrollToSelectedDeviceModel selectedProductUpdated";
+    QTest::newRow("left Velmora mouse") << 60 << 11u << 12 << "scrollToSelectedDeviceModel selectedProductUpdated";
+    QTest::newRow("left Ferrando") << 60 << 1u << 2 << "scrollToSelectedDeviceModel selectedProductUpdated";
+    QTest::newRow("already selected: only the scroll") << 60 << 3u << 3 << "scrollToSelectedDeviceModel";
+    QTest::newRow("a model without an entry") << 60 << 13u << 3 << "scrollToSelectedDeviceModel";
+    QTest::newRow("model 0") << 60 << 0u << 3 << "scrollToSelectedDeviceModel";
+    QTest::newRow("model 19") << 60 << 19u << 3 << "scrollToSelectedDeviceModel";
+    QTest::newRow("a huge number") << 60 << 0xFFFFFFFFu << 3 << "scrollToSelectedDeviceModel";
 }
 
 void ApplicationControllerTest::newlyConnectedDevice()
 {
     QFETCH(int, uptime);
-    QFETCH(int, executiveBack);
     QFETCH(uint, model);
     QFETCH(int, selected);
     QFETCH(QString, emitted);
@@ -169,18 +164,7 @@ void ApplicationControllerTest::newlyConnectedDevice()
     AppControllerFixture f;
     f.startDevices();
     f.c().setSelectedAppContext("Office");
-    if (executiveBack >= 0) {
-        f.services.clock.advance(std::chrono::seconds(uptime - executiveBack));
-        f.devices().setExecutiveReachable(false);
-        runPostedEvents();
-        QCOMPARE(f.c().executiveRunning(), false);
-        f.devices().setExecutiveReachable(true);
-        runPostedEvents();
-        QCOMPARE(f.c().executiveRunning(), true);
-        f.services.clock.advance(std::chrono::seconds(executiveBack));
-    } else {
-        f.services.clock.advance(std::chrono::seconds(uptime));
-    }
+    f.services.clock.advance(std::chrono::seconds(uptime));
     SignalLog log(&f.c());
     emit f.devices().newConnectedDevice(model);
     QCOMPARE(log.emitted(), QString()); // queued

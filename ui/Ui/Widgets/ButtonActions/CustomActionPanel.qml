@@ -30,8 +30,13 @@ Flickable {
     readonly property alias programPath: pathField.inputText
     readonly property alias programArgs: argsField.inputText
     readonly property alias currentKey: keyField.currentKey
-    // "Run Program" was applied without a program: the panel says so until the path changes.
+    // "Run Program" was applied without a program: the panel says so until the path or the type
+    // changes (as the key field's notice goes with another type).
     property bool programPathMissingShown: false
+    onChosenTypeChanged: {
+        programPathMissingShown = false
+        keyField.notice = ""
+    }
 
     signal applyClicked()
     signal cancelClicked()
