@@ -9,7 +9,8 @@ import "../Actions"
 // { alertBoxDetails: record } and close the shown one with UiActionsTypes.closeCurrentAlertBox.
 // The record:
 //   alertType           1 normal (AlertBoxGeneric), 2 text input (AlertBoxInputText)
-//   alertTitle          the message (rich text; fixed texts only, never outside text)
+//   alertTitle          the message (styled text: line breaks, bold, entities; fixed texts only,
+//                       never outside text)
 //   alertDescription    a second text (default empty)
 //   alertInputText      start text of the input field (default empty)
 //   closeBtnVisible     the close icon (true when not given; the queue still wants it set, or a
@@ -20,13 +21,13 @@ import "../Actions"
 //                       to callbackFunc; predefinedAction "close" only closes; onCancel marks the
 //                       button Escape presses (the last such one). A callback closes the alert
 //                       itself (dispatch closeCurrentAlertBox) when it is done.
-// Escape answers the shown box: it presses the box's Escape button; without one it does what the
-// close icon does; without either it presses the box's only button. A box with none of these (two
-// or more buttons, none of them marked, and no close icon) waits for its answer.
 //   z                   priority (default 0)
 // Alerts of the `alertsController` (AlertsController.showAlertToUi) join the same queue; a button
 // reports its text back to the controller and then closes the alert (the program has no other way
 // to close it), and the closing reports back too.
+// Escape answers the shown box: it presses the box's Escape button; without one it does what the
+// close icon does; without either it presses the box's only button. A box with none of these (two
+// or more buttons, none of them marked, and no close icon) waits for its answer.
 Item {
     id: container
 
