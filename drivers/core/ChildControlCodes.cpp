@@ -45,7 +45,8 @@ NTSTATUS setMode(WDFREQUEST request, DEVICE_EXTENSION& filter)
     return STATUS_SUCCESS;
 }
 
-// Writes a u32 answer; a successful answer makes the asking handle the active client.
+// Writes a u32 answer; a successful answer identifies the asking handle, which becomes the
+// session's owner when no client is active.
 NTSTATUS answer(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, std::uint32_t value)
 {
     void* buffer;
@@ -53,7 +54,7 @@ NTSTATUS answer(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, std::uint32_t v
     if (!NT_SUCCESS(status))
         return status;
     byteorder::storeU32(static_cast<std::uint8_t*>(buffer), value);
-    RawChildActivateClient(child, request);
+    RawChildIdentified(child, request);
     return STATUS_SUCCESS;
 }
 

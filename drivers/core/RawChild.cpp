@@ -34,38 +34,42 @@ void RawChildEvtIoStop(WDFQUEUE, WDFREQUEST request, std::uint32_t)
     WdfRequestCompleteWithInformation(request, STATUS_REQUEST_ABORTED, 0);
 }
 
-// The client's own handle closing ends its session: no more records, the default configuration,
-// and no records of this session left for the next client. Any other handle (another program that
+// The owner's handle closing ends the session: no more records, the default configuration, and
+// no records of this session left for the next client. Any other handle (another program that
 // opened the device, an earlier handle of the executive) takes only its own parked reads with it,
-// which the framework has cancelled before this call; the client's bindings stay in force.
+// which the framework has cancelled before this call, and leaves the owner's bindings in force.
+// While no session runs, though, whatever such a handle configured goes with it: the device is
+// left as a plain mouse. Decided and written under the lock, so that a handle identifying just
+// now finds the default in place before it configures.
 void RawChildEvtFileClose(WDFFILEOBJECT file)
 {
     PDO_DEVICE_EXTENSION& child = *ChildGetData(WdfFileObjectGetDevice(file));
     WdfSpinLockAcquire(child.lock);
-    const bool clientClosed = child.clientFile == file;
-    if (clientClosed) {
+    const bool ownerClosed = child.clientFile == file;
+    if (ownerClosed) {
         child.clientFile = nullptr;
         child.clientActive.store(0);
         RingBufferClear(child.ring);
     }
+    if (ownerClosed || child.clientFile == nullptr) {
+        DEVICE_EXTENSION& filter = *FilterGetData(child.parent);
+        filter.configuration.store(DEVICE_CONFIGURATION::driverDefault());
+        // No tilt handling, no click-lock and no button held under a code of the closed
+        // handle's configuration.
+        filter.mouse.requestReset();
+    }
     WdfSpinLockRelease(child.lock);
-    if (!clientClosed)
-        return;
-    DEVICE_EXTENSION& filter = *FilterGetData(child.parent);
-    filter.configuration.store(DEVICE_CONFIGURATION::driverDefault());
-    // Without its client the device is a plain mouse again: no tilt handling, no click-lock and
-    // no button held under a code of the closed client's configuration.
-    filter.mouse.requestReset();
 }
 
-// Hands ring records to parked reads, oldest to oldest, while both are there (caller holds the
-// lock). A read is taken out of the queue before a record leaves the ring, so a read cancelled
+// Hands ring records to the owner's parked reads, oldest to oldest, while both are there (caller
+// holds the lock). Reads parked through any other handle stay parked: the records are the
+// owner's. A read is taken out of the queue before a record leaves the ring, so a read cancelled
 // meanwhile costs no record.
 void drain(PDO_DEVICE_EXTENSION& child)
 {
-    while (!RingBufferIsEmpty(child.ring)) {
+    while (child.clientFile != nullptr && !RingBufferIsEmpty(child.ring)) {
         WDFREQUEST request;
-        if (!NT_SUCCESS(WdfIoQueueRetrieveNextRequest(child.pendingReads, &request)))
+        if (!NT_SUCCESS(WdfIoQueueRetrieveRequestByFileObject(child.pendingReads, child.clientFile, &request)))
             return;
         void* buffer;
         NTSTATUS status = WdfRequestRetrieveOutputBuffer(request, DEVICE_EVENT::kSize, &buffer, nullptr);
@@ -218,11 +222,13 @@ NTSTATUS RawChildPostRecord(WDFDEVICE child, const DEVICE_EVENT& record)
     return status;
 }
 
-void RawChildActivateClient(PDO_DEVICE_EXTENSION& child, WDFREQUEST request)
+void RawChildIdentified(PDO_DEVICE_EXTENSION& child, WDFREQUEST request)
 {
     WdfSpinLockAcquire(child.lock);
-    child.clientFile = WdfRequestGetFileObject(request);
-    child.clientActive.store(1);
+    if (child.clientFile == nullptr) {
+        child.clientFile = WdfRequestGetFileObject(request);
+        child.clientActive.store(1);
+    }
     WdfSpinLockRelease(child.lock);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The raw child device of a filter device: the endpoint the executive opens. It parks the
 // executive's reads, buffers the records the translators post in its ring, hands them out oldest
-// first to the oldest parked read, and answers the channel's control codes (ChildControlCodes).
+// first to the oldest read parked by the session's owner (the handle that identified itself
+// first), and answers the channel's control codes (ChildControlCodes).
 
 #include "drivers/channel/DeviceEvent.h"
 #include "drivers/core/DeviceExtension.h"
@@ -20,7 +21,8 @@ struct PDO_DEVICE_EXTENSION {
     std::uint32_t instanceNumber;
     WDFDEVICE parent;                      // the filter device
     WDFSPINLOCK lock;                      // guards the ring, the pending reads and the client's state
-    WDFFILEOBJECT clientFile;              // the handle whose identification made the client active
+    WDFFILEOBJECT clientFile;              // the session's owner: the first handle that identified
+                                           // while no client was active; null when none is
 };
 
 inline PDO_DEVICE_EXTENSION* ChildGetData(WDFDEVICE child)
@@ -32,7 +34,7 @@ inline PDO_DEVICE_EXTENSION* ChildGetData(WDFDEVICE child)
 // allocated and `child` is null.
 NTSTATUS RawChildCreate(WDFDEVICE parent, std::uint32_t instanceNumber, WDFDEVICE* child);
 
-// Hands a record to the client: to the oldest parked read, else into the ring, where the newest
+// Hands a record to the client: to the owner's oldest parked read, else into the ring, where the newest
 // record pushes out the oldest when it is full (records carry the whole button state, so the
 // newest one matters most). STATUS_UNSUCCESSFUL when no client is active (the record is lost).
 NTSTATUS RawChildPostRecord(WDFDEVICE child, const DEVICE_EVENT& record);
@@ -47,8 +49,10 @@ void RawChildStartPendingReads(WDFDEVICE child);
 bool FormatRawChildInstanceId(const DEVICE_EXTENSION& parent, std::uint32_t instanceNumber,
                               char16_t (&out)[RAW_CHILD_INSTANCE_ID_CAPACITY], std::size_t& length);
 
-// Makes the handle of `request` the active client (a successful identification request).
-void RawChildActivateClient(PDO_DEVICE_EXTENSION& child, WDFREQUEST request);
+// A handle identified itself (a successful identification request): while no client is active
+// it becomes the owner of the session, the one handle whose reads take the records and whose
+// close ends the session. A later handle's identification leaves the session where it is.
+void RawChildIdentified(PDO_DEVICE_EXTENSION& child, WDFREQUEST request);
 
 // The default queue's control-code handler (ChildControlCodes.cpp).
 void RawChildEvtIoDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::size_t outputBufferLength,

@@ -223,21 +223,40 @@ NTSTATUS WdfRequestForwardToIoQueue(WDFREQUEST request, WDFQUEUE queue)
     return STATUS_SUCCESS;
 }
 
-NTSTATUS WdfIoQueueRetrieveNextRequest(WDFQUEUE queue, WDFREQUEST* request)
+namespace {
+
+// Takes the oldest parked request that `matches` accepts out of a manual queue.
+template <typename Match>
+NTSTATUS retrieveFirst(WDFQUEUE queue, WDFREQUEST* request, Match matches)
 {
     using wdf::Request;
     *request = nullptr;
     queue->system().runBeforeRetrieve();
     std::lock_guard lock(queue->system().ioMutex());
-    if (queue->config().DispatchType != WdfIoQueueDispatchManual || queue->waiting.empty())
+    if (queue->config().DispatchType != WdfIoQueueDispatchManual)
         return STATUS_NO_MORE_ENTRIES;
-    Request* next = queue->waiting.front();
-    queue->waiting.pop_front();
+    const auto found = std::find_if(queue->waiting.begin(), queue->waiting.end(), matches);
+    if (found == queue->waiting.end())
+        return STATUS_NO_MORE_ENTRIES;
+    Request* next = *found;
+    queue->waiting.erase(found);
     next->state = Request::State::Presented;
     next->queue = queue;
     queue->presented.push_back(next);
     *request = next;
     return STATUS_SUCCESS;
+}
+
+} // namespace
+
+NTSTATUS WdfIoQueueRetrieveNextRequest(WDFQUEUE queue, WDFREQUEST* request)
+{
+    return retrieveFirst(queue, request, [](const wdf::Request*) { return true; });
+}
+
+NTSTATUS WdfIoQueueRetrieveRequestByFileObject(WDFQUEUE queue, WDFFILEOBJECT fileObject, WDFREQUEST* request)
+{
+    return retrieveFirst(queue, request, [fileObject](const wdf::Request* parked) { return parked->file == fileObject; });
 }
 
 void WdfIoQueuePurge(WDFQUEUE queue)

@@ -57,6 +57,9 @@ WDFDEVICE WdfIoQueueGetDevice(WDFQUEUE queue);
 NTSTATUS WdfRequestForwardToIoQueue(WDFREQUEST request, WDFQUEUE queue);
 // Takes the oldest request out of a manual queue; STATUS_NO_MORE_ENTRIES when it holds none.
 NTSTATUS WdfIoQueueRetrieveNextRequest(WDFQUEUE queue, WDFREQUEST* request);
+// Takes the oldest request of one file object (the handle it came through) out of a manual
+// queue, leaving the others' in place; STATUS_NO_MORE_ENTRIES when that file has none there.
+NTSTATUS WdfIoQueueRetrieveRequestByFileObject(WDFQUEUE queue, WDFFILEOBJECT fileObject, WDFREQUEST* request);
 // Cancels every request in the queue without waiting and refuses new ones until started.
 void WdfIoQueuePurge(WDFQUEUE queue);
 void WdfIoQueueStart(WDFQUEUE queue);

@@ -65,7 +65,8 @@ public:
     // Called by the framework at each fault point: the scripted status, else STATUS_SUCCESS.
     NTSTATUS takeFault(FaultPoint point);
 
-    // Runs `action` once, at the start of the next WdfIoQueueRetrieveNextRequest, as another
+    // Runs `action` once, at the start of the next request taken out of a manual queue
+    // (WdfIoQueueRetrieveNextRequest, WdfIoQueueRetrieveRequestByFileObject), as another
     // processor might act just then (a test's way to place a race exactly).
     void beforeNextRetrieve(std::function<void()> action);
     // Called by the framework there.

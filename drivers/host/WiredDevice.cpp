@@ -27,15 +27,18 @@ std::vector<std::uint8_t> u32Output(std::uint32_t value)
 
 class WiredDevice::Session final : public platform::BusSession {
 public:
-    explicit Session(WiredDevice& device) : device_(device), lastSender(device.modelCode_) {}
+    explicit Session(WiredDevice& device) : lastSender(device.modelCode_), device_(device) {}
     ~Session() override { device_.closeSession(this); }
 
     void start(platform::BusRequest request, platform::BusCompletionHandler complete) override
     {
         switch (request.kind) {
-        case platform::BusRequest::Kind::Control:
-            complete(device_.control(request, *this));
+        case platform::BusRequest::Kind::Control: {
+            std::vector<std::pair<Read, std::vector<std::uint8_t>>> done;
+            complete(device_.control(request, *this, done));
+            completeReads(done);
             return;
+        }
         case platform::BusRequest::Kind::Write:
             complete({STATUS_INVALID_DEVICE_REQUEST, 0, {}});
             return;
@@ -52,8 +55,7 @@ public:
             device_.reads_.push_back({this, request.id, std::move(complete)});
             device_.drain(done);
         }
-        for (auto& [read, record] : done)
-            read.complete({STATUS_SUCCESS, static_cast<std::uint32_t>(record.size()), std::move(record)});
+        completeReads(done);
     }
 
     void cancel(std::uint32_t id) override
@@ -75,6 +77,12 @@ public:
     std::uint32_t lastSender;
 
 private:
+    static void completeReads(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
+    {
+        for (auto& [read, record] : done)
+            read.complete({STATUS_SUCCESS, static_cast<std::uint32_t>(record.size()), std::move(record)});
+    }
+
     WiredDevice& device_;
 };
 
@@ -108,7 +116,8 @@ std::unique_ptr<platform::BusSession> WiredDevice::open(uid_t peerUser, std::uin
     return std::make_unique<Session>(*this);
 }
 
-platform::BusCompletion WiredDevice::control(const platform::BusRequest& request, Session& session)
+platform::BusCompletion WiredDevice::control(const platform::BusRequest& request, Session& session,
+                                             std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
 {
     const std::vector<std::uint8_t>& input = request.input;
     std::lock_guard lock(mutex_);
@@ -131,16 +140,24 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
     case IOCTL_GET_INTERFACE_VERSION:
         if (request.outputLength < sizeof(std::uint32_t))
             return {STATUS_BUFFER_TOO_SMALL, 0, {}};
-        clientSession_ = &session;
-        if (!state_.clientActive) {
+    {
+        // Answered before the announcements can reach a read: the sender named is that of the
+        // record this handle had last.
+        const std::uint32_t answer =
+            request.code == IOCTL_GET_DEVICE_ID ? session.lastSender : DRIVER_CHANNEL_INTERFACE_VERSION;
+        // The first handle to identify while no client is active owns the session; a later
+        // one is answered and nothing more.
+        if (clientSession_ == nullptr) {
+            clientSession_ = &session;
             state_.clientActive = true;
             for (const auto& [code, on] : paired_)
                 if (on)
                     announceLocked(code);
+            // Reads the owner parked before it identified take the announcements.
+            drain(done);
         }
-        // The announcements wait for the client's next read.
-        return {STATUS_SUCCESS, 4,
-                u32Output(request.code == IOCTL_GET_DEVICE_ID ? session.lastSender : DRIVER_CHANNEL_INTERFACE_VERSION)};
+        return {STATUS_SUCCESS, 4, u32Output(answer)};
+    }
     case IOCTL_SET_MODE:
         if (input.size() < sizeof(std::uint32_t))
             return {STATUS_BUFFER_TOO_SMALL, 0, {}};
@@ -199,13 +216,18 @@ void WiredDevice::announceLocked(std::uint32_t code)
 
 void WiredDevice::drain(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
 {
-    while (!reads_.empty() && !records_.empty()) {
+    // Only the owner's reads take records; another handle's wait, in their place.
+    auto read = reads_.begin();
+    while (clientSession_ != nullptr && !records_.empty()) {
+        read = std::find_if(read, reads_.end(), [&](const Read& waiting) { return waiting.session == clientSession_; });
+        if (read == reads_.end())
+            return;
         std::vector<std::uint8_t> bytes(DEVICE_EVENT::kSize);
         records_.front().record.encode(std::span<std::uint8_t, DEVICE_EVENT::kSize>(bytes.data(), bytes.size()));
-        reads_.front().session->lastSender = records_.front().sender;
+        read->session->lastSender = records_.front().sender;
         records_.pop_front();
-        done.emplace_back(std::move(reads_.front()), std::move(bytes));
-        reads_.pop_front();
+        done.emplace_back(std::move(*read), std::move(bytes));
+        read = reads_.erase(read);
     }
 }
 
@@ -222,14 +244,17 @@ void WiredDevice::closeSession(const Session* session)
                 ++it;
             }
         }
-        // Only the client's own handle closing ends its session, as on the filter drivers' raw
-        // children; another handle takes its own reads with it and nothing else.
+        // Only the owner's handle closing ends the session, as on the filter drivers' raw
+        // children; another handle takes its own reads with it and, while a session runs,
+        // nothing else. Without a session, what such a handle configured goes with it.
         if (session == clientSession_) {
             clientSession_ = nullptr;
             state_.clientActive = false;
+            records_.clear();
+        }
+        if (clientSession_ == nullptr) {
             state_.configuration = DEVICE_CONFIGURATION::driverDefault();
             state_.mode = 0;
-            records_.clear();
         }
     }
     for (Read& read : cancelled)

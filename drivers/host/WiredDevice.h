@@ -2,9 +2,12 @@
 // The raw device of the maker's wired-mouse and receiver driver, simulated: it answers the
 // channel's control codes as the filter drivers' raw children do (model code, mode, the 45-byte
 // configuration, the channel version), and delivers the records it is told to post, oldest
-// first to the oldest waiting read, while a client is active. Closing the handle that identified
-// itself last (the client's) ends the client's session and restores the default configuration;
-// closing any other handle cancels that handle's reads only.
+// first to the oldest waiting read of the session's owner, while a client is active. The owner is
+// the first handle that identifies itself while no client is active; a later handle's
+// identification is answered but takes nothing, and its reads wait without taking the owner's
+// records. Closing the owner's handle ends the session and restores the default configuration;
+// closing any other handle cancels that handle's reads, and restores the default only while no
+// session runs.
 //
 // A receiver serves paired devices: each record has a sender, the receiver itself or a paired
 // device, and the model code query on a handle answers the sender of the record last delivered
@@ -67,12 +70,15 @@ private:
         std::uint32_t sender;
     };
 
-    platform::BusCompletion control(const platform::BusRequest& request, Session& session);
+    // A control request of `session`; reads it lets complete are added to `done`.
+    platform::BusCompletion control(const platform::BusRequest& request, Session& session,
+                                    std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done);
     // With mutex_ held: queues a record, the oldest one making room at kRecordCapacity.
     void queueLocked(const DEVICE_EVENT& record, std::uint32_t sender);
     // With mutex_ held: the announcement of a paired device.
     void announceLocked(std::uint32_t code);
-    // Hands waiting records to waiting reads; the completions to run once the lock is released.
+    // Hands waiting records to the owner's waiting reads; the completions to run once the lock is
+    // released.
     void drain(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done);
     void closeSession(const Session* session);
 
@@ -83,7 +89,7 @@ private:
     std::deque<Read> reads_;
     std::deque<Queued> records_;
     std::map<std::uint32_t, bool> paired_; // model code -> switched on
-    const Session* clientSession_ = nullptr; // the handle whose identification made the client active
+    const Session* clientSession_ = nullptr; // the session's owner; null while no client is active
 };
 
 } // namespace driverhost

@@ -155,26 +155,44 @@ TEST(RawChild, EitherQueryLetsRecordsFlow)
     }
 }
 
-// Handles are named by letters; "x" is the channel the executive opened and identified on.
-// Steps: "open H", "identify H" (IOCTL_GET_DEVICE_ID), "park H" (a read), "close H". After the
-// steps, whether the client is active, whether the custom configuration is still in force, and
-// which handles' parked reads were cancelled.
-TEST(RawChild, OnlyTheClientsOwnHandleClosingEndsTheSession)
+// Handles are named by letters; "x" is the channel the executive opened, identified on and
+// configured. Steps: "open H", "identify H" (IOCTL_GET_DEVICE_ID), "configure H" (the custom
+// configuration), "park H" (a read), "post N" (a record of bits N), "close H". After the steps,
+// whether the client is active, whether the custom configuration is still in force, and what
+// became of each parked read, in the order they were parked: "H N" (it took the record of bits
+// N), "H cancelled" or "H waiting".
+TEST(RawChild, TheSessionBelongsToTheHandleThatIdentifiedFirst)
 {
     struct Case {
         const char* name;
         std::vector<std::string> steps;
         bool active;
-        std::string cancelled; // handles whose parked reads ended cancelled, in order
+        bool configured;
+        std::vector<std::string> reads;
     };
     const Case cases[] = {
-        {"another program opens and closes", {"open a", "close a"}, true, ""},
-        {"another program reads and closes", {"open a", "park a", "close a"}, true, "a"},
-        {"another program's reads end with it, the client's stay", {"park x", "open a", "park a", "close a"}, true, "a"},
-        {"the client closes", {"park x", "close x"}, false, "x"},
-        {"the client closes while another handle stays", {"open a", "close x"}, false, ""},
-        {"a handle that identified later is the client", {"open a", "identify a", "close x"}, true, ""},
-        {"... and its close ends the session", {"open a", "identify a", "close x", "close a"}, false, ""},
+        {"another program opens and closes", {"open a", "close a"}, true, true, {}},
+        {"another program reads and closes", {"open a", "park a", "close a"}, true, true, {"a cancelled"}},
+        {"another program's reads end with it, the client's stay",
+         {"park x", "open a", "park a", "close a"}, true, true, {"x waiting", "a cancelled"}},
+        {"the client closes", {"park x", "close x"}, false, false, {"x cancelled"}},
+        {"the client closes while another handle stays", {"open a", "close x"}, false, false, {}},
+        {"another program identifies and closes", {"open a", "identify a", "close a"}, true, true, {}},
+        {"a handle that identified later does not keep the session", {"open a", "identify a", "close x"}, false,
+         false, {}},
+        {"... its configuration goes with it, as no client is active",
+         {"open a", "identify a", "close x", "configure a", "close a"}, false, false, {}},
+        {"another program's parked reads take no record",
+         {"open a", "park a", "park a", "park x", "post 1", "park x", "post 2", "close a"}, true, true,
+         {"a cancelled", "a cancelled", "x 1", "x 2"}},
+        {"a record waits for the client's read, not another's",
+         {"post 3", "open a", "park a", "park x"}, true, true, {"a waiting", "x 3"}},
+        {"a handle that never identified restores the default at its close",
+         {"close x", "open a", "configure a", "close a"}, false, false, {}},
+        {"... and does so only while no client is active",
+         {"open a", "configure a", "close a"}, true, true, {}},
+        {"a waiting handle that identifies once the client is gone takes the next records",
+         {"open a", "park a", "close x", "post 4", "identify a", "post 5"}, true, false, {"a 5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,21 +210,33 @@ TEST(RawChild, OnlyTheClientsOwnHandleClosingEndsTheSession)
                 handles[name] = channel.harness.openChannel(channel.device);
             else if (verb == "identify")
                 ASSERT_EQ(handles[name]->deviceIoControl(IOCTL_GET_DEVICE_ID, {}, 4)->status(), STATUS_SUCCESS);
+            else if (verb == "configure")
+                ASSERT_EQ(handles[name]
+                              ->deviceIoControl(IOCTL_SET_CONFIGURATION, configurationBytes(customConfiguration()), 0)
+                              ->status(),
+                          STATUS_SUCCESS);
             else if (verb == "park")
                 parked.emplace_back(name, handles[name]->read(DEVICE_EVENT::kSize));
+            else if (verb == "post")
+                channel.post(static_cast<std::uint32_t>(std::stoul(name)));
             else
                 handles[name]->close();
         }
-        std::string cancelled;
-        for (const auto& [name, read] : parked)
-            if (read->done()) {
-                EXPECT_EQ(read->status(), STATUS_CANCELLED);
-                cancelled += name;
-            }
-        EXPECT_EQ(cancelled, c.cancelled);
+        std::vector<std::string> reads;
+        for (const auto& [name, read] : parked) {
+            if (!read->done())
+                reads.push_back(name + " waiting");
+            else if (read->status() == STATUS_CANCELLED)
+                reads.push_back(name + " cancelled");
+            else if (read->status() == STATUS_SUCCESS && read->information() == DEVICE_EVENT::kSize)
+                reads.push_back(name + " " + std::to_string(recordFrom(*read).bits));
+            else
+                reads.push_back(name + " failed");
+        }
+        EXPECT_EQ(reads, c.reads);
         EXPECT_EQ(clientActive(channel.device), c.active);
         EXPECT_EQ(channel.device.extension().configuration.load(),
-                  c.active ? customConfiguration() : DEVICE_CONFIGURATION::driverDefault());
+                  c.configured ? customConfiguration() : DEVICE_CONFIGURATION::driverDefault());
         EXPECT_EQ(channel.post(1), c.active ? STATUS_SUCCESS : STATUS_UNSUCCESSFUL);
     }
 }

@@ -11,7 +11,11 @@
 #     key_list_scrolled.png                           a key's action window, its list at the key's
 #                                                     row far down the list;
 #     about_reset_question.png                        the factory reset's question;
-#     upgrade_button.png                              the product bar's firmware upgrade button.
+#     upgrade_button.png                              the product bar's firmware upgrade button;
+#     product_switch_software.png                     a layout's tips after a product switch, and
+#     theme_switch_software.png                       after a theme switch, both drawn by Qt
+#                                                     Quick's software renderer (a machine without
+#                                                     a GPU draws with it).
 # A window scene is grabbed once it says "scene ready"; one that prints "pointer <x> <y>" before
 # gets the pointer moved there. The grab tool waits for the 1200 × 700 window to be drawn and
 # checks the picture; a QML warning in a scene's output fails it.
@@ -111,5 +115,8 @@ for scene in tarnel3_buttons ferrando_buttons_mist key_list_scrolled about_reset
 done
 for scene in hovered_button_mist upgrade_button; do
     shoot "$window_program" "$window_file" "$scene" pointer || status=1
+done
+for scene in product_switch_software theme_switch_software; do
+    QT_QUICK_BACKEND=software shoot "$window_program" "$window_file" "$scene" ready || status=1
 done
 exit $status

@@ -7,7 +7,10 @@
 #include "common/ipc/IPCMessage.h"
 #include "common/ipc/IPCPrefsUpdateMessage.h"
 #include "common/ipc/IPCResponseConnectedDevices.h"
+#include "drivers/channel/ControlCodes.h"
+#include "drivers/channel/DeviceEvent.h"
 #include "platform/devices/DriverChannel.h"
+#include "platform/errors/Win32Error.h"
 #include "platform/sockets/LocalSocketLayer.h"
 #include "tools/devicesim/ControlClient.h"
 
@@ -437,4 +440,83 @@ TEST_F(ExecutiveEndToEnd, OneExecutivePerUserAndNothingStaleAfterACrash)
     // Ended by SIGTERM as by the menu's "Exit": status 0.
     again->signal(SIGTERM);
     EXPECT_EQ(again->waitForExit(kGuard), 0);
+}
+
+namespace {
+
+// Another program of the user on a device's raw device while the executive reads it: it opens the
+// device, identifies itself as the executive does, keeps 64 reads parked and, in the end, closes.
+// Before, meanwhile and after, each click of a bound button acts exactly once: `click` clicks on an
+// empty journal and returns the lines injected for it. None of the other program's reads takes a
+// record.
+void anotherProgramIdentifiesReadsAndCloses(ExecutiveEndToEnd& test, const std::string& device,
+                                            const std::function<std::vector<std::string>()>& click,
+                                            const std::vector<std::string>& action)
+{
+    const std::string path = test.channelOf(device);
+    ASSERT_FALSE(path.empty());
+    platform::PosixDriverChannel channel((test.runtime / "vlmbus").string());
+    std::uint32_t error = 0;
+    auto other = channel.open(path, error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_EQ(other->ioControl(IOCTL_GET_INTERFACE_VERSION, {}, 4).error, 0u);
+    EXPECT_EQ(other->ioControl(IOCTL_GET_DEVICE_ID, {}, 4).error, 0u);
+    std::vector<std::unique_ptr<platform::ChannelRequest>> reads;
+    for (int i = 0; i < 64; ++i) {
+        reads.push_back(other->startRead(DEVICE_EVENT::kSize, error));
+        ASSERT_TRUE(reads.back()) << error;
+    }
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(click(), action) << "click " << i << " while the other program reads\n" << test.log();
+    for (const auto& read : reads)
+        EXPECT_FALSE(read->wait(0ms)) << "the other program's read took a record";
+
+    // Once a later handle is open, the host has seen the end of the earlier one.
+    other->close();
+    auto later = channel.open(path, error);
+    ASSERT_TRUE(later) << error;
+    for (const auto& read : reads)
+        EXPECT_EQ(read->result().error, platform::ERROR_OPERATION_ABORTED);
+    EXPECT_TRUE(test.configHolds(device, "client active"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(click(), action) << "click " << i << " after the other program closed\n" << test.log();
+}
+
+} // namespace
+
+TEST_F(ExecutiveEndToEnd, AnotherProgramThatIdentifiesAndReadsTakesNoClickOfTheMouse)
+{
+    savePreferences(kBindings);
+    auto executive = startExecutive();
+    ASSERT_TRUE(eventually([&] { return actionCode("mouse", 2) == 24; })) << log();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    ASSERT_EQ(clickMiddle(), kCtrlC) << log();
+
+    anotherProgramIdentifiesReadsAndCloses(*this, "mouse", [&] { return clickMiddle(); }, kCtrlC);
+}
+
+TEST_F(ExecutiveWithReceiver, AnotherProgramThatIdentifiesAndReadsTakesNoClickOfTheReceiver)
+{
+    savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Actions": [
+        {"DeviceType": "drevano", "DeviceModel": "drevanotarnel3", "DeviceButton": "MOUSEBUTTON_Copy",
+         "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true}]}})");
+    auto executive = startExecutive();
+    auto client = connectClient();
+    // The receiver has announced the Tarnel to the executive once the list holds it.
+    std::vector<ConnectedDeviceInfo> list;
+    ASSERT_TRUE(eventually([&] {
+        const std::size_t seen = client->listCount();
+        client->sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
+        return client->waitForList(seen, [](const auto& l) { return named(l, 4) != nullptr; }, list, 1s);
+    }, 100ms)) << log();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    const auto clickCopy = [&] {
+        fs::resize_file(journal, 0);
+        simulate("click tarnel 5");
+        return waitForJournal(4);
+    };
+    ASSERT_EQ(clickCopy(), kCtrlC) << log();
+
+    anotherProgramIdentifiesReadsAndCloses(*this, "receiver", clickCopy, kCtrlC);
 }

@@ -172,7 +172,10 @@ Item {
             ["velmoraG4Color", ["productsBarBackgroundColor", "connectAScreenBackGradient",
                                 "connectADeviceRectBackgroudSelected", "subtitleColorConnectAScreen"]],
             // A set-up guide's "quick start" card.
-            ["#9fa3a7", "#2a3844"]
+            ["#9fa3a7", "#2a3844"],
+            // "Click to edit" over the touchpad's surface on its motion page (the button overlays'
+            // are in test_textOverPicturesContrast).
+            ["#ffffff", ["mainBackgroundColor", "picture:products/ostrel/touchpad_btn.png"]]
         ]
 
         // WCAG's relative luminance and contrast ratio.
@@ -207,11 +210,24 @@ Item {
             }
             return stops[stops.length - 1].color
         }
+        // The colour in the middle of a picture under qrc:/Ui/Assets/Images/, as drawn.
+        function pictureColour(path) {
+            probe.source = "qrc:/Ui/Assets/Images/" + path
+            compare(probe.status, Image.Ready, path)
+            const image = grabImage(probe)
+            return image.pixel(Math.floor(image.width / 2), Math.floor(image.height / 2))
+        }
+        // A layer: a colour ("#..."), a picture ("picture:" and its path) or a manager's colour.
+        function layerValue(layer) {
+            const text = String(layer)
+            return text.startsWith("#") ? Qt.color(text)
+                 : text.startsWith("picture:") ? pictureColour(text.substring(8)) : VelmoraThemesManager[text]
+        }
         // Every colour a stack of layers can show: a gradient at 21 places along it.
         function shownColours(layers) {
             let shown = [Qt.rgba(1, 1, 1, 1)]
             for (const layer of [].concat(layers)) {
-                const value = String(layer).startsWith("#") ? Qt.color(layer) : VelmoraThemesManager[layer]
+                const value = layerValue(layer)
                 verify(value !== undefined && value !== null, "no colour " + layer)
                 const tops = value.stops !== undefined ? Array.from({ length: 21 }, (_, i) => gradientAt(value, i / 20))
                                                        : [value]
@@ -249,6 +265,39 @@ Item {
             }
             compare(failures, [])
         }
+        // The white texts drawn over pictures: "Click to edit" over each hovered button's overlay
+        // of every mouse and touchpad layout, and the keyboards' captions over a selected key.
+        function test_textOverPicturesContrast_data() {
+            return [{ tag: "Monochrome", index: 0 }, { tag: "Miracle Mist", index: 1 }]
+        }
+        function test_textOverPicturesContrast(row) {
+            VelmoraThemesManager.currentThemeIndex = row.index
+            const pictures = []
+            for (const url of new Set(VelmoraThemesManager.productsWidgets.filter(url => url !== ""))) {
+                const component = Qt.createComponent(url)
+                compare(component.status, Component.Ready, component.errorString())
+                const layout = component.createObject(root, { visible: false })
+                verify(layout !== null, url)
+                if (layout.buttons !== undefined) {
+                    const folder = String(layout.folder).replace("qrc:/Ui/Assets/Images/", "")
+                    for (const button of layout.buttons.filter(button => button.button >= 0 && !button.noEditText))
+                        pictures.push(folder + button.overlay)
+                }
+                layout.destroy()
+            }
+            verify(pictures.length > 50, pictures.length + " overlays")
+            for (const keyboard of ["tobrennamid", "tobrennafull"])
+                for (const key of ["buton1", "buton2", "buton3"])
+                    pictures.push("products/" + keyboard + "/" + key + "_mov.png", "products/" + keyboard + "/" + key + ".png")
+            const failures = []
+            for (const picture of new Set(pictures)) {
+                const ratio = contrast(Qt.color("#ffffff"), shownColours(["mainBackgroundColor", "picture:" + picture])[0])
+                if (ratio < 4.5)
+                    failures.push(picture + ": " + ratio.toFixed(2))
+            }
+            compare(failures, [])
+        }
+
         // The theme switcher writes each flavour's name in white on its swatch.
         function test_themeSwatchesCarryWhiteText() {
             for (const swatch of VelmoraThemesManager.availableThemesColors) {

@@ -1,5 +1,6 @@
 import QtQuick
 import VelmoraUI 1.0
+import "qrc:/Ui/Themes"
 
 // The real main window, driven into one scene (`sceneName`) over the program's controllers:
 //   tarnel3_buttons         the Drevano Tarnel 3 on the Buttons & Wheel tab;
@@ -10,7 +11,13 @@ import VelmoraUI 1.0
 //                           window: the list opens scrolled to that row;
 //   about_reset_question    the About page's factory reset question;
 //   upgrade_button          the product bar's firmware upgrade button beside a connected mouse
-//                           that has an update, under the pointer.
+//                           that has an update, under the pointer;
+//   product_switch_software the Drevano VESKER's layout drawn, then the Drevano Tarnel 3 chosen:
+//                           the Tarnel 3's tips as the renderer repaints them after the switch
+//                           (the screenshot script runs the "_software" scenes with Qt Quick's
+//                           software renderer);
+//   theme_switch_software   the Drevano Tarnel 3's layout drawn, then Miracle Mist chosen on the
+//                           theme switcher.
 // Where the scene needs the pointer somewhere, it prints "pointer <x> <y>" (screen pixels) for
 // the screenshot script to move it there. Once the scene shows what it is for, it prints
 // "scene ready".
@@ -45,6 +52,24 @@ QtObject {
     function layout() {
         const loader = find(window.contentItem, "buttonsLayoutLoader")
         return loader ? loader.item : null
+    }
+    // Whether what the scene's last step changed was drawn: a frame was shown since the step and
+    // none for a while after, so that the scene's next step changes a picture on the screen.
+    property int frames: 0
+    property int framesAtStep: 0
+    property real lastFrameTime: 0
+    property Connections frameCounter: Connections {
+        target: scene.window
+        function onFrameSwapped() {
+            ++scene.frames
+            scene.lastFrameTime = Date.now()
+        }
+    }
+    function drawn() { return frames > framesAtStep && Date.now() - lastFrameTime >= 300 }
+    // The buttons page shows `model`'s layout.
+    function showsLayout(model) {
+        return layout() !== null && window.appController.selectedProductModel === model
+            && find(window.contentItem, "pageView").currentIndex === 1
     }
 
     // Each scene: a first step, then `until` is waited for before `then` runs, then `shown` before
@@ -103,6 +128,23 @@ QtObject {
                 pointAt(entry, entry.width / 2, entry.height / 2)
             },
             shown: () => find(window.contentItem, "firmwareUpgradeButton").visible
+        },
+        product_switch_software: {
+            run: () => showButtons(DeviceController.DrevanoVesker),
+            until: () => showsLayout(DeviceController.DrevanoVesker) && drawn(),
+            then: () => window.appController.setSelectedProductByType(DeviceController.DrevanoTarnel3),
+            shown: () => showsLayout(DeviceController.DrevanoTarnel3) && drawn()
+        },
+        theme_switch_software: {
+            run: () => {
+                showButtons(DeviceController.DrevanoTarnel3)
+                window.showThemeSwitcher()
+            },
+            until: () => showsLayout(DeviceController.DrevanoTarnel3) && find(window.contentItem, "themeRow1") !== null
+                         && drawn(),
+            // What a click on the switcher's Miracle Mist row does.
+            then: () => find(window.contentItem, "themeRow1").clicked(null),
+            shown: () => VelmoraThemesManager.currentThemeIndex === 1 && !window.themeSwitcherShown && drawn()
         }
     })
 
@@ -127,10 +169,12 @@ QtObject {
                 if (scene.mist)
                     scene.window.appController.currentUiThemeIndex = 1
                 current.run()
+                scene.framesAtStep = scene.frames
                 stage = 1
             } else if (stage === 1 && (!current.until || current.until())) {
                 if (current.then)
                     current.then()
+                scene.framesAtStep = scene.frames
                 stage = 2
             } else if (stage === 2 && (!current.shown || current.shown())) {
                 console.info("scene ready")

@@ -152,6 +152,33 @@ TestCase {
             verify(rect.x >= 0 && rect.x + rect.width <= layout.width + 1, rect.name + " across a side")
             verify(rect.y >= 0 && rect.y + rect.height <= layout.height + 1, rect.name + " above or below")
         }
+        // Every stick runs through the middles of the window's pixels: a line between two rows or
+        // columns is drawn over both of them, blurred, by the software renderer and on one of them
+        // by the GPU.
+        compare(sticksOffPixels(layout), [])
+    }
+    function sticksOffPixels(layout) {
+        const found = []
+        const offCentre = v => Math.abs(v - Math.floor(v) - 0.5) > 0.01
+        for (const row of layout.buttons) {
+            const buttonRow = child("button_" + row.button, layout)
+            const sticks = [findChild(buttonRow, "wheelStick"), findChild(buttonRow, "hangingStick")]
+            for (const name of ["tip", "wheelTip"]) {
+                const tip = findChild(buttonRow, name)
+                if (tip !== null && tip.visible)
+                    sticks.push(child("stick", tip))
+            }
+            for (const stick of sticks) {
+                if (stick === null || !stick.visible)
+                    continue
+                for (const centre of stick.centres) {
+                    const p = stick.mapToItem(null, centre.x, centre.y)
+                    if (offCentre(p.x) || offCentre(p.y))
+                        found.push("button " + row.button + " " + stick.objectName + " at " + p.x + ", " + p.y)
+                }
+            }
+        }
+        return found
     }
 
     // A hovered button shows its overlay and "Click to edit" over the product's picture.

@@ -254,14 +254,13 @@ Item {
                 }
 
                 // The touchpad's tips stand on vertical sticks, the inner ones above the outer ones.
-                Rectangle {
-                    id: hangingStick
+                readonly property real hangingStickTop: Math.round(footprint.y - tip.textBoxHeight - (modelData.inner ? 42 : 8))
+                TipLine {
+                    objectName: "hangingStick"
                     visible: layout.touchpad
-                    width: 1
-                    x: row.centreX
-                    height: tip.textBoxHeight + (row.modelData.inner ? 42 : 8)
-                    y: footprint.y - height
+                    anchors.fill: parent
                     color: tip.lineColor
+                    points: [Qt.point(row.centreX, row.hangingStickTop), Qt.point(row.centreX, footprint.y - 1)]
                 }
 
                 PointTipInformation {
@@ -274,13 +273,15 @@ Item {
                     inactive: layout.isMenuOpenedOver
                     maxBoxWidth: Math.max(0, layout.freeSideWidth - (row.onBar ? 8 : 7))
                     readonly property real anchorY: row.modelData.wheelTip ? layout.stickTop
-                                                    : layout.touchpad ? hangingStick.y : row.centreY
+                                                    : layout.touchpad ? row.hangingStickTop : row.centreY
                     readonly property real anchorX: layout.touchpad || row.modelData.wheelTip ? row.centreX
                                                     : type === 3 ? footprint.x : footprint.x + footprint.width
+                    // On whole pixels of the layout, so that the stick does not fall between two.
                     height: type === 1 || type === 3 ? 80 : 60
-                    width: type === 3 ? anchorX : type === 1 ? layout.width - anchorX : 160
-                    x: type === 3 ? 0 : type === 1 ? anchorX : row.centreX - width / 2
-                    y: type === 0 ? footprint.y - height : type === 2 ? footprint.y + footprint.height : anchorY - height / 2
+                    width: Math.round(type === 3 ? anchorX : type === 1 ? layout.width - anchorX : 160)
+                    x: Math.round(type === 3 ? 0 : type === 1 ? anchorX : row.centreX - width / 2)
+                    y: Math.round(type === 0 ? footprint.y - height : type === 2 ? footprint.y + footprint.height
+                                                                               : anchorY - height / 2)
                     onClick: layout.startEditButton(row.controller)
                     onYChanged: layout.scheduleTipSpread()
                     onWidthChanged: layout.scheduleTipSpread()
@@ -290,12 +291,11 @@ Item {
                 }
 
                 // The scroll wheel's tip: on the other side of the middle button's stick, reacting by itself.
-                Rectangle {
+                TipLine {
+                    objectName: "wheelStick"
                     visible: row.modelData.wheelTip === true
-                    width: 1
-                    x: row.centreX
-                    y: layout.stickTop
-                    height: Math.max(0, row.centreY - layout.stickTop)
+                    anchors.fill: parent
+                    points: [Qt.point(row.centreX, layout.stickTop), Qt.point(row.centreX, Math.max(layout.stickTop, row.centreY))]
                     color: tip.selected || wheelTip.selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
                                                              : VelmoraThemesManager.buttonTooltipSecundaryTextColor
                 }
@@ -309,9 +309,9 @@ Item {
                     buttonController: visible ? layout.buttonAt(DeviceButtonController.MouseButton_ScrollWheel) : null
                     maxBoxWidth: Math.max(0, layout.freeSideWidth - 7)
                     height: 80
-                    width: row.centreX
+                    width: Math.round(row.centreX)
                     x: 0
-                    y: layout.stickTop - height / 2
+                    y: Math.round(layout.stickTop - height / 2)
                     onClick: layout.startEditButton(buttonController)
                     onYChanged: layout.scheduleTipSpread()
                     onWidthChanged: layout.scheduleTipSpread()

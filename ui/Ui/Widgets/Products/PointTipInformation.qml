@@ -94,13 +94,19 @@ Item {
 
     // The dot 8 pixels from the text on the button's side, and the stick from it to the far edge
     // (where the button is), bent where the text was moved: from the dot to the bend, across the
-    // bend to the button's line, and on to the edge.
+    // bend to the button's line, and on to the edge. The stick runs along whole pixel rows
+    // (beside the product) or columns (above and below it), the dot centred on it.
     readonly property real textMiddle: textBox.y + textBox.height / 2
     readonly property real textCentre: textBox.x + textBox.width / 2
-    // Beside the product the bend is a vertical segment at x = bend; above and below it a
-    // horizontal one at y = bend.
-    readonly property real bend: horizontal ? (elbowX >= 0 ? elbowX : type === 3 ? dot.x + dot.width : dot.x)
-                                            : type === 0 ? (dot.y + dot.height + height) / 2 : dot.y / 2
+    // The pixel row (beside) or column (above and below) of the text's line and of the button's.
+    readonly property int textLine: Math.floor(horizontal ? textMiddle : textCentre)
+    readonly property int buttonLine: Math.floor((horizontal ? height : width) / 2)
+    // The stick's first pixel beside the dot, and the bend: beside the product the column at
+    // `elbowX` (or the dot's), above and below it the row half-way between the dot and the button.
+    readonly property int stickStart: type === 3 ? dot.x + dot.width : type === 1 ? dot.x - 1
+                                    : type === 0 ? dot.y + dot.height : dot.y - 1
+    readonly property int bend: horizontal ? (elbowX >= 0 ? Math.round(elbowX) : stickStart)
+                                           : type === 0 ? Math.round((stickStart + height) / 2) : Math.round(stickStart / 2)
     Rectangle {
         id: dot
         width: 9
@@ -109,36 +115,19 @@ Item {
         color: tip.lineColor
         border.color: "white"
         border.width: 1
-        x: tip.type === 3 ? textBox.x + textBox.width + 8 : tip.type === 1 ? textBox.x - 8 - width
-                                                                            : tip.textCentre - width / 2
-        y: tip.type === 0 ? textBox.y + textBox.height + 8 : tip.type === 2 ? textBox.y - 8 - height
-                                                                             : tip.textMiddle - height / 2
+        x: tip.type === 3 ? Math.round(textBox.x + textBox.width + 8) : tip.type === 1 ? Math.round(textBox.x - 8 - width)
+                                                                                      : tip.textLine - 4
+        y: tip.type === 0 ? Math.round(textBox.y + textBox.height + 8) : tip.type === 2 ? Math.round(textBox.y - 8 - height)
+                                                                                       : tip.textLine - 4
     }
-    // From the dot to the bend: along the text's line.
-    Rectangle {
-        objectName: "stickToBend"
+    TipLine {
+        objectName: "stick"
+        anchors.fill: parent
         color: tip.lineColor
-        x: !tip.horizontal ? tip.textCentre : tip.type === 3 ? dot.x + dot.width : Math.min(tip.bend, dot.x)
-        y: tip.horizontal ? tip.textMiddle : tip.type === 0 ? dot.y + dot.height : Math.min(tip.bend, dot.y)
-        width: tip.horizontal ? Math.abs(tip.type === 3 ? tip.bend - (dot.x + dot.width) : dot.x - tip.bend) : 1
-        height: tip.horizontal ? 1 : Math.abs(tip.type === 0 ? tip.bend - (dot.y + dot.height) : dot.y - tip.bend)
-    }
-    // The bend: from the text's line to the button's.
-    Rectangle {
-        objectName: "stickBend"
-        color: tip.lineColor
-        x: tip.horizontal ? tip.bend : Math.min(tip.textCentre, tip.width / 2)
-        y: tip.horizontal ? Math.min(tip.textMiddle, tip.height / 2) : tip.bend
-        width: tip.horizontal ? 1 : Math.abs(tip.textCentre - tip.width / 2) + 1
-        height: tip.horizontal ? Math.abs(tip.textMiddle - tip.height / 2) + 1 : 1
-    }
-    // From the bend to the far edge, along the button's line.
-    Rectangle {
-        objectName: "stickToButton"
-        color: tip.lineColor
-        x: tip.type === 3 ? tip.bend : tip.type === 1 ? 0 : tip.width / 2
-        y: tip.type === 0 ? tip.bend : tip.type === 2 ? 0 : tip.height / 2
-        width: tip.horizontal ? (tip.type === 3 ? tip.width - x : tip.bend) : 1
-        height: tip.horizontal ? 1 : (tip.type === 0 ? tip.height - y : tip.bend)
+        points: tip.horizontal
+                ? [Qt.point(tip.stickStart, tip.textLine), Qt.point(tip.bend, tip.textLine), Qt.point(tip.bend, tip.buttonLine),
+                   Qt.point(tip.type === 3 ? tip.width - 1 : 0, tip.buttonLine)]
+                : [Qt.point(tip.textLine, tip.stickStart), Qt.point(tip.textLine, tip.bend), Qt.point(tip.buttonLine, tip.bend),
+                   Qt.point(tip.buttonLine, tip.type === 0 ? tip.height - 1 : 0)]
     }
 }
