@@ -99,11 +99,12 @@ Window {
         }
     }
 
-    // An icon of the top-right menu.
+    // An icon of the top-right menu, with a tooltip naming what it opens.
     component MenuIcon: Image {
         id: icon
         property url normalSource
         property url hoverSource
+        property alias toolTipText: toolTip.text
         readonly property bool hovered: iconArea.containsMouse
         signal clicked()
         width: height
@@ -116,7 +117,13 @@ Window {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
+            onPressed: toolTip.dismiss()
             onClicked: icon.clicked()
+        }
+        VelmoraToolTip {
+            id: toolTip
+            objectName: "toolTip"
+            shown: icon.hovered
         }
     }
 
@@ -1063,10 +1070,16 @@ Window {
 
             // The page area is light in both flavours: the dark close icon.
             CloseIcon {
+                id: closeIcon
                 objectName: "closeIcon"
                 width: topMenu.iconHeight
                 height: topMenu.iconHeight
                 onClicked: mainWindow.close()
+                VelmoraToolTip {
+                    objectName: "toolTip"
+                    shown: closeIcon.hovered
+                    text: Strings.closeTooltip
+                }
             }
             Gap { width: 15 }
             Item {
@@ -1083,12 +1096,21 @@ Window {
                     id: minimiseArea
                     anchors.fill: parent
                     hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onPressed: minimiseTip.dismiss()
                     onClicked: mainWindow.showMinimized()
+                }
+                VelmoraToolTip {
+                    id: minimiseTip
+                    objectName: "toolTip"
+                    shown: minimiseArea.containsMouse
+                    text: Strings.minimizeTooltip
                 }
             }
             Gap { width: 15 }
             MenuIcon {
                 objectName: "languageIcon"
+                toolTipText: Strings.languageTooltip
                 normalSource: VelmoraThemesManager.localizationIcon
                 hoverSource: VelmoraThemesManager.localizationIconBlack
                 onClicked: mainWindow.openLanguageSelectionWindow()
@@ -1096,6 +1118,7 @@ Window {
             Gap { width: 15 }
             MenuIcon {
                 objectName: "settingsIcon"
+                toolTipText: Strings.settingsTitle
                 normalSource: VelmoraThemesManager.settingsIcon
                 hoverSource: VelmoraThemesManager.settingsPressedIcon
                 onClicked: mainWindow.openSettingsWindow()
@@ -1104,6 +1127,7 @@ Window {
             MenuIcon {
                 id: themesIcon
                 objectName: "themesIcon"
+                toolTipText: Strings.themesTooltip
                 normalSource: VelmoraThemesManager.themeChangeIcon
                 hoverSource: VelmoraThemesManager.themeChangePressedIcon
                 onClicked: mainWindow.showThemeSwitcher()
@@ -1112,6 +1136,7 @@ Window {
             MenuIcon {
                 id: accountIcon
                 objectName: "accountIcon"
+                toolTipText: Strings.accountTooltip
                 width: height + 5
                 normalSource: VelmoraThemesManager.accountIcon
                 hoverSource: VelmoraThemesManager.accountPressedIcon
@@ -1122,6 +1147,7 @@ Window {
             MenuIcon {
                 id: bell
                 objectName: "notificationBell"
+                toolTipText: Strings.notificationsTooltip
                 width: accountIcon.width
                 height: accountIcon.height
                 normalSource: VelmoraThemesManager.notificationBell
@@ -1169,31 +1195,9 @@ Window {
                 hoverColor: VelmoraThemesManager.subtitleColor
             }
             Gap { width: 15 }
-            Item {
-                id: welcomeStrip
+            WelcomeGreeting {
                 objectName: "welcomeStrip"
-                width: 150
-                height: 25
-                clip: true
-                visible: mainWindow.authAccount !== null && mainWindow.authAccount.valid
-
-                Text {
-                    id: welcomeText
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Strings.welcomeText + (mainWindow.authAccount ? mainWindow.authAccount.firstName + " "
-                                                                          + mainWindow.authAccount.lastName : "")
-                    color: VelmoraThemesManager.selectedTextColor
-                    font.family: VelmoraThemesManager.defaultNormalFontFamily
-                    font.pixelSize: 15
-
-                    NumberAnimation on x {
-                        from: welcomeStrip.width
-                        to: -welcomeText.width
-                        duration: 7500
-                        loops: 10
-                        running: welcomeStrip.visible
-                    }
-                }
+                account: mainWindow.authAccount
             }
         }
 

@@ -5,9 +5,11 @@
 #include "common/ipc/IPCResponseConnectedDevices.h"
 #include "common/system/DataFolders.h"
 #include "ui/app/LocalizationManager.h"
+#include "ui/app/ProgramStartup.h"
 #include "ui/qml/QmlTypes.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QVariantMap>
@@ -124,7 +126,9 @@ bool MainWindowHarness::start()
 {
     registerQmlTypes();
     QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Bold.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Regular.ttf"));
+    const int regular = QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Regular.ttf"));
+    // The program's own default font, so that the views' texts have the sizes users see.
+    QGuiApplication::setFont(applicationFont(QFontDatabase::applicationFontFamilies(regular)));
     ApplicationManager::setInstanceServices(services_.managerServices());
     ApplicationManager& app = ApplicationManager::instance();
     app.init();

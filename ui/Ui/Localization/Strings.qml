@@ -26,6 +26,18 @@ Item {
     readonly property string executiveNotRunningText: qsTr("The background service is not running. Your changes take effect when it runs again.")
     //: Button that opens the support page
     readonly property string contactButtonLabel: qsTr("Contact")
+    //: Tooltip of the window's close icon
+    readonly property string closeTooltip: qsTr("Close")
+    //: Tooltip of the window's minimise icon
+    readonly property string minimizeTooltip: qsTr("Minimize")
+    //: Tooltip of the icon that opens the language window
+    readonly property string languageTooltip: qsTr("Language")
+    //: Tooltip of the icon that opens the list of themes
+    readonly property string themesTooltip: qsTr("Themes")
+    //: Tooltip of the icon that opens the account window
+    readonly property string accountTooltip: qsTr("Account")
+    //: Tooltip of the bell that opens the notification list
+    readonly property string notificationsTooltip: qsTr("Notifications")
     //: Copyright line of the About page
     readonly property string copyRightLabel: qsTr("Copyright © Velmora Labs. All rights reserved.")
     //: Label before the web site's address
@@ -1094,8 +1106,10 @@ Item {
     readonly property string clickToEditText: qsTr("Click to Edit")
     //: Shown on a key row
     readonly property string editText: qsTr("Edit")
-    //: Under a program path that names no program on this computer
-    readonly property string programNotFoundNote: qsTr("No program is at this path yet. It is kept and runs once the program is installed there.")
+    //: Under the path of a program to run that names no program on this computer
+    readonly property string programNotFoundNote: qsTr("No program is at this path yet. It can still be chosen, and starts once it is installed there.")
+    //: Under the program path of a program's configuration that names no program on this computer
+    readonly property string profileProgramNotFoundNote: qsTr("No program is at this path yet. The configuration can still be added: its bindings apply once that program is installed there and its window is in front.")
     //: Button
     readonly property string choseAnApp: qsTr("Choose an application")
     //: Title
@@ -1131,6 +1145,8 @@ Item {
     //: Slider label
     readonly property string cursorDriftLabel: qsTr("Cursor Drift")
     readonly property var endDetectionTicksDescription: ["Off", "Slow", "Fast", "Immediate"]
+    //: Title of the settings window, and the tooltip of the icon that opens it
+    readonly property string settingsTitle: qsTr("Settings")
     //: Check box
     readonly property string allowDownloadWithoutPermissionLabel: qsTr("Download updates without asking")
     //: Check box

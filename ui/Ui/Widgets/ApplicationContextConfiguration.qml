@@ -103,6 +103,7 @@ Item {
                     objectName: "browseButton"
                     width: 100
                     height: 24
+                    btnTextSize: 13
                     btnText: Strings.browseLabel
                     onPressed: fileDialog.open()
                 }
@@ -111,6 +112,7 @@ Item {
                 objectName: "configPathNote"
                 width: 450
                 path: pathField.inputText
+                text: Strings.profileProgramNotFoundNote
             }
             Text {
                 id: pathError
@@ -127,6 +129,7 @@ Item {
                     objectName: "applyButton"
                     width: 170
                     height: 30
+                    btnTextSize: 14
                     btnText: Strings.applyBtnLabel
                     onPressed: window.apply()
                 }
@@ -134,6 +137,7 @@ Item {
                     objectName: "cancelButton"
                     width: 170
                     height: 30
+                    btnTextSize: 14
                     haveShadow: false
                     btnText: Strings.cancelBtnLabel
                     onPressed: window.hide()

@@ -4,6 +4,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
+import "Readability.js" as Readability
 
 // The button action windows and the macro step windows of the real main window, over the
 // program's controllers and store, driven with real mouse and key events.
@@ -469,6 +470,78 @@ TestCase {
         compare(child("keyField", actionWindow).currentKey, data.key)
         tryCompare(child("keyListMenu", actionWindow), "visible", false)
         verify(!child("keyListButton", actionWindow).pressed)
+    }
+
+    // The custom panel at the window's usual size and at the smallest: inside the window, every
+    // text readable, a scroll bar only while its content goes on past its edge. Its key list opens
+    // inside the panel and each submenu inside the window, clear of its edges, readable; one taller
+    // than the window scrolls.
+    function test_customPanelAndKeyListStayInside_data() {
+        return [{ tag: "1200 x 800", width: 1200, height: 800, panelScrolls: false },
+                { tag: "smallest", width: 853, height: 498, panelScrolls: true }]
+    }
+    function test_customPanelAndKeyListStayInside(data) {
+        window.width = data.width
+        window.height = data.height
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, DeviceButtonController.CustomAction)
+        const panel = panelOf(actionWindow)
+        waitForRendering(panel)
+        const framePanel = child("actionPanel", actionWindow)
+        compare(Readability.outside(framePanel, window.contentItem), "")
+        compare(Readability.smallTexts(framePanel, 11), [])
+        compare(panel.contentHeight > panel.height + 1, data.panelScrolls)
+        compare(child("customPanelScrollBar", panel).policy, data.panelScrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff)
+
+        clickPart(actionWindow, "keyRadio")
+        const submenus = [["functionKeysMenu"], ["motionKeysMenu"], ["numericPadKeysMenu"], ["specialKeysMenu"],
+                          ["multimediaKeysMenu", "browserKeysMenu"], ["multimediaKeysMenu", "mediaKeysMenu"]]
+        for (const path of submenus) {
+            clickPart(actionWindow, "keyListButton")
+            const keyList = child("keyListMenu", actionWindow)
+            tryCompare(keyList, "opened", true)
+            compare(Readability.outside(keyList.background, framePanel), "", "the key list leaves the panel")
+            compare(Readability.smallTexts(keyList.contentItem, 11), [])
+            let menu = keyList
+            for (const name of path) {
+                const submenu = child(name, actionWindow)
+                let entry = null
+                for (let i = 0; i < menu.count && !entry; ++i) {
+                    if (menu.itemAt(i).subMenu === submenu)
+                        entry = menu.itemAt(i)
+                }
+                mouseClick(entry, entry.width / 2, entry.height / 2)
+                tryCompare(submenu, "opened", true)
+                waitForRendering(submenu.contentItem)
+                compare(Readability.outside(submenu.background, window.contentItem, 5), "",
+                        name + " leaves the window or reaches its edge")
+                compare(Readability.smallTexts(submenu.contentItem, 11), [], name)
+                const rows = submenu.contentItem
+                compare(child("menuScrollBar", rows).policy,
+                        rows.contentHeight > rows.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, name)
+                menu = submenu
+            }
+            keyList.dismiss()
+            tryCompare(keyList, "visible", false)
+            tryCompare(menu, "visible", false)
+        }
+        // The function keys' 24 rows are taller than the smallest window: they scroll to the last.
+        if (data.height < 24 * 20 + 20) {
+            clickPart(actionWindow, "keyListButton")
+            const keyList = child("keyListMenu", actionWindow)
+            tryCompare(keyList, "opened", true)
+            const functionKeys = child("functionKeysMenu", actionWindow)
+            mouseClick(keyList.itemAt(0), 20, 10)
+            tryCompare(functionKeys, "opened", true)
+            compare(child("menuScrollBar", functionKeys.contentItem).policy, ScrollBar.AlwaysOn)
+            functionKeys.contentItem.positionViewAtEnd()
+            const last = functionKeys.itemAt(23)
+            waitForRendering(functionKeys.contentItem)
+            compare(Readability.outside(last, functionKeys.contentItem), "")
+            mouseClick(last, last.width / 2, last.height / 2)
+            compare(child("keyField", actionWindow).currentKey, Qt.Key_F24)
+        }
     }
 
     function test_incompleteCustomActionStaysOpen_data() {

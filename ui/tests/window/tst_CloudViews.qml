@@ -1,7 +1,9 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import "qrc:/Ui/Localization"
 import "../qml/fakes"
+import "Readability.js" as Readability
 
 // The account, settings, language and notification views and the About page inside the real main
 // window, over the program's controllers, and the About page's reactions through the window's own
@@ -72,6 +74,49 @@ TestCase {
         compare(window.appController.downloadPermission, before)
         mouseClick(child("closeIcon", settings))
         verify(!settings.visible)
+    }
+
+    // The settings window under its title, every text readable, at the window's usual size and at
+    // the smallest; each interval chooser is framed, its list opens framed inside the window's
+    // panel, and a choice writes the controller.
+    function test_settingsWindowReadsAndItsListsStayInside_data() {
+        return [{ tag: "1200 x 700", width: 1200, height: 700 }, { tag: "smallest", width: 853, height: 498 }]
+    }
+    function test_settingsWindowReadsAndItsListsStayInside(data) {
+        window.width = data.width
+        window.height = data.height
+        window.openSettingsWindow()
+        const settings = child("settingsWindow")
+        const panel = settings.panelItem
+        waitForRendering(window.contentItem)
+        compare(child("settingsTitle", settings).text, Strings.settingsTitle)
+        compare(Readability.outside(panel, window.contentItem), "")
+        compare(Readability.smallTexts(panel, 11), [])
+        for (const [box, property] of [["checkUpdatesIntervalBox", "checkUpdatesInterval"],
+                                        ["checkNotificationsIntervalBox", "checkForNotificationsIntervalIndex"]]) {
+            const chooser = child(box, settings)
+            verify(chooser.background.border.width >= 1, box + " has no frame")
+            verify(!Qt.colorEqual(chooser.background.border.color, panel.color), box + "'s frame is the panel's colour")
+            mouseClick(chooser)
+            const popup = chooser.popup
+            tryCompare(popup, "opened", true)
+            compare(Readability.outside(popup.contentItem.parent, panel), "", box + "'s list leaves the panel")
+            compare(Readability.smallTexts(popup.contentItem, 11), [])
+            verify(child("popupFrame", popup.background).border.width >= 1)
+            // Every row is in view: no scroll bar.
+            compare(child("popupScrollBar", popup.contentItem.parent).policy, ScrollBar.AlwaysOff)
+            const choice = chooser.count - 1
+            const before = window.appController[property]
+            tryVerify(() => popup.contentItem.itemAtIndex(choice) !== null)
+            mouseClick(popup.contentItem.itemAtIndex(choice))
+            tryCompare(popup, "visible", false)
+            compare(window.appController[property], choice)
+            window.appController[property] = before
+        }
+        keyClick(Qt.Key_Escape)
+        verify(!settings.visible)
+        window.width = 1200
+        window.height = 700
     }
 
     function test_languageHeadingKeepsTheWindowOpen() {

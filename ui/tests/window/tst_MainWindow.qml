@@ -3,6 +3,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
+import "Readability.js" as Readability
 
 // The program's root view over its real controllers, with the devices the scripted executive
 // reports. Every test gets a fresh window with a short start-up delay; the splash screen is
@@ -232,6 +233,46 @@ TestCase {
         keyClick(Qt.Key_Up)
         keyClick(Qt.Key_Up)
         compare(tabs.currentIndex, 0)
+    }
+
+    // Each icon of the top-right menu names what it opens while the pointer rests on it, in a
+    // readable tooltip inside the window; a click takes the tooltip away.
+    function test_menuIconsHaveTooltips_data() {
+        return [
+            { tag: "close", icon: "closeIcon", text: Strings.closeTooltip },
+            { tag: "minimise", icon: "minimiseIcon", text: Strings.minimizeTooltip },
+            { tag: "language", icon: "languageIcon", text: Strings.languageTooltip },
+            { tag: "settings", icon: "settingsIcon", text: Strings.settingsTitle },
+            { tag: "themes", icon: "themesIcon", text: Strings.themesTooltip },
+            { tag: "account", icon: "accountIcon", text: Strings.accountTooltip },
+            { tag: "notifications", icon: "notificationBell", text: Strings.notificationsTooltip }
+        ]
+    }
+    function test_menuIconsHaveTooltips(data) {
+        uncover()
+        const icon = findChild(child("pageArea"), data.icon)
+        const tip = findChild(icon, "toolTip")
+        waitForRendering(window.contentItem)
+        mouseMove(icon, icon.width / 2, icon.height / 2)
+        tryCompare(tip, "opened", true)
+        compare(tip.text, data.text)
+        verify(data.text !== "")
+        compare(Readability.outside(tip.contentItem.parent, window.contentItem), "")
+        compare(Readability.smallTexts(tip.contentItem, 11), [])
+        mouseMove(window.contentItem, 600, 400)
+        tryCompare(tip, "visible", false)
+        if (data.icon === "settingsIcon") {
+            mouseMove(icon, icon.width / 2, icon.height / 2)
+            tryCompare(tip, "opened", true)
+            mouseClick(icon)
+            verify(child("settingsWindow").visible)
+            // Moved over the window now covering it, the pointer brings no tooltip back.
+            mouseMove(icon, icon.width / 2 + 1, icon.height / 2)
+            wait(700)
+            compare(tip.visible, false)
+            window.hideSettingsWindow()
+            mouseMove(window.contentItem, 600, 400)
+        }
     }
 
     function test_questionsAreAnsweredInOrder() {

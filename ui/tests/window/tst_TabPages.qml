@@ -4,6 +4,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
+import "Readability.js" as Readability
 
 // The device settings pages of the real main window, over the program's controllers and a device
 // the scripted executive reports.
@@ -282,6 +283,48 @@ TestCase {
         compare(box.currentIndex, 0)
         verify(shade.visible)
         window.appController.deleteConfiguration("Shaded")
+    }
+
+    // "Delete" is shown disabled and does nothing until a program is chosen; then it asks. The
+    // program list opens framed, inside the window, its rows and both buttons readable.
+    function test_deleteWaitsForAChosenProgram() {
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(2)
+        const result = window.appController.addApplicationContextConfiguration("Deletable", "/opt/deletable/bin/deletable")
+        verify(result === 0 || result === 1, "result " + result)
+        window.appController.selectedAppContext = ""
+        const box = child("programBox")
+        const remove = child("deleteConfigurationButton")
+        const question = child("yesNoAlertBox")
+        tryCompare(box, "currentIndex", 0)
+        waitForRendering(remove)
+        verify(remove.disabled)
+        mouseClick(remove)
+        compare(question.visible, false)
+        compare(Readability.smallTexts(child("newConfigurationButton"), 11), [])
+        compare(Readability.smallTexts(remove, 11), [])
+
+        mouseClick(box)
+        const popup = box.popup
+        tryCompare(popup, "opened", true)
+        verify(child("popupFrame", popup.background).border.width >= 1)
+        compare(Readability.outside(popup.contentItem.parent, window.contentItem), "")
+        compare(Readability.smallTexts(popup.contentItem, 11), [])
+        const index = box.model.indexOf("Deletable")
+        verify(index > 0)
+        tryVerify(() => popup.contentItem.itemAtIndex(index) !== null)
+        mouseClick(popup.contentItem.itemAtIndex(index))
+        tryCompare(popup, "visible", false)
+        compare(window.appController.selectedAppContext, "Deletable")
+        verify(!remove.disabled)
+        mouseClick(remove)
+        verify(question.visible)
+        compare(question.questionText, Strings.deleteConfQ.arg("Deletable"))
+        mouseClick(child("noButton", question))
+        tryCompare(question, "visible", false)
+        verify(window.appController.appContextList.indexOf("Deletable") >= 0)
+        window.appController.selectedAppContext = ""
+        window.appController.deleteConfiguration("Deletable")
     }
 
     // "Apply" with a taken name and a taken path shows both errors; a new one closes and selects.

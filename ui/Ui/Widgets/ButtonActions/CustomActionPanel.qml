@@ -30,6 +30,7 @@ Flickable {
     readonly property alias programPath: pathField.inputText
     readonly property alias programArgs: argsField.inputText
     readonly property alias currentKey: keyField.currentKey
+    readonly property alias keyListMenu: keyListMenu
     // "Run Program" was applied without a program: the panel says so until the path or the type
     // changes (as the key field's notice goes with another type).
     property bool programPathMissingShown: false
@@ -179,6 +180,13 @@ Flickable {
         modifierButtons.itemAt(index).toggleState = true
     }
 
+    // Opens the "Key list" menu under its button, ending at the button's right edge, so that it
+    // stays inside the panel (its submenus open beside it, inside the window).
+    function openKeyList() {
+        keyField.resetFocus()
+        keyListMenu.popup(keyListButton, keyListButton.width - keyListMenu.width, keyListButton.height)
+    }
+
     // Chooses a key of the "Key list" menu.
     function chooseListedKey(category, index) {
         keyField.notice = ""
@@ -187,11 +195,14 @@ Flickable {
     }
 
     contentWidth: width
-    contentHeight: content.implicitHeight + 50
+    // Below the buttons only the room their shadow takes: the panel scrolls, and shows its scroll
+    // bar, only when its content does not fit.
+    contentHeight: content.implicitHeight + 12
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {
-        policy: panel.contentHeight > panel.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    ScrollBar.vertical: OverflowScrollBar {
+        objectName: "customPanelScrollBar"
+        flickable: panel
     }
 
     QtObject { id: typeGroup; property var current: null }
@@ -349,10 +360,7 @@ Flickable {
                     text: Strings.keyListLabel
                     forcePressed: keyListMenu.visible
                     disabled: panel.chosenType !== "key"
-                    onClicked: {
-                        keyField.resetFocus()
-                        keyListMenu.popup(keyListButton, 0, keyListButton.height)
-                    }
+                    onClicked: panel.openKeyList()
 
                     VelmoraActionMenu {
                         id: keyListMenu
@@ -510,6 +518,7 @@ Flickable {
                 objectName: "applyButton"
                 width: 170
                 height: 30
+                btnTextSize: 14
                 btnText: Strings.applyBtnLabel
                 onPressed: {
                     keyField.resetFocus()
@@ -520,6 +529,7 @@ Flickable {
                 objectName: "cancelButton"
                 width: 170
                 height: 30
+                btnTextSize: 14
                 haveShadow: false
                 btnText: Strings.cancelBtnLabel
                 onPressed: panel.cancelClicked()

@@ -517,6 +517,7 @@ Item {
             objectName: "macroApplyButton"
             width: 170
             height: 30
+            btnTextSize: 14
             btnText: Strings.applyBtnLabel
             onPressed: panel.apply()
         }
@@ -524,6 +525,7 @@ Item {
             objectName: "macroCancelButton"
             width: 170
             height: 30
+            btnTextSize: 14
             haveShadow: false
             btnText: Strings.cancelBtnLabel
             onPressed: panel.hideRequested()
