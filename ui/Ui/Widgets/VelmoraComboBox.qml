@@ -146,6 +146,7 @@ ComboBox {
         anchors.fill: parent
         z: 1
         visible: box.visualFocus
+        radius: 7
         color: "transparent"
         border.width: 2
         border.color: VelmoraThemesManager.subtitleColor
