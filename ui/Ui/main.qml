@@ -192,12 +192,14 @@ Window {
             macroActionWindowLoader.item.macroGroupController = null
     }
 
-    function showMacroActionWindow(macroActionController, macroGroupController) {
+    // `title`: what the window adds the step to (the macro and its group).
+    function showMacroActionWindow(macroActionController, macroGroupController, title) {
         const window = macroActionWindowLoader.make()
         if (!window)
             return
         window.macroActionController = macroActionController
         window.macroGroupController = macroGroupController
+        window.title = title ?? ""
         window.reinitWindow()
         window.visible = true
     }
@@ -1015,6 +1017,33 @@ Window {
                 }
             }
         }
+
+        // While the background executive can't be reached nothing serves the devices: the product
+        // bar shows them as not connected, and this says why, until the executive is back. It
+        // stands above the tabs, in every size of the window.
+        Rectangle {
+            objectName: "executiveNotRunning"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 15
+            height: Math.min(executiveNotRunningText.implicitHeight + 12, tabList.y - 2 * anchors.margins)
+            radius: 10
+            visible: mainWindow.appController !== null && !mainWindow.appController.executiveRunning
+            color: VelmoraThemesManager.errorTextColor
+
+            Text {
+                id: executiveNotRunningText
+                objectName: "executiveNotRunningText"
+                anchors.centerIn: parent
+                width: parent.width - 20
+                text: Strings.executiveNotRunningText
+                wrapMode: Text.WordWrap
+                color: "white"
+                font.family: VelmoraThemesManager.defaultNormalFontFamily
+                font.pixelSize: 12
+            }
+        }
     }
 
     // --- 6. Page area --------------------------------------------------------------------------------
@@ -1183,6 +1212,9 @@ Window {
             anchors.right: parent.right
             orientation: Qt.Vertical
             interactive: false
+            // Not a stop of the Tab key: the view has nothing to do with keys, and nothing to show
+            // the focus by; the controls on its current page are the stops.
+            activeFocusOnTab: false
             clip: true
             currentIndex: tabList.currentIndex
 
@@ -1388,19 +1420,19 @@ Window {
         id: yesNoAlertBox
         objectName: "yesNoAlertBox"
         visible: false
-        shadeRadius: mainWindow.windowRadius
+        windowRadius: mainWindow.windowRadius
     }
     AlertBoxText {
         id: alertBoxResetConfirmation
         objectName: "alertBoxResetConfirmation"
         visible: false
-        shadeRadius: mainWindow.windowRadius
+        windowRadius: mainWindow.windowRadius
     }
     AlertBoxProgress {
         id: alertBoxProgress
         objectName: "alertBoxProgress"
         visible: false
-        shadeRadius: mainWindow.windowRadius
+        windowRadius: mainWindow.windowRadius
     }
 
     // --- 14. Connect screen --------------------------------------------------------------------------
@@ -1418,7 +1450,7 @@ Window {
         id: updateCompleteAlert
         objectName: "updateCompleteAlert"
         visible: false
-        shadeRadius: mainWindow.windowRadius
+        windowRadius: mainWindow.windowRadius
         questionText: Strings.softwareUpdateCompleteLabel
         yesText: Strings.restartNowLabel
         noText: Strings.restartLater

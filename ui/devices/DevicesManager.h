@@ -20,8 +20,10 @@
 #include "ui/devices/DeviceDescriptor.h"
 
 #include <QObject>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,13 @@ public:
     // The executive's whole list (IPC reader thread): known devices take their report, missing
     // ones are dropped, new ones added in the list's order; an empty list drops every device.
     void updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices) override;
+    // The executive's reachability (IPC reader thread): when it is lost the connected list is
+    // dropped as an empty list drops it; the executive's next lists fill it again, and the devices
+    // that were connected when it was lost come back without being announced as new.
+    void setExecutiveReachable(bool reachable) override;
+    // False from the moment the executive could not be reached until a connection is made; true
+    // before the first attempt.
+    bool executiveReachable() const { return executiveReachable_; }
 
     // The catalogue, as start built it.
     Descriptors configurationDevices() const;
@@ -114,6 +123,7 @@ signals:
     void configurationDevicesUpdated();
     void newConnectedDevice(uint newConnectedDeviceModel);
     void showAlert(uint alertToShow);
+    void executiveReachableChanged(bool reachable);
 
 private:
     // Queries for the connected devices that report a firmware version; with the mutex held.
@@ -128,4 +138,8 @@ private:
     bool subscribed_ = false;
     // The offers the user was asked about (interface thread only).
     std::vector<FirmwareOffer> askedOffers_;
+    std::atomic<bool> executiveReachable_ {true};
+    // With the mutex: the ids of the devices connected when the executive was lost, until each
+    // is listed again.
+    std::set<std::string> connectedBeforeLoss_;
 };

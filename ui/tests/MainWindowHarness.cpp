@@ -17,6 +17,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QVariantMap>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +85,22 @@ void ScriptedExecutive::offerFirmware(int productId, const QString& version)
     services_.firmwareUpdates.firmware = {
         DeviceFirmwareInfo {version.toStdString(), 0, "", "", "", productId, true, true, "/firmware/update.bin"}};
     services_.firmwareUpdates.reportFirmwareState(3); // the check's results are in
+}
+
+void ScriptedExecutive::leave()
+{
+    // A client that had heard from the executive calls again at once: that attempt is refused,
+    // the next ones wait for the reconnect interval, which passes only in back().
+    sleepsBeforeLeaving_ = services_.sleeper.durations().size();
+    services_.sockets.failNextConnect(ECONNREFUSED);
+    services_.sockets.push(platform::FakeLocalSocketLayer::Peer::EndOfStream);
+}
+
+void ScriptedExecutive::back()
+{
+    services_.sleeper.waitForSleeps(sleepsBeforeLeaving_ + 1);
+    services_.sockets.clearConnectFailures();
+    services_.sleeper.tick();
 }
 
 void StoreFile::setSaving(bool possible)

@@ -9,6 +9,8 @@
 //                sentMessages(type) reads back what the program sent it of one message type;
 //                offerFirmware(productId, version) has the updates service offer that firmware
 //                to the connected devices of that product;
+//                leave() ends the executive: its connection closes and the program's attempts
+//                to connect are refused until back() (the next attempt connects);
 //   urlRecorder  every URL the views open (nothing leaves the process);
 //   storeFile    setSaving(false) makes every save of the preferences file fail (a folder stands
 //                where the file goes) until setSaving(true); contents() reads the file as saved;
@@ -46,9 +48,12 @@ public:
     // The firmware checks answer with `version` for the product: each connected device of that
     // product with an older firmware can be upgraded to it.
     Q_INVOKABLE void offerFirmware(int productId, const QString& version);
+    Q_INVOKABLE void leave();
+    Q_INVOKABLE void back();
 
 private:
     uitest::Services& services_;
+    std::size_t sleepsBeforeLeaving_ = 0;
 };
 
 // The user's preferences file, which the tests can make impossible to save.

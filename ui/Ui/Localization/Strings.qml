@@ -22,6 +22,8 @@ Item {
 
     //: Title of the main window
     readonly property string windowTitleName: qsTr("Velmora Personalization App")
+    //: Shown while the background executive is not running (the devices then show as not connected)
+    readonly property string executiveNotRunningText: qsTr("The background service is not running. Your changes take effect when it runs again.")
     //: Button that opens the support page
     readonly property string contactButtonLabel: qsTr("Contact")
     //: Tooltip of the window's close icon
@@ -803,6 +805,10 @@ Item {
     readonly property string pressAnyKeyLabel: "Press the desired key"
     //: A key field refusing a key the preferences cannot keep
     readonly property string keyNotStorableLabel: qsTr("This key can't be assigned")
+    //: Note of the key field when "Keyboard" is applied without a key
+    readonly property string keyMissingLabel: qsTr("Press a key here or choose one from the key list")
+    //: Note under the program field when "Run Program" is applied without a program
+    readonly property string programPathMissing: qsTr("Choose the program to run: write its path or use Browse.")
     //: Title of the key chooser
     readonly property string keyListLabel: qsTr("Key List")
     //: A key action made of modifiers alone
@@ -965,6 +971,8 @@ Item {
     readonly property string resetThisButtonLabel: qsTr("Reset this button")
     //: Title of a button's action window; %1 is the button's or the key's name
     readonly property string editedButtonTitle: qsTr("Action of %1")
+    //: Title of the window that adds a step to a macro group; %1 is the group's number, %2 the macro's name
+    readonly property string macroStepTitle: qsTr("New step of Group %1 in \"%2\"")
     //: A keyboard key in a window's title; %1 is the key's caption (F1, 1)
     readonly property string keyboardKeyName: qsTr("key %1")
     //: Link that writes a mail to the maker
@@ -1051,6 +1059,8 @@ Item {
     readonly property string deleteMacroInUseText: qsTr("A button runs the macro \"%1\": after the deletion that button does nothing.")
     //: Error
     readonly property string macroNameAlreadyExists: qsTr("Macro name already exists")
+    //: Error when a macro is to be saved or renamed without a name
+    readonly property string macroNameMissing: qsTr("A macro needs a name: write one in the field.")
     //: Button
     readonly property string renameText: qsTr("Rename")
     //: Button
@@ -1108,6 +1118,10 @@ Item {
     readonly property string configNameAlreadyExists: qsTr("A configuration with this name already exists.")
     //: Error
     readonly property string configPathAlreadyExists: qsTr("A configuration for this application already exists.")
+    //: Error when a configuration is to be added without a name
+    readonly property string configNameMissing: qsTr("Write a name for the configuration.")
+    //: Error when a configuration is to be added without its application
+    readonly property string configPathMissing: qsTr("Choose the application this configuration is for.")
     //: Field label
     readonly property string configName: qsTr("Configuration name")
     //: Field label

@@ -16,6 +16,9 @@ Item {
     property real lateralMargin: 35
     readonly property var contexts: appController ? appController.appContextList : []
     readonly property var contextIcons: appController ? appController.appContextListIcons : []
+    // The page shown in the main window's page view (or on its own).
+    readonly property bool shown: SwipeView.view === null || SwipeView.isCurrentItem
+    onShownChanged: if (!shown && programBox.activeFocus) programBox.focus = false
 
     Component.onCompleted: if (appController) appController.forceUpdatePrefs()
 
@@ -89,6 +92,9 @@ Item {
                             - 2 * controls.spacing)
             height: 30
             maxPopupHeight: page.height / 2
+            // A stop of the Tab key only while its page is the one shown; a page left behind takes
+            // the box's focus with it, so that no key changes the program out of sight.
+            focusPolicy: page.shown ? Qt.StrongFocus : Qt.NoFocus
             model: [Strings.selectProgram].concat(page.contexts)
             onActivated: index => page.selectRow(index)
             onModelChanged: page.followSelectedContext()

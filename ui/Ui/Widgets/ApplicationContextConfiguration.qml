@@ -8,8 +8,8 @@ import "../Localization"
 import "Alerts"
 
 // The window that adds a program's configuration: a name and the program's path (typed or chosen
-// with "Browse"). "Apply" adds it; a taken name or path shows its error and keeps the window open.
-// Escape and the close icon close it.
+// with "Browse"). "Apply" adds it; a missing or taken name or path shows its error and keeps the
+// window open. Escape and the close icon close it.
 Item {
     id: window
 
@@ -33,6 +33,7 @@ Item {
 
     // The result is a bit set, 1 << ErrorAddingContextConfigurationUi: 0 is added and saved, the
     // Success bit alone added but not saved; both count as added.
+    // An empty name or path (the InvalidInput bit) is named by its own error: what is missing.
     function apply() {
         nameError.visible = false
         pathError.visible = false
@@ -49,8 +50,12 @@ Item {
             hide()
             return
         }
-        nameError.visible = (result & (1 << ApplicationController.NameAlreadyExists)) !== 0
+        const invalid = (result & (1 << ApplicationController.InvalidInput)) !== 0
+        nameError.text = invalid && name === "" ? Strings.configNameMissing : Strings.configNameAlreadyExists
+        pathError.text = invalid && pathField.inputText === "" ? Strings.configPathMissing : Strings.configPathAlreadyExists
+        nameError.visible = (result & (1 << ApplicationController.NameAlreadyExists)) !== 0 || (invalid && name === "")
         pathError.visible = (result & (1 << ApplicationController.ProgramPathAlreadyExists)) !== 0
+            || (invalid && pathField.inputText === "")
     }
 
     AlertFrame {
@@ -151,5 +156,7 @@ Item {
         currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         nameFilters: [PlatformInfo.executableNameFilter("Executable file")]
         onAccepted: pathField.inputText = PlatformInfo.localPathFromUrl(String(selectedFile))
+        // Chosen or cancelled, the keys go back to the window (Escape closes it).
+        onVisibleChanged: if (!visible && window.visible) frame.forceActiveFocus()
     }
 }

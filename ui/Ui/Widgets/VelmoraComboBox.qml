@@ -139,4 +139,16 @@ ComboBox {
             }
         }
     }
+
+    // The keyboard focus's frame, as the product bar and the tab bar draw theirs.
+    Rectangle {
+        objectName: "focusFrame"
+        anchors.fill: parent
+        z: 1
+        visible: box.visualFocus
+        radius: 7
+        color: "transparent"
+        border.width: 2
+        border.color: VelmoraThemesManager.subtitleColor
+    }
 }

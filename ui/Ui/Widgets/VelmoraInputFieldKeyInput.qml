@@ -155,7 +155,10 @@ Rectangle {
         elide: Text.ElideRight
         visible: input.text === ""
         text: field.notice !== "" ? field.notice : field.focused ? field.helpText : field.placeHolderText
-        color: field.focused ? field.helpTextColor : (field.enabled ? field.normalTextColor : field.disabledTextColor)
+        // A notice reads as what it is: something to mend.
+        color: field.focused ? field.helpTextColor
+             : field.notice !== "" && field.enabled ? VelmoraThemesManager.errorTextColor
+             : (field.enabled ? field.normalTextColor : field.disabledTextColor)
     }
 
     TextInput {

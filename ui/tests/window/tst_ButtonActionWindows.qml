@@ -722,7 +722,7 @@ TestCase {
         verify(actionWindow.visible)
         tryCompare(group.listMacroGroupActionControllers, "length", 1)
         waitForRendering(panel)
-        compare(child("description", child("macroStep0", child("macroGroup0", panel))).text, "Click Lock ")
+        compare(child("description", child("macroStep0", child("macroGroup0", panel))).text, "Click Lock")
         compare(sentMacroSteps(name).map(step => step.ActionType), ["click_lock"])
 
         // "Apply" binds the button to the macro.
@@ -828,6 +828,18 @@ TestCase {
         verify(buttonWindow().visible)
         window.hideButtonsActionsWindow()
 
+        // A file dialog chosen and cancelled gives the keys back to the window.
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        clickRow(buttonWindow(), DeviceButtonController.CustomAction)
+        clickPart(buttonWindow(), "programRadio")
+        clickPart(buttonWindow(), "browseButton")
+        const dialog = child("programFileDialog", buttonWindow())
+        tryCompare(dialog, "visible", true)
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+        keyClick(Qt.Key_Escape)
+        compare(buttonWindow().visible, false)
+
         const group = macroGroup(DeviceController.FerrandoLeft, "Escape steps")
         openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
         const stepWindow = openStep(group)
@@ -836,6 +848,51 @@ TestCase {
         verify(buttonWindow().visible)
         keyClick(Qt.Key_Escape)
         compare(buttonWindow().visible, false)
+    }
+
+    // "Apply" without the key or the program the chosen type needs applies nothing and says what
+    // is missing, until it is given.
+    function test_applyingWithoutAKeyOrAProgramSaysWhatIsMissing_data() {
+        return [
+            { tag: "key, button window", step: false, type: "keyRadio" },
+            { tag: "program, button window", step: false, type: "programRadio", path: "" },
+            { tag: "blank program, step window", step: true, type: "programRadio", path: "   " }
+        ]
+    }
+    function test_applyingWithoutAKeyOrAProgramSaysWhatIsMissing(data) {
+        const button = openButton(families.mouse.model, families.mouse.button)
+        const before = button.mainActionType
+        let actionWindow = buttonWindow()
+        let group = null
+        if (data.step) {
+            group = macroGroup(families.mouse.model, "Missing parts")
+            actionWindow = openStep(group)
+            clickRow(actionWindow, MacroGroupActionController.MacroAction_CustomAction)
+        } else {
+            clickRow(actionWindow, families.mouse.custom)
+        }
+        clickPart(actionWindow, data.type)
+        const panel = panelOf(actionWindow)
+        if (data.type === "programRadio")
+            child("programPathField", panel).inputText = data.path
+        clickPart(actionWindow, "applyButton")
+        verify(actionWindow.visible)
+        compare(button.mainActionType, before)
+        if (data.step)
+            compare(group.listMacroGroupActionControllers.length, 0)
+        if (data.type === "keyRadio") {
+            compare(child("keyField", panel).notice, Strings.keyMissingLabel)
+            typeKey(actionWindow, Qt.Key_B)
+            compare(child("keyField", panel).notice, "")
+        } else {
+            const missing = child("programPathMissing", panel)
+            verify(missing.visible)
+            compare(missing.text, Strings.programPathMissing)
+            child("programPathField", panel).inputText = "/usr/bin/editor"
+            compare(missing.visible, false)
+        }
+        clickPart(actionWindow, "applyButton")
+        compare(actionWindow.visible, false)
     }
 
     // --- Macro step windows ----------------------------------------------------------------------------

@@ -339,12 +339,27 @@ TestCase {
         const name = child("configNameField", dialog)
         const path = child("configPathField", dialog)
         compare(name.inputText, "")
+        // Nothing written: both errors say what is missing; a name alone: the path's.
+        mouseClick(child("applyButton", dialog))
+        verify(dialog.visible)
+        compare(child("configNameError", dialog).text, Strings.configNameMissing)
+        compare(child("configPathError", dialog).text, Strings.configPathMissing)
+        verify(child("configNameError", dialog).visible)
+        verify(child("configPathError", dialog).visible)
+        name.inputText = "Taken"
+        mouseClick(child("applyButton", dialog))
+        verify(dialog.visible)
+        compare(child("configNameError", dialog).visible, false)
+        verify(child("configPathError", dialog).visible)
+        compare(child("configPathError", dialog).text, Strings.configPathMissing)
         name.inputText = "Taken"
         path.inputText = "/opt/taken/bin/taken"
         mouseClick(child("applyButton", dialog))
         verify(dialog.visible)
         verify(child("configNameError", dialog).visible)
         verify(child("configPathError", dialog).visible)
+        compare(child("configNameError", dialog).text, Strings.configNameAlreadyExists)
+        compare(child("configPathError", dialog).text, Strings.configPathAlreadyExists)
 
         // A path that names no program yet is allowed; a note says so, and not for a real file.
         name.inputText = "Fresh"

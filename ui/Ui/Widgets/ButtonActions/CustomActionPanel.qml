@@ -31,6 +31,13 @@ Flickable {
     readonly property alias programArgs: argsField.inputText
     readonly property alias currentKey: keyField.currentKey
     readonly property alias keyListMenu: keyListMenu
+    // "Run Program" was applied without a program: the panel says so until the path or the type
+    // changes (as the key field's notice goes with another type).
+    property bool programPathMissingShown: false
+    onChosenTypeChanged: {
+        programPathMissingShown = false
+        keyField.notice = ""
+    }
 
     signal applyClicked()
     signal cancelClicked()
@@ -48,6 +55,8 @@ Flickable {
             modifierButtons.itemAt(i).toggleState = false
         pathField.inputText = ""
         argsField.inputText = ""
+        programPathMissingShown = false
+        keyField.notice = ""
         repetitionChooser.currentIndex = 0
         contentY = 0
     }
@@ -95,11 +104,20 @@ Flickable {
     // --- Applying ------------------------------------------------------------------------------------
 
     // Writes the chosen action to `editor` in this order: modifiers reset, the type (a key type
-    // needs a key, a program a path: without one nothing more is written and the result is
-    // false), then, but for a program, the four modifiers and the repetition. True when written.
+    // needs a key, a program a path: without one nothing is written, the panel says what is
+    // missing and the result is false), then, but for a program, the four modifiers and the
+    // repetition. True when written.
     function applyTo(editor) {
         if (!editor || !values)
             return false
+        if (chosenType === "key" && keyField.currentKey === 0) {
+            keyField.notice = Strings.keyMissingLabel
+            return false
+        }
+        if (chosenType === "program" && pathField.inputText.trim() === "") {
+            programPathMissingShown = true
+            return false
+        }
         editor.resetEditModifiersStatus()
         switch (chosenType) {
         case "click":
@@ -109,8 +127,6 @@ Flickable {
             editor.editActionType = scrollDown.toggleState ? values.scrollDown : values.scrollUp
             break
         case "key":
-            if (keyField.currentKey === 0)
-                return false
             editor.editActionType = values.pressKey
             editor.editPressKey = keyField.currentKey
             break
@@ -119,8 +135,6 @@ Flickable {
             editor.editPressKey = 0
             break
         case "program":
-            if (pathField.inputText === "")
-                return false
             editor.editActionType = values.runProgram
             editor.setRunProgramWithArgs(pathField.inputText, argsField.inputText)
             return true
@@ -454,6 +468,7 @@ Flickable {
                     height: 24
                     enabled: panel.programChosen
                     placeHolderText: Strings.programPathToRun
+                    onInputTextChanged: panel.programPathMissingShown = false
                 }
                 VelmoraActionButton {
                     objectName: "browseButton"
@@ -462,6 +477,18 @@ Flickable {
                     text: Strings.browseLabel
                     disabled: !panel.programChosen
                     onClicked: fileDialog.open()
+                }
+            }
+            ButtonRow {
+                visible: panel.programPathMissingShown && panel.programChosen
+                Text {
+                    objectName: "programPathMissing"
+                    width: 5 * panel.columnWidth + 4 * 10
+                    text: Strings.programPathMissing
+                    wrapMode: Text.WordWrap
+                    color: VelmoraThemesManager.errorTextColor
+                    font.family: VelmoraThemesManager.defaultNormalFontFamily
+                    font.pixelSize: 11
                 }
             }
             ButtonRow {
@@ -519,6 +546,8 @@ Flickable {
         currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         nameFilters: [PlatformInfo.executableNameFilter("Executable file")]
         onAccepted: pathField.inputText = PlatformInfo.localPathFromUrl(String(selectedFile))
+        // Chosen or cancelled, the keys go back to the window (Escape closes it).
+        onVisibleChanged: if (!visible && panel.visible) panel.forceActiveFocus()
     }
 
     // The type radios, for chooseType.
