@@ -129,7 +129,10 @@ void LogManager::logv(char level, const char* format, std::va_list args)
     line += ": ";
     line += message;
 
+    // Line by line, also when standard output is a file or a pipe (fully buffered then): a log
+    // read while the program runs, or after it was killed, holds every line written so far.
     std::fprintf(console_, "%s\n", line.c_str());
+    std::fflush(console_);
 
     if (enabled_.load(std::memory_order_relaxed)) {
         std::lock_guard lock(mutex_);

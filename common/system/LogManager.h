@@ -1,6 +1,6 @@
 #pragma once
 // Logging: every diagnostic of both programs goes through logMessage(), which prints one line to
-// standard output and, while file logging is on, hands it to the process's LogManager. The
+// standard output (flushed with each line, wherever standard output leads) and, while file logging is on, hands it to the process's LogManager. The
 // LogManager appends the lines to its log file from a writer thread once a second, so no caller
 // ever waits for the disk. The log file is private to the user (0600), as every file the
 // programs write.

@@ -9,12 +9,14 @@
 #include "TempDir.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <ctime>
 #include <functional>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono;
@@ -134,6 +136,33 @@ TEST_F(LogManagerTest, DisabledLoggingWritesNoFile)
     EXPECT_EQ(printed(), linePrefix('W') + "console only\n");
     EXPECT_TRUE(fs::is_empty(dir.path()));
     EXPECT_EQ(logger->logFilePath(), "");
+}
+
+// Standard output led into a pipe (or a file) is fully buffered: without a flush per line, the
+// program's log would reach its reader only when the buffer fills or the program ends.
+TEST(LogManagerConsole, EachLineReachesAPipeAsItIsLogged)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    std::FILE* pipe = ::fdopen(ends[1], "w");
+    ASSERT_NE(pipe, nullptr);
+    platform::FakeClock clock{kStart};
+    platform::FakeSleeper sleeper;
+    {
+        LogManager logger(clock, sleeper, pipe);
+        std::string read;
+        for (const char* message : {"first", "second"}) {
+            logger.log('W', "%s", message);
+            char buf[4096];
+            const ssize_t n = ::read(ends[0], buf, sizeof buf);
+            ASSERT_GT(n, 0) << "\"" << message << "\" is still in the stream's buffer";
+            read.assign(buf, static_cast<std::size_t>(n));
+            EXPECT_EQ(read.substr(read.find("W: ")), std::string("W: ") + message + "\n");
+        }
+    }
+    std::fclose(pipe);
+    ::close(ends[0]);
 }
 
 TEST_F(LogManagerTest, FileIsNamedAtTheFirstBatchInTheUserFolderWithCrLf)
