@@ -29,6 +29,13 @@ int catalogueModel(int model)
     return model;
 }
 
+// A receiver has no page of its own (its devices are configured under their own models): it is
+// listed in the product bar but never selected, whatever asks for it.
+bool isSelectable(const DeviceController* controller)
+{
+    return controller != nullptr && controller->productType() != kReceiver;
+}
+
 // Handed to the views through properties; never the QML collector's to free.
 template <typename T>
 T* ownedByTheProgram(T* object)
@@ -124,12 +131,15 @@ void ApplicationController::rebuildDeviceControllers()
         auto* controller = ownedByTheProgram(new DeviceController(app_));
         controller->setDeviceDescriptor(descriptor);
         deviceControllers_.push_back(controller);
-        if (remembered ? descriptor == remembered : commandLineRule && descriptor->deviceModel() == commandLineModel)
+        if (isSelectable(controller)
+            && (remembered ? descriptor == remembered : commandLineRule && descriptor->deviceModel() == commandLineModel))
             candidate = controller;
     }
-    selected_ = candidate != nullptr ? candidate
-              : deviceControllers_.empty() ? nullptr
-                                           : deviceControllers_.front();
+    if (candidate == nullptr) {
+        const auto first = std::find_if(deviceControllers_.begin(), deviceControllers_.end(), isSelectable);
+        candidate = first != deviceControllers_.end() ? *first : nullptr;
+    }
+    selected_ = candidate;
 
     updateConnectedDevices();
     emit listDeviceControllersUpdated();
@@ -154,7 +164,7 @@ void ApplicationController::selectModel(int model)
         return;
     model = catalogueModel(model);
     const auto it = std::find_if(deviceControllers_.begin(), deviceControllers_.end(),
-                                 [model](const DeviceController* c) { return c->modelType() == model; });
+                                 [model](const DeviceController* c) { return c->modelType() == model && isSelectable(c); });
     if (it != deviceControllers_.end() && *it != selected_) {
         selected_ = *it;
         selected_->setCurrentProgramContext(selectedAppContext_);
@@ -186,7 +196,7 @@ void ApplicationController::setSelectedProductByType(int modelType)
 
 void ApplicationController::setSelectedDeviceController(DeviceController* controller)
 {
-    if (controller == selected_)
+    if (controller == selected_ || (controller != nullptr && !isSelectable(controller)))
         return;
     selected_ = controller;
     if (controller != nullptr)

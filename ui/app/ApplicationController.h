@@ -2,7 +2,7 @@
 // The configuration program's main view model, the one `appController` of the root view. It
 // owns the controllers of the program's other areas (alerts, account, notifications, configuration
 // sync), keeps one device controller per configurable model in the product bar's order with one
-// of them selected, re-emits the devices manager's changes, publishes the application settings,
+// of them selected (never a receiver's: it has no page), re-emits the devices manager's changes, publishes the application settings,
 // and keeps the program profiles (with their programs' icons) and one macro controller per stored
 // macro, rebuilt on every notification of the preferences store.
 //
@@ -140,7 +140,8 @@ public:
     // Erases the selected profile's actions of the selected device's model; nothing without a
     // selected device.
     Q_INVOKABLE void resetToDefaultActionsForCurrentAppContextAndSelectedDevModel();
-    // Selects the device controller of a model (1 to 18; 11 stands for 12 and 1 for 2).
+    // Selects the device controller of a model (1 to 18; 11 stands for 12 and 1 for 2); a
+    // receiver's model selects nothing.
     Q_INVOKABLE void setSelectedProductByType(int modelType);
     // The root view's start-up delay ended: the start-up hook, then softwareUpdateCompleted after
     // an update ("-updateComplete").
@@ -158,6 +159,7 @@ public:
     // --- Properties -------------------------------------------------------------------------------
     QQmlListProperty<DeviceController> listDeviceControllers();
     DeviceController* selectedDeviceController() const { return selected_; }
+    // A receiver's controller is refused (the selection stays); null clears the selection.
     void setSelectedDeviceController(DeviceController* controller);
     AlertsController* alertsController() const { return alertsController_.get(); }
     int selectedProductType() const;
@@ -240,7 +242,7 @@ private:
     // The executive lost or back: the views are told.
     void onExecutiveReachableChanged(bool reachable);
     // Selects the first device controller of the model (11 read as 12, 1 as 2) when it is not the
-    // selected one; nothing for a model outside 1 to 18.
+    // selected one; nothing for a model outside 1 to 18 or a receiver's.
     void selectModel(int model);
     // Deletes every device controller; the selection goes with them.
     void deleteDeviceControllers();

@@ -60,6 +60,8 @@ private slots:
     void settingTheSelection();
     void mouseDevice_data();
     void mouseDevice();
+    void aReceiverIsNeverSelected_data();
+    void aReceiverIsNeverSelected();
     void connectedDevicesFromTheReaderThread();
     void aCatalogueRebuildKeepsTheSelection();
     void clearingTheListLeavesNoSelection();
@@ -232,7 +234,6 @@ void ApplicationControllerTest::mouseDevice_data()
     QTest::newRow("Velmora mouse") << 12 << true;
     QTest::newRow("touchpad") << 18 << true;
     QTest::newRow("keyboard") << 17 << false;
-    QTest::newRow("receiver") << 14 << false;
 }
 
 void ApplicationControllerTest::mouseDevice()
@@ -245,6 +246,54 @@ void ApplicationControllerTest::mouseDevice()
     f.c().setSelectedProductByType(model);
     QCOMPARE(f.c().selectedProductModel(), model);
     QCOMPARE(f.c().selectedProductIsMouseDevice(), mouse);
+}
+
+// A receiver is listed in the product bar but has no page: no way of selecting leads to it (a
+// receiver's model announced, asked for or given on the command line, its controller set by the
+// views); the selection stays where it was, or falls on the first entry that has a page.
+void ApplicationControllerTest::aReceiverIsNeverSelected_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("emitted");
+
+    QTest::newRow("announced after the quiet start") << "announced" << 14 << "scrollToSelectedDeviceModel";
+    QTest::newRow("USB-C receiver announced") << "announced" << 15 << "scrollToSelectedDeviceModel";
+    QTest::newRow("asked for by model") << "by model" << 14 << "";
+    QTest::newRow("its controller set") << "controller" << 15 << "";
+    QTest::newRow("on the command line") << "command line" << 14 << "";
+}
+
+void ApplicationControllerTest::aReceiverIsNeverSelected()
+{
+    QFETCH(QString, way);
+    QFETCH(int, model);
+    QFETCH(QString, emitted);
+
+    AppControllerFixture f;
+    Arguments args(way == "command line" ? QStringList {"-devModel", QString::number(model)} : QStringList {});
+    f.app.commandLineManager()->parse(args.argc(), args.argv());
+    f.startDevices();
+    // Connected (and so listed first): the product bar's first entry is the receiver.
+    f.devices().updateConnectedDevices({reported("1001", 6, model)});
+    runPostedEvents();
+    QCOMPARE(listedModels(f.c()).first(), model);
+    QCOMPARE(f.c().selectedProductModel(), 3);
+    f.services.clock.advance(std::chrono::seconds(60));
+
+    SignalLog log(&f.c());
+    if (way == "announced") {
+        emit f.devices().newConnectedDevice(static_cast<uint>(model));
+        runPostedEvents();
+    } else if (way == "by model") {
+        f.c().setSelectedProductByType(model);
+    } else if (way == "controller") {
+        f.c().setProperty("selectedDeviceController", QVariant::fromValue(controllerOfModel(f.c(), model)));
+    }
+    QCOMPARE(f.c().selectedProductModel(), 3);
+    QCOMPARE(f.c().selectedProductType(), 2);
+    QVERIFY(f.c().selectedProductIsMouseDevice());
+    QCOMPARE(log.emitted(), emitted);
 }
 
 void ApplicationControllerTest::connectedDevicesFromTheReaderThread()

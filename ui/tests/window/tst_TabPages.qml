@@ -83,7 +83,8 @@ TestCase {
             { tag: "mouse", model: DeviceController.FerrandoLeft, content: "MotionMouseTabContent.qml" },
             { tag: "keyboard", model: DeviceController.TobrennaKeyboardFullLayout, content: "MotionKeyboardTabContent.qml" },
             { tag: "touchpad", model: DeviceController.OstrelTouchpadMouse, content: "MotionTouchpadTabContent.qml" },
-            { tag: "receiver", model: DeviceController.Receiver, content: "" }
+            // A receiver has no page and is never selected: the selected mouse's page stays.
+            { tag: "receiver", model: DeviceController.Receiver, content: "MotionMouseTabContent.qml" }
         ]
     }
     function test_theMotionPageFollowsTheDeviceKind(data) {
