@@ -29,6 +29,10 @@ Item {
     // The checking indicator: dots shown (0 to 3) and ticks since its start.
     property int currentDot: 0
     property int repeatCur: 0
+    // Whose progress the progress box shows ("sync", "software", "firmware"; "" not known). The
+    // configuration sync runs beside the updates, and a check starts whenever a device connects:
+    // a state of one of them hides the box only when it is that one's progress (or nobody's).
+    property string progressShownFor: ""
     readonly property bool checkingForUpdates: timerCheckingForUpdates.running
 
     // A reaction:
@@ -66,7 +70,7 @@ Item {
         19: { box: "confirmation", hideProgress: true, text: Strings.configResetCompletedLabel }
     })
     // Before these, any state but 1 and 2 stops the checking indicator and any state but 5 hides
-    // the progress box.
+    // the progress box of the software update.
     readonly property var softwareReactions: ({
         1: { box: "checking" },
         2: { box: "checking" },
@@ -81,8 +85,8 @@ Item {
         11: { box: "confirmation", text: Strings.updateCheckFailedLabel },
         13: { hideProgress: true, hideConfirmation: true }
     })
-    // Before these, any state but 5 hides the progress box. A firmware download has no abort: its
-    // box only shows the progress, and its button hides the box.
+    // Before these, any state but 5 hides the progress box of the firmware update. A firmware
+    // download has no abort: its box only shows the progress, and its button hides the box.
     readonly property var firmwareReactions: ({
         3: { box: "question", hideConfirmation: true,
              text: () => Strings.firmwareDownloadQuestion(page.softwareUpdateController.firmwareOffers),
@@ -117,12 +121,21 @@ Item {
 
     // --- Reactions -----------------------------------------------------------------------------------
 
-    // Shows `reaction` (see the tables) for `controller`; `progress` in tenths of a percent.
-    function react(controller, reaction, progress) {
+    // Hides the progress box unless it shows the progress of another process than `process`.
+    function hideProgressOf(process) {
+        if (progressShownFor !== "" && progressShownFor !== process)
+            return
+        progressShownFor = ""
+        mainWindow.hideProgressAlert()
+    }
+
+    // Shows `reaction` (see the tables) of `process` for `controller`; `progress` in tenths of a
+    // percent.
+    function react(process, controller, reaction, progress) {
         if (!reaction)
             return
         if (reaction.hideProgress)
-            mainWindow.hideProgressAlert()
+            hideProgressOf(process)
         if (reaction.hideConfirmation)
             mainWindow.hideResetConfirmation()
         const text = typeof reaction.text === "function" ? reaction.text() : reaction.text
@@ -141,6 +154,7 @@ Item {
                 controller[reaction.cancel]()
                 mainWindow.showResetConfirmation(reaction.canceled, Strings.confirmationButtonText)
             }
+            progressShownFor = process
             mainWindow.showProgressAlert(text, reaction.button, progress / 10, cancel)
             break
         }
@@ -157,22 +171,22 @@ Item {
     }
 
     function onSyncState(state, progress) {
-        react(configSyncController, syncReactions[state], progress)
+        react("sync", configSyncController, syncReactions[state], progress)
     }
     function onSoftwareState(state, progress) {
         if (state !== 1 && state !== 2)
             stopCheckingIndicator()
         if (state !== 5)
-            mainWindow.hideProgressAlert()
-        react(softwareUpdateController, softwareReactions[state], progress)
+            hideProgressOf("software")
+        react("software", softwareUpdateController, softwareReactions[state], progress)
     }
     function onFirmwareState(state, progress) {
         if (state !== 5)
-            mainWindow.hideProgressAlert()
-        react(softwareUpdateController, firmwareReactions[state], progress)
+            hideProgressOf("firmware")
+        react("firmware", softwareUpdateController, firmwareReactions[state], progress)
     }
     function onDevicesManagerAlert(alert) {
-        react(softwareUpdateController, alertReactions[alert], 0)
+        react("firmware", softwareUpdateController, alertReactions[alert], 0)
     }
 
     Connections {

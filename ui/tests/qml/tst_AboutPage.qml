@@ -212,6 +212,43 @@ Item {
             checkReaction(data, (state, progress) => update.firmUpgradeProcessStateUpdated(state, progress), update)
         }
 
+        // The progress box shows one process's progress: the states of another one (a firmware
+        // check started by a device that connects, the automatic software check, a sync) leave
+        // it, and the process's own next state hides it.
+        function test_anotherProcessLeavesTheProgressBox_data() {
+            const sync = (state, progress) => page.configSyncController.syncProcessStateUpdate(state, progress)
+            const software = (state, progress) => page.softwareUpdateController.updateProcessStateUpdated(state, progress)
+            const firmware = (state, progress) => page.softwareUpdateController.firmUpgradeProcessStateUpdated(state, progress)
+            return [
+                { tag: "software download, a device's firmware check", show: software, progress: 5,
+                  text: Strings.downloadingSoftwareUpdate, others: [[firmware, 1], [firmware, 2], [firmware, 13]],
+                  own: [software, 6] },
+                { tag: "software download, the firmware check fails", show: software, progress: 5,
+                  text: Strings.downloadingSoftwareUpdate, others: [[firmware, 1], [firmware, 10]], own: [software, 11] },
+                { tag: "sync download, a device's firmware check", show: sync, progress: 5,
+                  text: Strings.downloadingConfigCloud, others: [[firmware, 1], [firmware, 13]], own: [sync, 13] },
+                { tag: "sync upload, the automatic software check", show: sync, progress: 9,
+                  text: Strings.uploadingConfigCloud, others: [[software, 1], [software, 2], [software, 13]],
+                  own: [sync, 18] },
+                { tag: "firmware download, a sync", show: firmware, progress: 5,
+                  text: Strings.downloadingFirmwareUpdate, others: [[sync, 1], [sync, 13], [sync, 18]], own: [firmware, 6] },
+            ]
+        }
+        function test_anotherProcessLeavesTheProgressBox(data) {
+            data.show(data.progress, 400)
+            compare(mainWindow.progressVisible, true)
+            for (const [emit, state] of data.others) {
+                emit(state, 0)
+                compare(mainWindow.progressVisible, true, "hidden by state " + state)
+                compare(mainWindow.progressText, data.text)
+            }
+            // Its own progress still reaches the box.
+            data.show(data.progress, 500)
+            compare(mainWindow.progressValue, 50)
+            data.own[0](data.own[1], 0)
+            compare(mainWindow.progressVisible, false)
+        }
+
         // The download questions name what they offer: the software's version; each device by its
         // model's name with the version offered to it (a device and version named once). Without
         // that knowledge they ask in general terms.
