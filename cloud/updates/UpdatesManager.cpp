@@ -114,38 +114,47 @@ void UpdatesManager::checkForSoftwareUpdates(const std::string& version, const s
     enqueueAndStart(std::move(procedure));
 }
 
-void UpdatesManager::checkForFirmwareUpdates(const std::string& version, const std::string& platform,
+bool UpdatesManager::checkForFirmwareUpdates(const std::string& version, const std::string& platform,
                                              const std::string& build, bool manual,
                                              const std::vector<DeviceFirmwareQuery>& devices)
 {
     std::shared_ptr<FirmwareUpgradeProcedure> procedure = services_.makeFirmwareProcedure();
     if (!procedure)
-        return;
+        return false;
     procedure->setManualCheck(manual);
     procedure->addListener(this);
     procedure->setVersion(version);
     procedure->setPlatform(platform);
     procedure->setBuild(build);
     procedure->setDevices(devices);
-    enqueueAndStart(std::move(procedure));
+    return enqueueAndStart(std::move(procedure));
 }
 
-void UpdatesManager::enqueueAndStart(std::shared_ptr<UpProcedure> procedure)
+bool UpdatesManager::enqueueAndStart(std::shared_ptr<UpProcedure> procedure)
 {
     ProcedureQueue::Released released; // destroyed once the mutex is released
     std::shared_ptr<UpProcedure> next;
+    bool reported = true;
     {
         std::lock_guard lock(mutex_);
-        const bool refused = procedure->getType() == ProcedureType::FirmwareUpgrade
-                             && (procedures_.holds(ProcedureType::FirmwareUpgrade)
-                                 || firmwareCheckedRecently(procedures_.current().get()));
-        if (refused)
-            released.push_back(std::move(procedure)); // destroyed unstarted, nobody is told
-        else
+        if (procedure->getType() == ProcedureType::FirmwareUpgrade) {
+            const UpProcedure* current = procedures_.current().get();
+            const bool refused =
+                procedures_.holds(ProcedureType::FirmwareUpgrade) || firmwareCheckedRecently(current);
+            // Queued behind a firmware procedure, a check is dropped when that one ends: its last
+            // state change is then less than 5 seconds old.
+            const bool behindFirmware = current != nullptr && current->getType() == ProcedureType::FirmwareUpgrade
+                                        && (current->isRunning() || current->isIdle());
+            reported = !refused && !behindFirmware;
+            if (refused)
+                released.push_back(std::move(procedure)); // destroyed unstarted, nobody is told
+        }
+        if (procedure)
             procedures_.append(std::move(procedure));
         next = startNextLocked(released);
     }
     start(next);
+    return reported;
 }
 
 void UpdatesManager::abortUpdate()

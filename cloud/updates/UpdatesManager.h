@@ -77,9 +77,10 @@ public:
     // Queues a software update check (never refused) and starts it when nothing else runs.
     void checkForSoftwareUpdates(const std::string& version, const std::string& platform, const std::string& build,
                                  bool manual);
-    // Queues a firmware check for `devices` unless the firmware rule refuses it (silently), and
-    // starts it when nothing else runs.
-    void checkForFirmwareUpdates(const std::string& version, const std::string& platform, const std::string& build,
+    // Queues a firmware check for `devices` unless the firmware rule refuses it, and starts it when
+    // nothing else runs. True when its states will be reported: false when it was refused or
+    // waits behind a running firmware procedure, whose end drops it (nobody is told of either).
+    bool checkForFirmwareUpdates(const std::string& version, const std::string& platform, const std::string& build,
                                  bool manual, const std::vector<DeviceFirmwareQuery>& devices);
 
     // Aborts the current software update procedure, if any.
@@ -128,8 +129,8 @@ private:
     // startNext; the procedure to start after unlocking, null for none.
     std::shared_ptr<UpProcedure> startNextLocked(ProcedureQueue::Released& released);
     // Queues a new, configured procedure unless the firmware rule refuses it, and starts the next
-    // queued procedure when that may run.
-    void enqueueAndStart(std::shared_ptr<UpProcedure> procedure);
+    // queued procedure when that may run. Whether the new one's states will be reported.
+    bool enqueueAndStart(std::shared_ptr<UpProcedure> procedure);
     // A report of `procedure` of `kind`: lets go of finished procedures no longer in use, has
     // `tell` call every observer when the procedure is the current one of its kind, and starts
     // the next queued procedure when that may run.

@@ -1,5 +1,6 @@
 #include "ui/devices/DeviceController.h"
 
+#include "cloud/updates/UpdateStates.h"
 #include "common/catalogue/DeviceCatalogue.h"
 #include "common/ipc/IPCManager.h"
 #include "common/preferences/PreferencesManager.h"
@@ -43,7 +44,8 @@ DeviceController::~DeviceController()
     stopFlashing();
     // The button controllers go with this object, as its children.
     buttons_.clear();
-    unbindCurrent();
+    unfollowDevices();
+    current_.reset();
     realDevices_.clear();
     if (catalogue_)
         catalogue_->disconnect(this);
@@ -177,38 +179,48 @@ void DeviceController::clearButtonList(QQmlListProperty<DeviceButtonController>*
 
 // --- Connected devices ------------------------------------------------------------------------------
 
-void DeviceController::unbindCurrent()
+void DeviceController::unfollowDevices()
 {
-    if (current_)
-        current_->disconnect(this);
-    current_.reset();
+    for (const std::shared_ptr<DeviceDescriptor>& device : realDevices_)
+        device->disconnect(this);
+}
+
+std::shared_ptr<DeviceDescriptor> DeviceController::firmwareDevice() const
+{
+    // A device that has not reported its firmware version yet can't be checked or offered an
+    // update; another one of the model that has can.
+    const auto reported = std::find_if(realDevices_.begin(), realDevices_.end(),
+                                       [](const auto& device) { return device->firmwareVersion() > 0; });
+    return reported != realDevices_.end() ? *reported : current_;
 }
 
 void DeviceController::updateRealDevices(const std::vector<std::shared_ptr<DeviceDescriptor>>& devices)
 {
     if (!catalogue_)
         return;
+    const std::shared_ptr<DeviceDescriptor> firmwareBefore = firmwareDevice();
+    unfollowDevices();
     realDevices_.clear();
     for (const std::shared_ptr<DeviceDescriptor>& device : devices) {
         if (device && device->hasValidType() && device->isRealDevice() && device->isSameDevice(*catalogue_))
             realDevices_.push_back(device);
     }
-
-    if (realDevices_.empty()) {
-        if (current_) {
-            unbindCurrent();
-            // The views drop the last device's battery, DPI and firmware.
-            emit generalInfoUpdated();
-        }
-    } else if (realDevices_.front() != current_) {
-        unbindCurrent();
-        current_ = realDevices_.front();
-        connect(current_.get(), &DeviceDescriptor::deviceInfoUpdated, this, &DeviceController::generalInfoUpdated,
+    // Every device of the model is followed: the current one's levels, and the firmware device's
+    // version and offered update (which may be another one's, or become another one's when a
+    // device reports its version).
+    for (const std::shared_ptr<DeviceDescriptor>& device : realDevices_) {
+        connect(device.get(), &DeviceDescriptor::deviceInfoUpdated, this, &DeviceController::generalInfoUpdated,
                 Qt::QueuedConnection);
-        connect(current_.get(), &DeviceDescriptor::startFirmUpgrade, this, &DeviceController::firmwareUpgradeTriggered,
+        connect(device.get(), &DeviceDescriptor::startFirmUpgrade, this, &DeviceController::firmwareUpgradeTriggered,
                 Qt::QueuedConnection);
-        emit generalInfoUpdated();
     }
+
+    const std::shared_ptr<DeviceDescriptor> first = realDevices_.empty() ? nullptr : realDevices_.front();
+    const bool currentChanged = first != current_;
+    current_ = first;
+    // The views take the new device's data, or drop the last one's battery, DPI and firmware.
+    if (currentChanged || firmwareDevice() != firmwareBefore)
+        emit generalInfoUpdated();
     emit realProductDescriptorsUpdated();
 }
 
@@ -249,26 +261,67 @@ bool DeviceController::primaryClickExists(const QString& appContext, int editedB
 
 void DeviceController::putDeviceInDFUMode()
 {
-    if (!current_ || !current_->isRealDevice())
+    const std::shared_ptr<DeviceDescriptor> device = firmwareDevice();
+    if (!device || !device->isRealDevice())
         return;
-    const int productId = current_->productId();
+    const int productId = device->productId();
     const bool fixed = std::find(std::begin(kFixedDfuProducts), std::end(kFixedDfuProducts), productId)
         != std::end(kFixedDfuProducts);
     if (const std::shared_ptr<IPCManager> ipc = app().ipcManager())
-        ipc->sendDfuCommand(current_->uuid(), fixed, static_cast<std::uint32_t>(productId));
+        ipc->sendDfuCommand(device->uuid(), fixed, static_cast<std::uint32_t>(productId));
 }
 
 void DeviceController::checkForFirmwareUpdate()
 {
-    if (!current_ || !current_->isRealDevice())
+    using CheckStart = FirmwareUpdatesFacade::CheckStart;
+    const std::shared_ptr<DeviceDescriptor> device = firmwareDevice();
+    if (!catalogue_ || !device || !device->isRealDevice()) {
+        emit newFirmwareUpdateMessageTranslated(CheckNoDevice);
         return;
-    const int productId = current_->productId();
-    if (productId <= 0 || !DevicesManager::firmwareVersionQualifies(productId, current_->firmwareVersion()))
+    }
+    std::string version = device->firmwareVersionText();
+    if (version.empty()) {
+        emit newFirmwareUpdateMessageTranslated(CheckNoFirmwareVersion);
         return;
-    std::string version = current_->firmwareVersionText();
-    if (version.empty())
+    }
+    const int productId = device->productId();
+    if (productId <= 0 || !DevicesManager::firmwareVersionQualifies(productId, device->firmwareVersion())) {
+        emit newFirmwareUpdateMessageTranslated(CheckNoUpdates);
         return;
-    DevicesManager::startFirmwareCheck(app(), true, {{productId, std::move(version), false}});
+    }
+    const std::shared_ptr<DevicesManager> devices = app().devicesManager();
+    if (devices)
+        connect(devices.get(), &DevicesManager::manualFirmwareCheckEnded, this,
+                &DeviceController::onManualFirmwareCheckEnded,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    switch (DevicesManager::startFirmwareCheck(app(), true, {{productId, std::move(version), false}})) {
+    case CheckStart::Reported:
+        firmwareCheckPending_ = true;
+        emit newFirmwareUpdateMessageTranslated(CheckStarted);
+        break;
+    case CheckStart::Busy:
+        emit newFirmwareUpdateMessageTranslated(CheckBusy);
+        break;
+    case CheckStart::Unavailable:
+        emit newFirmwareUpdateMessageTranslated(CheckUnavailable);
+        break;
+    }
+}
+
+void DeviceController::onManualFirmwareCheckEnded(int state)
+{
+    if (!firmwareCheckPending_)
+        return;
+    firmwareCheckPending_ = false;
+    if (state == FirmUpdateState_AlreadyUpdated) {
+        const std::shared_ptr<DeviceDescriptor> device = firmwareDevice();
+        emit newFirmwareUpdateMessageTranslated(
+            CheckUpToDate, device ? QString::fromStdString(device->firmwareVersionText()) : QString());
+    } else if (state == FirmUpdateState_CheckUpdateFail) {
+        emit newFirmwareUpdateMessageTranslated(CheckFailed);
+    } else {
+        emit newFirmwareUpdateMessageTranslated(CheckFoundUpdate);
+    }
 }
 
 // --- Properties -------------------------------------------------------------------------------------
@@ -376,22 +429,26 @@ void DeviceController::setDpiLevel(int level)
 
 QString DeviceController::firmwareVersion() const
 {
-    return current_ ? QString::fromStdString(current_->firmwareVersionText()) : QString();
+    const std::shared_ptr<DeviceDescriptor> device = firmwareDevice();
+    return device ? QString::fromStdString(device->firmwareVersionText()) : QString();
 }
 
 bool DeviceController::firmwareUpdateAvailable() const
 {
-    return current_ && current_->isFirmwareUpdateAvailable();
+    const std::shared_ptr<DeviceDescriptor> device = firmwareDevice();
+    return device && device->isFirmwareUpdateAvailable();
 }
 
 bool DeviceController::canBeFirmwareFlashed() const
 {
-    return current_ && current_->isFlashable();
+    const std::shared_ptr<DeviceDescriptor> device = firmwareDevice();
+    return device && device->isFlashable();
 }
 
 QString DeviceController::firmwareUpdateVersion() const
 {
-    return current_ ? current_->firmwareUpdateVersion() : QString();
+    const std::shared_ptr<DeviceDescriptor> device = firmwareDevice();
+    return device ? device->firmwareUpdateVersion() : QString();
 }
 
 bool DeviceController::isKeyboard() const

@@ -2,8 +2,10 @@
 // The QML-facing object of one configurable model. Bound to the model's catalogue descriptor, it
 // passes setting changes to it (which stores them and informs the executive), keeps one button
 // controller per button of the model for the program it shows, follows the connected devices of
-// its model (the first one listed is its current device), sends DPI and firmware-mode commands to
-// the executive, starts manual firmware checks and flashes the current device's firmware.
+// its model (the first one listed is its current device; the first one that reported a firmware
+// version, else the current one, is the one its firmware data and commands are about), sends DPI
+// and firmware-mode commands to the executive, starts manual firmware checks (and says what became
+// of each) and flashes that device's firmware.
 //
 // Flashing: startFirmwareUpgrade checks the situation and starts a worker thread that finds the
 // device in its update mode, has the interface thread run the product's firmware tool (a child
@@ -114,6 +116,17 @@ public:
         FlashCompleted = 14,          // every run of the tool ended with status 0
         ToolStarted = 15,
         FlashFailed = 16,             // the tool is missing, could not start, crashed or failed
+        // A firmware check the user asked for (checkForFirmwareUpdate): why it cannot be made, or
+        // that it started and what it found.
+        CheckNoDevice = 17,           // no device of the model is connected
+        CheckNoFirmwareVersion = 18,  // the device has not reported its firmware version
+        CheckNoUpdates = 19,          // the service has no updates for the device or its firmware
+        CheckBusy = 20,               // another firmware check runs or has just ended
+        CheckUnavailable = 21,        // no update service
+        CheckStarted = 22,
+        CheckFoundUpdate = 23,        // the download question (or the download) follows
+        CheckUpToDate = 24,           // argument: the device's firmware version
+        CheckFailed = 25,
     };
     Q_ENUM(FirmwareUpdateMessage)
 
@@ -184,7 +197,8 @@ public:
     Q_INVOKABLE void startFirmwareUpgrade(int updateType, const QString& pathToFileToUseForUpdate, bool automaticDFU);
     // Asks the executive to put the current device into firmware-update mode.
     Q_INVOKABLE void putDeviceInDFUMode();
-    // Asks the cloud for a firmware update of the current device.
+    // Asks the cloud for a firmware update of the firmware device. Tells the views what became of
+    // it, as numbered messages: why it cannot check, or that it checks and then what it found.
     Q_INVOKABLE void checkForFirmwareUpdate();
 
     // --- For the application controller and the button controllers -------------------------------
@@ -262,6 +276,9 @@ private slots:
     // startFlashingProcess's receiver: starts the run the worker asked for (a request that is no
     // longer wanted is dropped).
     void startFlashingTool(const QString& exePath, const QStringList& params);
+    // The devices manager's news of a check the user asked for: told once, to the controller
+    // that started one.
+    void onManualFirmwareCheckEnded(int state);
 
 private:
     ApplicationManager& app() const;
@@ -272,7 +289,11 @@ private:
     void rebuildButtons();
     // Schedules every button controller for deletion and empties the map; no signal.
     void clearButtons();
-    void unbindCurrent();
+    // Stops following the connected devices of the model (their news and firmware starts).
+    void unfollowDevices();
+    // The device the firmware data and commands are about: the first connected device of the
+    // model that reported a firmware version, else the current device (null without one).
+    std::shared_ptr<DeviceDescriptor> firmwareDevice() const;
 
     static qsizetype buttonCount(QQmlListProperty<DeviceButtonController>* list);
     static DeviceButtonController* buttonAt(QQmlListProperty<DeviceButtonController>* list, qsizetype index);
@@ -310,6 +331,8 @@ private:
     std::shared_ptr<DeviceDescriptor> catalogue_;
     std::shared_ptr<DeviceDescriptor> current_;
     std::vector<std::shared_ptr<DeviceDescriptor>> realDevices_;
+    // A firmware check this controller started waits for its answer.
+    bool firmwareCheckPending_ = false;
     QString programContext_;
     std::map<int, DeviceButtonController*> buttons_;
     QProcess* flashingProcess_;

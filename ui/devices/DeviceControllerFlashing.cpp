@@ -108,9 +108,11 @@ void DeviceController::startFirmwareUpgrade(int updateType, const QString& pathT
     }
     stopFlashingWorker();
 
+    // The device whose firmware the window shows.
+    const std::shared_ptr<DeviceDescriptor> device = firmwareDevice();
     QString file;
     if (updateType == 0)
-        file = current_ && current_->isFirmwareUpdateAvailable() ? current_->firmwareUpdateFilePath() : QString();
+        file = device && device->isFirmwareUpdateAvailable() ? device->firmwareUpdateFilePath() : QString();
     else if (updateType == 1)
         file = pathToFileToUseForUpdate;
 
@@ -119,7 +121,7 @@ void DeviceController::startFirmwareUpgrade(int updateType, const QString& pathT
         emit newFirmwareUpdateMessageTranslated(NotExactlyOneDevice);
         return;
     }
-    if (!current_ || !current_->isWired()) {
+    if (!device || !device->isWired()) {
         emit newFirmwareUpdateMessageTranslated(DeviceNotWired);
         return;
     }
@@ -133,7 +135,7 @@ void DeviceController::startFirmwareUpgrade(int updateType, const QString& pathT
     else
         emit newFirmwareUpdateMessage(QString());
 
-    const int tool = static_cast<int>(flashToolForProduct(current_->productId()));
+    const int tool = static_cast<int>(flashToolForProduct(device->productId()));
     flashInstruction_ = flashInstructionText(modelType());
     flashingActive_ = true;
     try {
@@ -144,7 +146,7 @@ void DeviceController::startFirmwareUpgrade(int updateType, const QString& pathT
         emit newFirmwareUpdateMessageTranslated(FlashFailed);
         return;
     }
-    current_->setFirmwareUnknown(false);
+    device->setFirmwareUnknown(false);
 }
 
 bool DeviceController::flashingToolBusy() const

@@ -71,6 +71,14 @@ bool hasFirmwareResults(int state)
     return state == 3 || state == 6 || state == 7 || state == 8;
 }
 
+// The firmware procedure's states that follow the service's answer to a check the user asked
+// for: newer firmware found (the download question, or the download when it is permitted), none
+// newer, the check failed.
+bool isCheckAnswer(int state)
+{
+    return state == 3 || state == 4 || state == 9 || state == 10;
+}
+
 } // namespace
 
 DevicesManager::DevicesManager(ApplicationManager& app, QObject* parent)
@@ -109,11 +117,11 @@ bool DevicesManager::firmwareVersionQualifies(int productId, int firmwareVersion
     return true;
 }
 
-void DevicesManager::startFirmwareCheck(ApplicationManager& app, bool manual,
-                                        const std::vector<DeviceFirmwareQuery>& devices)
+FirmwareUpdatesFacade::CheckStart DevicesManager::startFirmwareCheck(ApplicationManager& app, bool manual,
+                                                                    const std::vector<DeviceFirmwareQuery>& devices)
 {
     const ApplicationSettings* settings = app.applicationSettings();
-    app.firmwareUpdates().checkForFirmwareUpdates(settings->versionString(), PlatformInfo::platformName().toStdString(),
+    return app.firmwareUpdates().checkForFirmwareUpdates(settings->versionString(), PlatformInfo::platformName().toStdString(),
                                                   settings->buildString(), manual, devices);
 }
 
@@ -319,10 +327,12 @@ void DevicesManager::updateStateUpdate(int, int) {}
 
 void DevicesManager::firmwareUpgradeStateUpdate(int state, int)
 {
-    if (!hasFirmwareResults(state))
-        return;
     // Called from inside the procedure's report: the reporting thread holds the updates
     // manager's and the procedure's locks already.
+    if (isCheckAnswer(state) && app_.firmwareUpdates().currentFirmwareCheckIsManual(false))
+        emit manualFirmwareCheckEnded(state);
+    if (!hasFirmwareResults(state))
+        return;
     const std::vector<DeviceFirmwareInfo> firmware = app_.firmwareUpdates().getFirmwareUpdates(false);
     if (firmware.empty())
         return;

@@ -18,6 +18,7 @@
 #include "cloud/updates/UpdateManagerNotifyInterface.h"
 #include "common/ipc/ConnectedDevicesReceiver.h"
 #include "ui/devices/DeviceDescriptor.h"
+#include "ui/devices/FirmwareUpdatesFacade.h"
 
 #include <QObject>
 #include <atomic>
@@ -110,8 +111,10 @@ public:
     // Whether the firmware checks may ask about a product at that firmware version: products
     // 0x3031 below 75 and 0x2000 below 5 run firmware the service does not know how to update.
     static bool firmwareVersionQualifies(int productId, int firmwareVersion);
-    // Starts a firmware check of `devices` with the program's version, platform and build.
-    static void startFirmwareCheck(ApplicationManager& app, bool manual, const std::vector<DeviceFirmwareQuery>& devices);
+    // Starts a firmware check of `devices` with the program's version, platform and build; what
+    // became of it.
+    static FirmwareUpdatesFacade::CheckStart startFirmwareCheck(ApplicationManager& app, bool manual,
+                                                               const std::vector<DeviceFirmwareQuery>& devices);
 
 public slots:
     // Every 60 s: puts each device not checked in the last hour into a check, flagging the ones
@@ -124,6 +127,10 @@ signals:
     void newConnectedDevice(uint newConnectedDeviceModel);
     void showAlert(uint alertToShow);
     void executiveReachableChanged(bool reachable);
+    // A check the user asked for has its answer: the firmware procedure's state after the
+    // service answered (3 or 4 newer firmware found, 9 none newer, 10 the check failed; 4 comes
+    // again before each further download). Emitted on the reporting thread.
+    void manualFirmwareCheckEnded(int state);
 
 private:
     // Queries for the connected devices that report a firmware version; with the mutex held.

@@ -87,6 +87,25 @@ void ScriptedExecutive::offerFirmware(int productId, const QString& version)
     services_.firmwareUpdates.reportFirmwareState(3); // the check's results are in
 }
 
+void ScriptedExecutive::answerFirmwareCheck(int state)
+{
+    services_.firmwareUpdates.reportFirmwareState(state);
+}
+
+void ScriptedExecutive::setFirmwareChecksBusy(bool busy)
+{
+    services_.firmwareUpdates.checkStart =
+        busy ? FirmwareUpdatesFacade::CheckStart::Busy : FirmwareUpdatesFacade::CheckStart::Reported;
+}
+
+QStringList ScriptedExecutive::firmwareChecks() const
+{
+    QStringList lines;
+    for (const FakeFirmwareUpdatesFacade::Check& check : services_.firmwareUpdates.checks())
+        lines << QString::fromStdString(check.line());
+    return lines;
+}
+
 void ScriptedExecutive::leave()
 {
     // A client that had heard from the executive calls again at once: that attempt is refused,

@@ -8,7 +8,10 @@
 //                devices to the program as the executive does (message type 2);
 //                sentMessages(type) reads back what the program sent it of one message type;
 //                offerFirmware(productId, version) has the updates service offer that firmware
-//                to the connected devices of that product;
+//                to the connected devices of that product; answerFirmwareCheck(state) has the
+//                firmware procedure report `state`; setFirmwareChecksBusy(busy) has every later
+//                firmware check refused (another one runs) or not; firmwareChecks() reads the
+//                checks made, one line each ("manual 3.3.0 Win 116 3021=1.9");
 //                leave() ends the executive: its connection closes and the program's attempts
 //                to connect are refused until back() (the next attempt connects);
 //   urlRecorder  every URL the views open (nothing leaves the process);
@@ -24,6 +27,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class QQmlEngine;
@@ -48,6 +52,9 @@ public:
     // The firmware checks answer with `version` for the product: each connected device of that
     // product with an older firmware can be upgraded to it.
     Q_INVOKABLE void offerFirmware(int productId, const QString& version);
+    Q_INVOKABLE void answerFirmwareCheck(int state);
+    Q_INVOKABLE void setFirmwareChecksBusy(bool busy);
+    Q_INVOKABLE QStringList firmwareChecks() const;
     Q_INVOKABLE void leave();
     Q_INVOKABLE void back();
 

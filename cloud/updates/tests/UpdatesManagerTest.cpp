@@ -59,7 +59,8 @@ struct UpdatesManagerTest : testing::Test {
         return s;
     }
     void checkSoftware(bool manual = true) { manager->checkForSoftwareUpdates("1.2.3", "Win", "100", manual); }
-    void checkFirmware() { manager->checkForFirmwareUpdates("1.2.3", "Win", "100", false, {{0x2001, "1.5", false}}); }
+    // Whether the check's states will be reported.
+    bool checkFirmware() { return manager->checkForFirmwareUpdates("1.2.3", "Win", "100", false, {{0x2001, "1.5", false}}); }
     // The n-th procedure made of each kind (failing the test when it is gone).
     std::shared_ptr<DrivenUpdate> update(std::size_t n)
     {
@@ -116,8 +117,8 @@ TEST_F(UpdatesManagerTest, ChecksRunOneAtATimeAndReplacedProceduresGoOnceNotInUs
 TEST_F(UpdatesManagerTest, AFirmwareCheckIsRefusedWhileAnotherWaits)
 {
     checkSoftware();
-    checkFirmware();
-    checkFirmware();
+    EXPECT_TRUE(checkFirmware()); // behind a software check: it runs once that one ends
+    EXPECT_FALSE(checkFirmware());
     EXPECT_FALSE(destroyed(firmwares, 0));
     EXPECT_TRUE(destroyed(firmwares, 1)); // refused: destroyed at once, never started
     EXPECT_EQ(manager->queuedCount(), 1u);
@@ -129,13 +130,13 @@ TEST_F(UpdatesManagerTest, AFirmwareCheckIsRefusedWhileAnotherWaits)
 
 TEST_F(UpdatesManagerTest, AFirmwareCheckWithinFiveSecondsOfTheCurrentFirmwareProceduresLastChangeIsRefused)
 {
-    checkFirmware();
+    EXPECT_TRUE(checkFirmware());
     firmware(0)->moveTo(13);
     clock.advance(4s);
-    checkFirmware();
+    EXPECT_FALSE(checkFirmware());
     EXPECT_TRUE(destroyed(firmwares, 1));
     clock.advance(1s);
-    checkFirmware();
+    EXPECT_TRUE(checkFirmware());
     EXPECT_EQ(firmware(2)->getState(), 1);
     EXPECT_EQ(manager->queuedCount(), 0u);
 }
@@ -145,7 +146,9 @@ TEST_F(UpdatesManagerTest, AQueuedFirmwareCheckIsDroppedWhenTheRunningOneFinishe
     checkFirmware();
     firmware(0)->moveTo(2);
     clock.advance(10s);
-    checkFirmware();  // queued: the running one's last change is 10 s old
+    // Queued, as the running one's last change is 10 s old; but its end will drop it, so its
+    // caller learns that it will not be reported.
+    EXPECT_FALSE(checkFirmware());
     checkSoftware();  // queued behind it
     EXPECT_EQ(manager->queuedCount(), 2u);
 

@@ -1374,7 +1374,17 @@ Item {
         qsTr("Invalid firmware upgrade file!"), // 13
         qsTr("Flash process COMPLETED!"), // 14
         qsTr("Flashing process started - please do not disconnect your device!"), // 15
-        qsTr("Flash process FAILED!") // 16
+        qsTr("Flash process FAILED!"), // 16
+        // What became of "Check for updates".
+        qsTr("No device of this model is connected: there is no firmware to check."), // 17
+        qsTr("The device has not reported its firmware version yet: try again in a moment."), // 18
+        qsTr("There are no firmware updates for this device's firmware."), // 19
+        qsTr("A firmware check is already under way: try again a few seconds after it ends."), // 20
+        qsTr("Firmware updates can't be checked: the update service is not available."), // 21
+        qsTr("Checking for firmware updates..."), // 22
+        qsTr("New firmware is available for the device."), // 23
+        qsTr("The device's firmware %1 is up to date."), // 24
+        qsTr("The firmware update check failed.") // 25
     ]
     readonly property var availableThemesNames: ["Monochrome", "Miracle Mist"]
 

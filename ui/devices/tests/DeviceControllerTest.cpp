@@ -93,6 +93,7 @@ private slots:
     void settingWrites_data();
     void settingWrites();
     void followsTheConnectedDevicesOfItsModel();
+    void firmwareIsAboutTheDeviceThatReportedItsVersion();
     void charging_data();
     void charging();
     void primaryClickExists_data();
@@ -101,6 +102,8 @@ private slots:
     void commandsToTheExecutive();
     void manualFirmwareCheck_data();
     void manualFirmwareCheck();
+    void aFirmwareCheckSaysWhatBecameOfIt_data();
+    void aFirmwareCheckSaysWhatBecameOfIt();
     void theAboutPagesUpdateReachesTheController();
     void replacedButtonControllersAreDeleted();
     void aButtonKeepsItsControllerAndItsEditAcrossRebuilds();
@@ -361,6 +364,46 @@ void DeviceControllerTest::followsTheConnectedDevicesOfItsModel()
     QCOMPARE(info.count(), 1);
 }
 
+// Of two devices of the model, the one listed first has not reported its firmware version: the
+// battery and DPI follow it, the firmware data and commands the other one (the device a check or
+// an upgrade is about), until the first one reports its version.
+void DeviceControllerTest::firmwareIsAboutTheDeviceThatReportedItsVersion()
+{
+    ControllerFixture f;
+    auto kelvo = f.controllerOf(7);
+    std::vector<ConnectedDeviceInfo> list = {
+        withLevels(reported("1001", 2, 7, 40, 0), 55, 2),
+        withLevels(reported("1002", 2, 7, 40, 0x0109), 90, 4),
+    };
+    f.connect(*kelvo, list);
+    QCOMPARE(kelvo->batteryLevel(), 55);
+    QCOMPARE(kelvo->dpiLevel(), 2);
+    QCOMPARE(kelvo->firmwareVersion(), QStringLiteral("1.9"));
+    QVERIFY(kelvo->canBeFirmwareFlashed());
+
+    kelvo->putDeviceInDFUMode();
+    QCOMPARE(f.framesSent().size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(f.framesSent()[0]).startsWith("23 5F 05 00 00 00 04 00 00 00 31 30 30 32 "));
+    const std::size_t before = f.services.firmwareUpdates.checks().size();
+    kelvo->checkForFirmwareUpdate();
+    QCOMPARE(f.services.firmwareUpdates.checks().size(), before + 1);
+    QCOMPARE(FakeFirmwareUpdatesFacade::query(f.services.firmwareUpdates.checks().back().devices.at(0)),
+             std::string("3021=1.9"));
+
+    // An offer for the product reaches the firmware device, whichever device reports it.
+    f.offerFirmware3021();
+    QTRY_VERIFY(kelvo->firmwareUpdateAvailable());
+    QCOMPARE(kelvo->firmwareUpdateVersion(), QStringLiteral("1.10"));
+
+    // The first device reports its version: the first one listed with a version is the one.
+    QSignalSpy info(kelvo.get(), &DeviceController::generalInfoUpdated);
+    list[0].firmwareVersion = 0x0102;
+    f.devices().updateConnectedDevices(list);
+    QVERIFY(info.wait());
+    QCOMPARE(kelvo->firmwareVersion(), QStringLiteral("1.2"));
+    QCOMPARE(kelvo->batteryLevel(), 55);
+}
+
 void DeviceControllerTest::charging_data()
 {
     QTest::addColumn<bool>("wired");
@@ -501,6 +544,65 @@ void DeviceControllerTest::manualFirmwareCheck()
             + f.services.settings->buildString() + " " + queries.toStdString();
         QCOMPARE(QString::fromStdString(checks.back().line()), QString::fromStdString(expected));
     }
+}
+
+// "Check for updates" always says what became of the check, once: why it can't check, or that it
+// checks and then the answer of that check (not of an automatic one).
+void DeviceControllerTest::aFirmwareCheckSaysWhatBecameOfIt_data()
+{
+    using CheckStart = FirmwareUpdatesFacade::CheckStart;
+    QTest::addColumn<int>("firmware"); // of the one Kelvo; -1 no device
+    QTest::addColumn<int>("start");    // what the check becomes
+    QTest::addColumn<QList<int>>("reports"); // firmware procedure states, as (manual ? s : -s)
+    QTest::addColumn<QList<int>>("messages");
+    QTest::addColumn<QString>("argument"); // of the last message
+
+    using DC = DeviceController;
+    const int reported = static_cast<int>(CheckStart::Reported);
+    QTest::newRow("no device") << -1 << reported << QList<int> {} << QList<int> {DC::CheckNoDevice} << "";
+    QTest::newRow("no version yet") << 0 << reported << QList<int> {} << QList<int> {DC::CheckNoFirmwareVersion} << "";
+    QTest::newRow("busy") << 0x0109 << static_cast<int>(CheckStart::Busy) << QList<int> {}
+                          << QList<int> {DC::CheckBusy} << "";
+    QTest::newRow("no update service") << 0x0109 << static_cast<int>(CheckStart::Unavailable) << QList<int> {}
+                                       << QList<int> {DC::CheckUnavailable} << "";
+    QTest::newRow("up to date") << 0x0109 << reported << QList<int> {1, 2, 9}
+                                << QList<int> {DC::CheckStarted, DC::CheckUpToDate} << "1.9";
+    QTest::newRow("failed") << 0x0109 << reported << QList<int> {1, 2, 10}
+                            << QList<int> {DC::CheckStarted, DC::CheckFailed} << "";
+    QTest::newRow("found, asks") << 0x0109 << reported << QList<int> {1, 2, 3, 12}
+                                 << QList<int> {DC::CheckStarted, DC::CheckFoundUpdate} << "";
+    QTest::newRow("found, downloads") << 0x0109 << reported << QList<int> {1, 2, 4, 5, 4, 6}
+                                      << QList<int> {DC::CheckStarted, DC::CheckFoundUpdate} << "";
+    QTest::newRow("an automatic check's answer is not this one's")
+        << 0x0109 << reported << QList<int> {-13, -10, 9} << QList<int> {DC::CheckStarted, DC::CheckUpToDate} << "1.9";
+}
+
+void DeviceControllerTest::aFirmwareCheckSaysWhatBecameOfIt()
+{
+    QFETCH(int, firmware);
+    QFETCH(int, start);
+    QFETCH(QList<int>, reports);
+    QFETCH(QList<int>, messages);
+    QFETCH(QString, argument);
+
+    ControllerFixture f;
+    auto c = f.controllerOf(7);
+    if (firmware >= 0)
+        f.connect(*c, {reported("1001", 2, 7, 40, firmware)});
+    QSignalSpy told(c.get(), &DeviceController::newFirmwareUpdateMessageTranslated);
+    f.services.firmwareUpdates.checkStart = static_cast<FirmwareUpdatesFacade::CheckStart>(start);
+
+    c->checkForFirmwareUpdate();
+    for (const int report : reports) {
+        f.services.firmwareUpdates.manualReports = report > 0;
+        f.services.firmwareUpdates.reportFirmwareState(std::abs(report));
+    }
+    QCoreApplication::sendPostedEvents();
+    QList<int> seen;
+    for (const QList<QVariant>& message : told)
+        seen << message.at(0).toInt();
+    QCOMPARE(seen, messages);
+    QCOMPARE(told.last().at(1).toString(), argument);
 }
 
 void DeviceControllerTest::theAboutPagesUpdateReachesTheController()

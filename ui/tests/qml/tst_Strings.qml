@@ -103,7 +103,7 @@ TestCase {
             { tag: "deviceButtonsHandheldNames", size: 24, separators: [] },
             { tag: "selectLanguagesList", size: 14, separators: [1] },
             { tag: "languageOwnNames", size: 12, separators: [] },
-            { tag: "firmwareUpdateMessages", size: 17, separators: [] },
+            { tag: "firmwareUpdateMessages", size: 26, separators: [] },
             { tag: "deviceModelNames", size: 19, separators: [0] },
             { tag: "menuTabsText", size: 5, separators: [] },
             { tag: "tobrennaFullLayoutButtons", size: 18, separators: [] },

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,13 @@ public:
     // What getFirmwareUpdates returns, and the lock flag of every call.
     std::vector<DeviceFirmwareInfo> firmware;
     std::vector<bool> locks;
+    // What every check becomes; whether the procedure reporting is a check the user asked for (by
+    // default: whether the last check was).
+    CheckStart checkStart = CheckStart::Reported;
+    std::optional<bool> manualReports;
 
-    void checkForFirmwareUpdates(const std::string& version, const std::string& platform, const std::string& build,
-                                 bool manual, const std::vector<DeviceFirmwareQuery>& devices) override
+    CheckStart checkForFirmwareUpdates(const std::string& version, const std::string& platform, const std::string& build,
+                                       bool manual, const std::vector<DeviceFirmwareQuery>& devices) override
     {
         const Check check {version, platform, build, manual, devices};
         {
@@ -50,6 +55,14 @@ public:
         }
         if (onCheck)
             onCheck(check);
+        return checkStart;
+    }
+    bool currentFirmwareCheckIsManual(bool) override
+    {
+        if (manualReports)
+            return *manualReports;
+        std::lock_guard lock(mutex_);
+        return !checks_.empty() && checks_.back().manual;
     }
     void subscribe(UpdateManagerNotifyInterface* observer) override
     {

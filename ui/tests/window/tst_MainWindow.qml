@@ -93,13 +93,18 @@ TestCase {
         compare(child("buttonActionWindowLoader").source, "")
     }
 
-    // Every model's windows and set-up guide follow the selection, without a QML warning.
+    // Every model's windows and set-up guide follow the selection, without a QML warning. A
+    // receiver is never selected.
     function test_everyModelLoadsItsViews() {
         const controllers = window.appController.listDeviceControllers
         verify(controllers.length > 0)
         for (let index = 0; index < controllers.length; ++index) {
             const device = controllers[index]
             window.appController.selectedDeviceController = device
+            if (device.productType === DeviceController.DeviceTypeUI_Dongle) {
+                verify(window.appController.selectedDeviceController !== device)
+                continue
+            }
             const kind = device.isKeyboard ? "Keyboard" : device.isTouchpad ? "Touchpad" : ""
             const macroKind = device.isKeyboard ? "Kbd" : device.isTouchpad ? "Touch" : ""
             compare(String(child("buttonActionWindowLoader").source),
@@ -482,6 +487,62 @@ TestCase {
         tryCompare(dialog, "visible", false)
         keyClick(Qt.Key_Escape)
         compare(firmware.visible, false)
+        reportDevices([])
+    }
+
+    // The firmware window is about the model's device that reported its firmware version (the one
+    // an upgrade flashes), also when another one of the model is listed first; "Check for updates"
+    // always says in the log what became of the check: why it can't check, or that it checks and
+    // what it found.
+    function test_theFirmwareWindowsCheckSaysWhatHappened_data() {
+        const kelvo = (uuid, firmware) => ({ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoKelvo,
+                                            uuid: uuid, driver: 40, firmware: firmware })
+        const checking = "Checking for firmware updates..."
+        const bothDevices = [kelvo("k-new", 0), kelvo("k-known", 0x0109)]
+        return [
+            { tag: "up to date", devices: bothDevices, version: "1.9", answer: 9,
+              log: [checking, "The device's firmware 1.9 is up to date."], check: "3021=1.9" },
+            { tag: "the check fails", devices: bothDevices, version: "1.9", answer: 10,
+              log: [checking, "The firmware update check failed."], check: "3021=1.9" },
+            { tag: "newer firmware", devices: bothDevices, version: "1.9", offer: "1.11",
+              log: [checking, "New firmware is available for the device."], check: "3021=1.9" },
+            { tag: "another check under way", devices: bothDevices, version: "1.9", busy: true,
+              log: ["A firmware check is already under way: try again a few seconds after it ends."], check: "3021=1.9" },
+            { tag: "no version reported", devices: [kelvo("k-new", 0)], version: "",
+              log: ["The device has not reported its firmware version yet: try again in a moment."] },
+            { tag: "firmware the service can't update", version: "0.74",
+              devices: [{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.SkelvanoKelvo, driver: 42,
+                          firmware: 0x004A }],
+              log: ["There are no firmware updates for this device's firmware."] },
+        ]
+    }
+    function test_theFirmwareWindowsCheckSaysWhatHappened(data) {
+        uncover()
+        reportDevices(data.devices)
+        const entry = productEntry(data.devices[0].model)
+        window.showFirmwareUpdateWindow(entry.controller)
+        const loader = child("firmwareUpdateWindowLoader")
+        tryVerify(() => loader.item !== null && loader.item.visible)
+        const firmware = loader.item
+        const label = findChild(firmware, "automaticLabel")
+        compare(label.text, Strings.automaticFirmwareUpdateLabel + (data.version !== "" ? " - current fw: " + data.version : ""))
+
+        const checksBefore = executive.firmwareChecks().length
+        executive.setFirmwareChecksBusy(data.busy === true)
+        const log = findChild(firmware, "log")
+        mouseClick(findChild(firmware, "checkForUpdatesButton"))
+        const checks = executive.firmwareChecks()
+        compare(checks.length, checksBefore + (data.check ? 1 : 0))
+        if (data.check)
+            verify(checks[checks.length - 1].startsWith("manual ") && checks[checks.length - 1].endsWith(" " + data.check),
+                   checks[checks.length - 1])
+        if (data.answer !== undefined)
+            executive.answerFirmwareCheck(data.answer)
+        if (data.offer !== undefined)
+            executive.offerFirmware(0x3021, data.offer)
+        tryCompare(log, "text", data.log.join("\n"))
+        executive.setFirmwareChecksBusy(false)
+        window.hideFirmwareUpdateWindow()
         reportDevices([])
     }
 
