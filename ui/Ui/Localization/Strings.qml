@@ -1379,7 +1379,7 @@ Item {
         qsTr("No device of this model is connected: there is no firmware to check."), // 17
         qsTr("The device has not reported its firmware version yet: try again in a moment."), // 18
         qsTr("There are no firmware updates for this device's firmware."), // 19
-        qsTr("A firmware check is already under way: try again a few seconds after it ends."), // 20
+        qsTr("A firmware check is under way or has just ended: try again in a few seconds."), // 20
         qsTr("Firmware updates can't be checked: the update service is not available."), // 21
         qsTr("Checking for firmware updates..."), // 22
         qsTr("New firmware is available for the device."), // 23
