@@ -775,11 +775,14 @@ Window {
         }
     }
 
-    // The product bar's context menu, for the product right-clicked last.
+    // The product bar's context menu, for the product right-clicked last: one row, framed inside
+    // the menu's own frame.
     VelmoraActionMenu {
         id: firmwareMenu
         objectName: "firmwareMenu"
         property DeviceController controller: null
+        padding: 4
+        contentItemHeight: 26
         model: [Strings.updateFirmwareLabel]
         onFinishSelection: mainWindow.showFirmwareUpdateWindow(controller)
     }

@@ -19,7 +19,7 @@ Menu {
     padding: 0
     margins: 10
     implicitWidth: 200
-    implicitHeight: Math.max(20, contentItem.implicitHeight)
+    implicitHeight: Math.max(20, contentItem.implicitHeight + topPadding + bottomPadding)
 
     contentItem: ListView {
         id: rows

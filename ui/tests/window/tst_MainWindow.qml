@@ -160,6 +160,29 @@ TestCase {
         compare(menu.controller, vesker.controller)
     }
 
+    // The product bar's menu is one of the program's menus in both flavours: its row (text of 11
+    // px or more) framed inside the menu's own frame, where the pointer that opened it does not
+    // already highlight it.
+    function test_theFirmwareMenuLooksAsTheOtherMenus() {
+        dismissSplash()
+        reportDevices([{ type: 2, model: DeviceController.DrevanoVesker, driver: 38 }])
+        const vesker = productEntry(DeviceController.DrevanoVesker)
+        const menu = child("firmwareMenu")
+        for (const flavour of [0, 1]) {
+            window.appController.currentUiThemeIndex = flavour
+            mouseClick(vesker, vesker.width / 2, vesker.height / 2, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            const row = menu.itemAt(0)
+            waitForRendering(row)
+            compare(row.highlighted, false, "flavour " + flavour)
+            compare(Readability.outside(row.background, menu.background, 2), "", "flavour " + flavour)
+            verify(Readability.pixelSize(row.contentItem) >= 11, "flavour " + flavour)
+            menu.close()
+            tryCompare(menu, "visible", false)
+        }
+        window.appController.currentUiThemeIndex = 0
+    }
+
     // A connected mouse with a firmware update: its upgrade button, beside the hovered product,
     // shows its text and stands right of the tab bar; the pointer on its way there across the tab
     // bar keeps it.
@@ -507,7 +530,7 @@ TestCase {
             { tag: "newer firmware", devices: bothDevices, version: "1.9", offer: "1.11",
               log: [checking, "New firmware is available for the device."], check: "3021=1.9" },
             { tag: "another check under way", devices: bothDevices, version: "1.9", busy: true,
-              log: ["A firmware check is already under way: try again a few seconds after it ends."], check: "3021=1.9" },
+              log: ["A firmware check is under way or has just ended: try again in a few seconds."], check: "3021=1.9" },
             { tag: "no version reported", devices: [kelvo("k-new", 0)], version: "",
               log: ["The device has not reported its firmware version yet: try again in a moment."] },
             { tag: "firmware the service can't update", version: "0.74",
