@@ -1400,21 +1400,15 @@ Window {
         }
     }
 
-    // A window that closes on the press of its button leaves the rest of that click (the second
-    // press of a double click) to what it covered: for the system's double-click interval this
-    // area takes it instead.
+    // A window that closes on a click leaves the rest of that click (the second press of a double
+    // click) to what it covered, or to a question it raised: the shield swallows it, and only
+    // it. Every pop-up window that closes on a click calls this while handling the click.
     function absorbRestOfClick() {
-        clickShieldTimer.restart()
+        clickShield.absorbRestOfClick()
     }
-    Timer {
-        id: clickShieldTimer
-        interval: Qt.styleHints.mouseDoubleClickInterval
-    }
-    MouseArea {
+    ClickShield {
+        id: clickShield
         objectName: "clickShield"
-        anchors.fill: parent
-        visible: clickShieldTimer.running
-        acceptedButtons: Qt.AllButtons
     }
 
     // --- 13. The window's fixed alert boxes -----------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "ui/macros/MacroGroupController.h"
 // Alerts and items.
 #include "ui/alerts/AlertsController.h"
+#include "ui/qml/ClickShield.h"
 #include "ui/qml/MaskedMouseArea.h"
 // The views' action dispatching.
 #include "ui/QuickFlux/QuickFluxTypes.h"
@@ -84,6 +85,7 @@ void registerQmlTypes()
     // Alerts and items.
     registerUiType<AlertsController>("AlertsController");
     registerUiType<MaskedMouseArea>("MaskedMouseArea");
+    registerUiType<ClickShield>("ClickShield");
 
     // QuickFlux 1.0: the dispatcher, listeners and action creators of the alert queue.
     registerQuickFluxTypes();

@@ -37,6 +37,7 @@ AlertFrame {
     function choose(row) {
         if (row < LocalizationController.English || !localizationController)
             return
+        mainWindow.absorbRestOfClick()
         mainWindow.hideLanguageSelectionWindow()
         localizationController.selectLanguage(row)
         refresh()

@@ -811,6 +811,64 @@ TestCase {
         verify(list.currentIndex < data.row)
     }
 
+    // The layout's tips that open a button window, as rectangles of the window's content.
+    function tipAreas() {
+        const found = []
+        const visit = item => {
+            if (!item || !item.visible)
+                return
+            if (item.objectName === "tipTextArea")
+                found.push(Readability.rectIn(item, window.contentItem))
+            for (let i = 0; i < item.children.length; ++i)
+                visit(item.children[i])
+        }
+        visit(window.contentItem)
+        return found
+    }
+    function tipAt(areas, point) {
+        return areas.some(r => point.x >= r.x && point.y >= r.y && point.x < r.x + r.width && point.y < r.y + r.height)
+    }
+
+    // A double click on a ready action's row over a tip is one click: the action is applied
+    // once, the window closes, and the second press does not open the window of the tip under
+    // the pointer. A single click there afterwards does.
+    function test_doubleClickOnAReadyRowHasOneEffect() {
+        const family = families.mouse
+        window.appController.setSelectedProductByType(family.model)
+        waitForRendering(window.contentItem)
+        const tips = tipAreas()
+        let button = openButton(family.model, family.button)
+        const actionWindow = buttonWindow()
+        const list = child("actionList", actionWindow)
+        let chosen = -1
+        let at = null
+        for (let row = 0; row < list.count - 2 && chosen < 0; ++row) {
+            const item = list.itemAtIndex(row)
+            if (!item || list.isSeparator(row) || row === actionWindow.currentRow)
+                continue
+            const top = item.mapToItem(list, 0, 0).y
+            const centre = item.mapToItem(window.contentItem, item.width / 2, item.height / 2)
+            if (top >= 0 && top + item.height <= list.height && tipAt(tips, centre)) {
+                chosen = row
+                at = centre
+            }
+        }
+        verify(chosen >= 0, "no ready row over a tip: the double click would prove nothing")
+        const documents = executive.sentMessages(3).length
+        mouseMove(window.contentItem, at.x, at.y)
+        mouseDoubleClickSequence(window.contentItem, at.x, at.y)
+        compare(actionWindow.visible, false, "the second press opened a button window")
+        button = storedButton(button)
+        compare(button.mainActionType, chosen)
+        compare(executive.sentMessages(3).length, documents + 1)
+
+        // What lies under the row takes a click of its own.
+        waitForRendering(window.contentItem)
+        verify(tipAt(tipAreas(), at), "the tip moved away from under the row")
+        mouseClick(window.contentItem, at.x, at.y)
+        tryCompare(actionWindow, "visible", true)
+    }
+
     // Escape closes the button window and the step window over it, not a key field taking keys.
     function test_escapeClosesTheActionWindows() {
         openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)

@@ -87,6 +87,12 @@ Item {
         width: frame.closeIconSize
         height: frame.closeIconSize
         visible: frame.closeIconVisible
-        onClicked: frame.closeClicked()
+        onClicked: {
+            // The rest of the click (a double click's second press) reaches nothing once the
+            // frame has closed.
+            if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.absorbRestOfClick)
+                mainWindow.absorbRestOfClick()
+            frame.closeClicked()
+        }
     }
 }

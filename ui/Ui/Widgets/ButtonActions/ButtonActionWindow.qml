@@ -64,11 +64,16 @@ Item {
         frame.actionList.forceActiveFocus()
     }
 
+    // Closing on a click (a ready row, Apply, Cancel, the close icon, the reset's yes) leaves the
+    // rest of that click (a double click's second press) to nothing: it would reach a tip under
+    // the pointer and open another window.
     function hide() {
-        if (mainWin)
+        if (mainWin) {
+            mainWin.absorbRestOfClick()
             mainWin.hideButtonsActionsWindow()
-        else
+        } else {
             visible = false
+        }
     }
 
     // Stores the edit for the selected program and hides.
@@ -85,6 +90,8 @@ Item {
         if (family.primaryClickGuard && button && _deviceController && mainWin
                 && !_deviceController.primaryClickExists(app.selectedAppContext, button.getEditDeviceButton(),
                                                          button.getEditDeviceType())) {
+            // The question shows where the click was: the rest of it is no answer.
+            mainWin.absorbRestOfClick()
             mainWin.showYesNoAlertWithoutClose(Strings.noPrimaryClickWarning, () => window.applyEditSettings(),
                                                () => window.hide())
             return

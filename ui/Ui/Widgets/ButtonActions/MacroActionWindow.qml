@@ -45,11 +45,14 @@ Item {
         customPanel.showModifiers(modifier => step.getModifierStatus(modifier))
     }
 
+    // As the button window: the rest of a click that closes the window reaches nothing.
     function hide() {
-        if (mainWin)
+        if (mainWin) {
+            mainWin.absorbRestOfClick()
             mainWin.hideMacroActionWindow()
-        else
+        } else {
             visible = false
+        }
     }
 
     // Adds the step to its group, hands the focus back to the button window and starts afresh.

@@ -101,4 +101,7 @@ Item {
     function closeLoginWindow() { record("closeLoginWindow") }
     function hideSettingsWindow() { record("hideSettingsWindow") }
     function hideLanguageSelectionWindow() { record("hideLanguageSelectionWindow") }
+    // The rest of a click: counted apart from the calls.
+    property int absorbedClicks: 0
+    function absorbRestOfClick() { absorbedClicks += 1 }
 }
