@@ -24,11 +24,16 @@ Item {
         pathError.visible = false
     }
     function reset() { resetToDefault() }
+    // "Apply" and "Cancel" act on their press: the window closes before a double click's second
+    // press, which must not reach the page underneath (the new profile's layout).
     function hide() {
-        if (typeof mainWindow !== "undefined" && mainWindow !== null)
+        if (typeof mainWindow !== "undefined" && mainWindow !== null) {
+            if (mainWindow.absorbRestOfClick)
+                mainWindow.absorbRestOfClick()
             mainWindow.hideAddNewAppConfigurationContextWindow()
-        else
+        } else {
             visible = false
+        }
     }
 
     // The result is a bit set, 1 << ErrorAddingContextConfigurationUi: 0 is added and saved, the
@@ -43,10 +48,6 @@ Item {
         const result = appController.addApplicationContextConfiguration(name, pathField.inputText)
         if (result === 0 || result === (1 << ApplicationController.Success)) {
             appController.selectedAppContext = name
-            // "Apply" acts on its press: the window closes before a double click's second press,
-            // which must not reach the new profile's layout underneath.
-            if (typeof mainWindow !== "undefined" && mainWindow !== null && mainWindow.absorbRestOfClick)
-                mainWindow.absorbRestOfClick()
             hide()
             return
         }
