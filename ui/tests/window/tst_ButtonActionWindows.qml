@@ -869,6 +869,51 @@ TestCase {
         tryCompare(actionWindow, "visible", true)
     }
 
+    // However the list is scrolled (its scroll bar dragged by a few pixels, the wheel turned a
+    // little), the framed row stays whole in the list's area or leaves it whole: its frame is
+    // never cut under the window's title.
+    function test_theFramedRowIsNeverCut_data() {
+        return [
+            { tag: "scroll bar, 3 px", bar: 3 }, { tag: "scroll bar, 7 px", bar: 7 },
+            { tag: "scroll bar, 11 px", bar: 11 }, { tag: "scroll bar, 13 px", bar: 13 },
+            { tag: "scroll bar, 15 px", bar: 15 }, { tag: "scroll bar, 26 px", bar: 26 },
+            { tag: "wheel, a third of a step", wheel: -40 }, { tag: "wheel, a step", wheel: -120 },
+            { tag: "wheel, a step and a third", wheel: -160 }
+        ]
+    }
+    function test_theFramedRowIsNeverCut(data) {
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        openButton(DeviceController.TobrennaKeyboardFullLayout, DeviceButtonController.Keyboard_F2)
+        const actionWindow = buttonWindow()
+        const list = child("actionList", actionWindow)
+        verify(list.overflows)
+        list.positionViewAtBeginning()
+        list.currentIndex = DeviceButtonController.DefaultKbd
+        waitForRendering(list)
+        const frame = child("keyboardRow", list)
+        verify(frame.visible)
+        if (data.bar !== undefined) {
+            const bar = child("actionScrollBar", actionWindow)
+            const handle = bar.contentItem
+            const x = bar.width / 2
+            const y = handle.mapToItem(bar, 0, handle.height / 2).y
+            mousePress(bar, x, y)
+            mouseMove(bar, x, y + data.bar / 2)
+            mouseMove(bar, x, y + data.bar)
+            mouseRelease(bar, x, y + data.bar)
+        } else {
+            mouseWheel(list, list.width / 2, list.height / 2, 0, data.wheel)
+        }
+        tryVerify(() => !list.moving && !list.flicking, 3000)
+        waitForRendering(list)
+        verify(list.contentY > 0, "the list did not scroll")
+        const r = Readability.rectIn(frame, list)
+        const whole = r.y >= -0.5 && r.y + r.height <= list.height + 0.5
+        const gone = r.y + r.height <= 0.5 || r.y >= list.height - 0.5
+        verify(whole || gone, "the frame is cut: at " + r.y + " of " + list.height + ", scrolled to " + list.contentY)
+    }
+
     // Escape closes the button window and the step window over it, not a key field taking keys.
     function test_escapeClosesTheActionWindows() {
         openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)

@@ -9,7 +9,10 @@ import "../../Themes"
 //
 // The list is as wide as its widest label in the bold font of the current row, whichever rows are
 // in view, so the panel keeps its width from one opening to the next. When the rows do not fit, a
-// scroll bar stays shown beside them; `showCurrentRow()` scrolls the current row into view.
+// scroll bar stays shown beside them; `showCurrentRow()` scrolls the current row into view. At
+// rest the list shows whole rows only (its owner makes it a whole number of rows high, and it
+// settles on a row's edge after a flick, a wheel turn or a drag of its scroll bar), so the
+// keyboard's frame is never cut at its edges.
 // From the keyboard: Tab reaches the list, the arrow keys move a framed row (separators are
 // skipped) and Return, Enter or Space choose it.
 ListView {
@@ -17,6 +20,7 @@ ListView {
 
     property var labels: []
     property int currentRow: -1
+    readonly property real rowHeight: 24
     readonly property real scrollBarWidth: 8
     readonly property real textWidth: Math.max(185, widest + 14 + 5 + 10)
     readonly property real rowWidth: textWidth + scrollBarWidth + 4
@@ -57,10 +61,16 @@ ListView {
         currentIndex = nextRow(currentIndex, step)
         positionViewAtIndex(currentIndex, ListView.Contain)
     }
+    // Moves the view to the nearest row's edge.
+    function settleOnRow() {
+        const last = Math.max(0, contentHeight - height)
+        contentY = originY + Math.min(last, Math.max(0, Math.round((contentY - originY) / rowHeight) * rowHeight))
+    }
 
     implicitWidth: rowWidth
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    snapMode: ListView.SnapToItem
     model: labels ? labels.length : 0
     activeFocusOnTab: true
     keyNavigationEnabled: false
@@ -70,6 +80,7 @@ ListView {
         objectName: "actionScrollBar"
         width: list.scrollBarWidth
         policy: list.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        onPressedChanged: if (!pressed) list.settleOnRow()
     }
 
     Keys.onUpPressed: moveKeyboardRow(-1)
@@ -104,7 +115,7 @@ ListView {
 
         objectName: "actionRow" + index
         width: list.textWidth
-        height: 24
+        height: list.rowHeight
 
         Image {
             id: mark

@@ -94,7 +94,8 @@ Item {
             x: 20
             y: frame.listTop
             width: rowWidth
-            height: parent.height - y - 10
+            // Whole rows: the last one in view is never cut at the bottom.
+            height: Math.floor((parent.height - y - 10) / rowHeight) * rowHeight
             onRowClicked: row => frame.rowClicked(row)
         }
         Rectangle {
