@@ -4,6 +4,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
+import "WindowChecks.js" as Checks
 
 // The device settings pages of the real main window, over the program's controllers and a device
 // the scripted executive reports.
@@ -203,18 +204,24 @@ TestCase {
         compare(slider.sliderVal, DeviceController.CursorDrift_Immediate)
     }
 
-    // At the smallest window the motion settings go on below its edge: a scroll bar says so, and
-    // goes once they fit.
+    // Motion settings that go on below the page's edge (here a window held lower than a user can
+    // make it; longer texts of a language do the same): a scroll bar says so, and goes once they
+    // fit, as they do in the smallest window a user can have.
     function test_motionScrollBarWhileTheSettingsOverflow() {
         connectedMouse()
-        window.width = 853
-        window.height = 498
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                         uuid: "dpi-mouse", dpi: 1 }])
+        tryCompare(child("dpiRow"), "visible", true)
+        window.width = window.minimumWidth
+        window.height = 480
         const flick = child("motionFlick")
         const bar = child("motionScrollBar")
         tryVerify(() => flick.contentHeight > flick.height)
         compare(bar.policy, ScrollBar.AlwaysOn)
         verify(bar.visible && bar.size < 1)
-        window.height = 1400
+        // The bar stands beside the settings, not on a slider's track or a label.
+        compare(Checks.controlFaults(window.contentItem, window.width, window.height), [])
+        window.height = window.minimumHeight
         tryVerify(() => flick.contentHeight <= flick.height + 1)
         compare(bar.policy, ScrollBar.AlwaysOff)
     }
@@ -223,8 +230,8 @@ TestCase {
     // whole inside the page.
     function test_smallestWindowKeepsRowsInside() {
         connectedMouse()
-        window.width = 853
-        window.height = 498
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
         const pages = child("pageView")
         const insideRight = pages.width - 35 + 1
         showTab(2)
