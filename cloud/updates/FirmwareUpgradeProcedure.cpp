@@ -98,6 +98,20 @@ std::vector<DeviceFirmwareInfo> FirmwareUpgradeProcedure::getDeviceFirmwares(boo
     return downloaded;
 }
 
+std::vector<DeviceFirmwareInfo> FirmwareUpgradeProcedure::getOfferedFirmwares(bool lock) const
+{
+    std::unique_lock guard(mutex_, std::defer_lock);
+    if (lock)
+        guard.lock();
+    // An entry stays `newer` until its file is fetched, and is `downloaded` from then on; one that
+    // no queried device needed is neither.
+    std::vector<DeviceFirmwareInfo> offered;
+    for (const DeviceFirmwareInfo& entry : firmwares_)
+        if (entry.newer || entry.downloaded)
+            offered.push_back(entry);
+    return offered;
+}
+
 void FirmwareUpgradeProcedure::notifyListener(FirmwareUpgradeNotifyInterface& listener, int state, int progress)
 {
     listener.firmwareUpgradeProcedureStateUpdate(this, state, progress);

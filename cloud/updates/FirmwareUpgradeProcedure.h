@@ -42,6 +42,10 @@ public:
     // With `lock` false the procedure's mutex is not taken: only for a caller inside a report of
     // this procedure, whose thread holds it already.
     std::vector<DeviceFirmwareInfo> getDeviceFirmwares(bool lock) const;
+    // Copies of the entries the last check found newer than the queried devices' firmware, whether
+    // their files are downloaded yet or not: what the download question is about. The same rule
+    // for `lock`.
+    std::vector<DeviceFirmwareInfo> getOfferedFirmwares(bool lock) const;
 
 protected:
     void notifyListener(FirmwareUpgradeNotifyInterface& listener, int state, int progress) override;

@@ -91,9 +91,11 @@ void UpdateProcedure::abort()
     step();
 }
 
-SoftwareVersionInfo UpdateProcedure::selectedVersion() const
+SoftwareVersionInfo UpdateProcedure::selectedVersion(bool lock) const
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock guard(mutex_, std::defer_lock);
+    if (lock)
+        guard.lock();
     return selected_;
 }
 

@@ -62,8 +62,9 @@ public:
     // transfer stops at once and its download file is deleted), then state 12.
     void abort();
 
-    // The candidate the last check chose; empty before.
-    SoftwareVersionInfo selectedVersion() const;
+    // The candidate the last check chose; empty before. With `lock` false the mutex is not taken:
+    // only for a caller inside a report of this procedure, whose thread holds it already.
+    SoftwareVersionInfo selectedVersion(bool lock = true) const;
 
 protected:
     void notifyListener(UpdateProcedureNotifyInterface& listener, int state, int progress) override;

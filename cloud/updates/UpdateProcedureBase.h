@@ -36,6 +36,16 @@ public:
         manualCheck_ = manual;
     }
 
+    // Whether the user asked for this check. With `lock` false the mutex is not taken: only for a
+    // caller inside a report of this procedure, whose thread holds it already.
+    bool isManualCheck(bool lock) const
+    {
+        std::unique_lock guard(this->mutex_, std::defer_lock);
+        if (lock)
+            guard.lock();
+        return manualCheck_;
+    }
+
     bool isRunning() const override
     {
         const int state = this->getState();

@@ -193,6 +193,32 @@ std::vector<DeviceFirmwareInfo> UpdatesManager::getFirmwareUpdates(bool lock)
     return firmware ? firmware->getDeviceFirmwares(true) : std::vector<DeviceFirmwareInfo>{};
 }
 
+UpdatesManager::FirmwareOffer UpdatesManager::getFirmwareOffer(bool lock)
+{
+    std::shared_ptr<FirmwareUpgradeProcedure> firmware;
+    if (lock) {
+        std::lock_guard guard(mutex_);
+        firmware = currentFirmwareLocked();
+    } else {
+        firmware = currentFirmwareLocked(); // this thread holds the mutex already
+    }
+    if (!firmware)
+        return {};
+    return {firmware->isManualCheck(lock), firmware->getOfferedFirmwares(lock)};
+}
+
+std::string UpdatesManager::getOfferedSoftwareVersion(bool lock)
+{
+    std::shared_ptr<UpdateProcedure> update;
+    if (lock) {
+        std::lock_guard guard(mutex_);
+        update = currentUpdateLocked();
+    } else {
+        update = currentUpdateLocked();
+    }
+    return update ? update->selectedVersion(lock).version : std::string();
+}
+
 std::shared_ptr<UpdateProcedure> UpdatesManager::currentUpdateProcedure() const
 {
     std::lock_guard lock(mutex_);

@@ -94,6 +94,18 @@ public:
     // a firmware report, whose thread holds both.
     std::vector<DeviceFirmwareInfo> getFirmwareUpdates(bool lock);
 
+    // What the current firmware procedure's download question is about: the entries it found newer
+    // than the queried devices' firmware, and whether the user asked for the check. Empty without
+    // a firmware procedure. The same rule for `lock` as for getFirmwareUpdates.
+    struct FirmwareOffer {
+        bool manual = false;
+        std::vector<DeviceFirmwareInfo> firmware;
+    };
+    FirmwareOffer getFirmwareOffer(bool lock);
+    // The version text the current software update procedure chose; empty without one. With
+    // `lock` false, only for an observer inside a software report.
+    std::string getOfferedSoftwareVersion(bool lock);
+
     // The current software update procedure (null before the first check), for a caller that
     // watches its state (the executive).
     std::shared_ptr<UpdateProcedure> currentUpdateProcedure() const;

@@ -95,6 +95,14 @@ void IPCClient::sendProbe()
     }
 }
 
+void IPCClient::reportUnreachable()
+{
+    if (unreachableReported_)
+        return;
+    unreachableReported_ = true;
+    onServerUnreachable();
+}
+
 void IPCClient::closeSocketLocked()
 {
     std::lock_guard handle(socketMutex_);
@@ -178,12 +186,16 @@ void IPCClient::readerLoop(std::stop_token stop)
                 // The connection is over, and so is any frame it left unfinished.
                 connected = false;
                 frames.reset();
+                if (!stop.stop_requested())
+                    reportUnreachable();
                 if (!heardFromServer) {
                     services_.sleeper->sleepFor(kReconnectInterval);
                     continue;
                 }
             }
             if (connectToServer() == platform::kInvalidSocket) {
+                if (++failedConnects_ >= 2 && !stop.stop_requested())
+                    reportUnreachable();
                 services_.sleeper->sleepFor(kReconnectInterval);
                 continue;
             }
@@ -192,6 +204,8 @@ void IPCClient::readerLoop(std::stop_token stop)
                 break;
             connected = true;
             heardFromServer = false;
+            failedConnects_ = 0;
+            unreachableReported_ = false;
             onConnected();
             continue;
         }

@@ -63,11 +63,16 @@ protected:
     virtual void onMessage(const std::uint8_t* frame, std::size_t size) = 0;
     // Right after each connection, before the first read, on the reader thread.
     virtual void onConnected() = 0;
+    // The server can't be reached: a connection ended, or connecting failed twice in a row (a
+    // server that has just been started may refuse the first attempt). Once until the next
+    // connection, on the reader thread.
+    virtual void onServerUnreachable() {}
 
 private:
     void readerLoop(std::stop_token stop);
     platform::SocketHandle connectToServer();
     void sendProbe();
+    void reportUnreachable();
     bool onReaderThread() const;
     // Reader thread only, with sendMutex_ held: closes and forgets the socket.
     void closeSocketLocked();
@@ -89,5 +94,9 @@ private:
     // Refused connections in a row (reader thread): the executive may still be starting at the
     // first, so only the second is logged, once until a connection is made.
     int refusedConnects_ = 0;
+    // Reader thread: failed attempts since the last connection, and whether onServerUnreachable
+    // has been called since then.
+    int failedConnects_ = 0;
+    bool unreachableReported_ = false;
     std::jthread readerThread_;
 };

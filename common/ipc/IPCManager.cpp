@@ -103,8 +103,16 @@ void IPCManager::sendDeviceCommand(const std::string& deviceId, const std::vecto
 
 void IPCManager::onConnected()
 {
+    if (const std::shared_ptr<ConnectedDevicesReceiver> devices = devices_.lock())
+        devices->setExecutiveReachable(true);
     requestConnectedDevices();
     sendPreferences();
+}
+
+void IPCManager::onServerUnreachable()
+{
+    if (const std::shared_ptr<ConnectedDevicesReceiver> devices = devices_.lock())
+        devices->setExecutiveReachable(false);
 }
 
 void IPCManager::onMessage(const std::uint8_t* frame, std::size_t size)

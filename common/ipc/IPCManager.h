@@ -1,7 +1,8 @@
 #pragma once
 // The configuration program's IPC client: on every connection it asks for the connected
 // devices and sends the whole preferences document; it hands the executive's device list to
-// the devices manager; and it offers one sender per message kind, callable from any thread.
+// the devices manager, and tells it whether the executive can be reached; and it offers one
+// sender per message kind, callable from any thread.
 
 #include "common/ipc/ConnectedDevicesReceiver.h"
 #include "common/ipc/IPCClient.h"
@@ -44,6 +45,7 @@ public:
 protected:
     void onMessage(const std::uint8_t* frame, std::size_t size) override;
     void onConnected() override;
+    void onServerUnreachable() override;
 
 private:
     void sendDeviceCommand(const std::string& deviceId, const std::vector<std::uint8_t>& command);

@@ -89,7 +89,12 @@ void RunCommand::execute(VelmoraGeneric::ActionDevice&, VelmoraGeneric::ActionSe
                    kRunCommandLineLimit);
         return;
     }
-    services.launcher->launchDetached(launch->program, launch->arguments, launch->workingFolder);
+    // A program that is gone (uninstalled, moved, a path typed before it was installed) is the
+    // usual reason; the press would otherwise pass without a trace.
+    const int error = services.launcher->launchDetached(launch->program, launch->arguments, launch->workingFolder);
+    if (error != 0)
+        logMessage('W', "The program bound to a button could not be started: %s (%s)\n", launch->program.c_str(),
+                   std::error_code(error, std::generic_category()).message().c_str());
 }
 
 static_assert(sizeof(RunCommand) <= VelmoraGeneric::Action::kPooledSize, "copies of RunCommand come from the action pool");

@@ -47,8 +47,8 @@ public:
     {
     }
 
-    // Press: starts the program (one start per run); a failed start is not reported. Release:
-    // nothing.
+    // Press: starts the program (one start per run); a program that cannot be started (no such
+    // file, no right to run it) is logged as a warning naming its full path. Release: nothing.
     void execute(VelmoraGeneric::ActionDevice& device, VelmoraGeneric::ActionServices& services) override;
     std::uint8_t nativeCode(const VelmoraGeneric::ActionDevice&) const override { return nativecode::kReport; }
 

@@ -101,11 +101,12 @@ Window {
         }
     }
 
-    // An icon of the top-right menu.
+    // An icon of the top-right menu, with a tooltip naming what it opens.
     component MenuIcon: Image {
         id: icon
         property url normalSource
         property url hoverSource
+        property alias toolTipText: toolTip.text
         readonly property bool hovered: iconArea.containsMouse
         signal clicked()
         width: height
@@ -118,7 +119,13 @@ Window {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
+            onPressed: toolTip.dismiss()
             onClicked: icon.clicked()
+        }
+        VelmoraToolTip {
+            id: toolTip
+            objectName: "toolTip"
+            shown: icon.hovered
         }
     }
 
@@ -187,12 +194,14 @@ Window {
             macroActionWindowLoader.item.macroGroupController = null
     }
 
-    function showMacroActionWindow(macroActionController, macroGroupController) {
+    // `title`: what the window adds the step to (the macro and its group).
+    function showMacroActionWindow(macroActionController, macroGroupController, title) {
         const window = macroActionWindowLoader.make()
         if (!window)
             return
         window.macroActionController = macroActionController
         window.macroGroupController = macroGroupController
+        window.title = title ?? ""
         window.reinitWindow()
         window.visible = true
     }
@@ -1010,6 +1019,33 @@ Window {
                 }
             }
         }
+
+        // While the background executive can't be reached nothing serves the devices: the product
+        // bar shows them as not connected, and this says why, until the executive is back. It
+        // stands above the tabs, in every size of the window.
+        Rectangle {
+            objectName: "executiveNotRunning"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 15
+            height: Math.min(executiveNotRunningText.implicitHeight + 12, tabList.y - 2 * anchors.margins)
+            radius: 10
+            visible: mainWindow.appController !== null && !mainWindow.appController.executiveRunning
+            color: VelmoraThemesManager.errorTextColor
+
+            Text {
+                id: executiveNotRunningText
+                objectName: "executiveNotRunningText"
+                anchors.centerIn: parent
+                width: parent.width - 20
+                text: Strings.executiveNotRunningText
+                wrapMode: Text.WordWrap
+                color: "white"
+                font.family: VelmoraThemesManager.defaultNormalFontFamily
+                font.pixelSize: 12
+            }
+        }
     }
 
     // --- 6. Page area --------------------------------------------------------------------------------
@@ -1036,10 +1072,16 @@ Window {
 
             // The page area is light in both flavours: the dark close icon.
             CloseIcon {
+                id: closeIcon
                 objectName: "closeIcon"
                 width: topMenu.iconHeight
                 height: topMenu.iconHeight
                 onClicked: mainWindow.close()
+                VelmoraToolTip {
+                    objectName: "toolTip"
+                    shown: closeIcon.hovered
+                    text: Strings.closeTooltip
+                }
             }
             Gap { width: 15 }
             Item {
@@ -1056,12 +1098,21 @@ Window {
                     id: minimiseArea
                     anchors.fill: parent
                     hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onPressed: minimiseTip.dismiss()
                     onClicked: mainWindow.showMinimized()
+                }
+                VelmoraToolTip {
+                    id: minimiseTip
+                    objectName: "toolTip"
+                    shown: minimiseArea.containsMouse
+                    text: Strings.minimizeTooltip
                 }
             }
             Gap { width: 15 }
             MenuIcon {
                 objectName: "languageIcon"
+                toolTipText: Strings.languageTooltip
                 normalSource: VelmoraThemesManager.localizationIcon
                 hoverSource: VelmoraThemesManager.localizationIconBlack
                 onClicked: mainWindow.openLanguageSelectionWindow()
@@ -1069,6 +1120,7 @@ Window {
             Gap { width: 15 }
             MenuIcon {
                 objectName: "settingsIcon"
+                toolTipText: Strings.settingsTitle
                 normalSource: VelmoraThemesManager.settingsIcon
                 hoverSource: VelmoraThemesManager.settingsPressedIcon
                 onClicked: mainWindow.openSettingsWindow()
@@ -1077,6 +1129,7 @@ Window {
             MenuIcon {
                 id: themesIcon
                 objectName: "themesIcon"
+                toolTipText: Strings.themesTooltip
                 normalSource: VelmoraThemesManager.themeChangeIcon
                 hoverSource: VelmoraThemesManager.themeChangePressedIcon
                 onClicked: mainWindow.showThemeSwitcher()
@@ -1085,6 +1138,7 @@ Window {
             MenuIcon {
                 id: accountIcon
                 objectName: "accountIcon"
+                toolTipText: Strings.accountTooltip
                 width: height + 5
                 normalSource: VelmoraThemesManager.accountIcon
                 hoverSource: VelmoraThemesManager.accountPressedIcon
@@ -1095,6 +1149,7 @@ Window {
             MenuIcon {
                 id: bell
                 objectName: "notificationBell"
+                toolTipText: Strings.notificationsTooltip
                 width: accountIcon.width
                 height: accountIcon.height
                 normalSource: VelmoraThemesManager.notificationBell
@@ -1142,31 +1197,9 @@ Window {
                 hoverColor: VelmoraThemesManager.subtitleColor
             }
             Gap { width: 15 }
-            Item {
-                id: welcomeStrip
+            WelcomeGreeting {
                 objectName: "welcomeStrip"
-                width: 150
-                height: 25
-                clip: true
-                visible: mainWindow.authAccount !== null && mainWindow.authAccount.valid
-
-                Text {
-                    id: welcomeText
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Strings.welcomeText + (mainWindow.authAccount ? mainWindow.authAccount.firstName + " "
-                                                                          + mainWindow.authAccount.lastName : "")
-                    color: VelmoraThemesManager.selectedTextColor
-                    font.family: VelmoraThemesManager.defaultNormalFontFamily
-                    font.pixelSize: 15
-
-                    NumberAnimation on x {
-                        from: welcomeStrip.width
-                        to: -welcomeText.width
-                        duration: 7500
-                        loops: 10
-                        running: welcomeStrip.visible
-                    }
-                }
+                account: mainWindow.authAccount
             }
         }
 
@@ -1181,6 +1214,9 @@ Window {
             anchors.right: parent.right
             orientation: Qt.Vertical
             interactive: false
+            // Not a stop of the Tab key: the view has nothing to do with keys, and nothing to show
+            // the focus by; the controls on its current page are the stops.
+            activeFocusOnTab: false
             clip: true
             currentIndex: tabList.currentIndex
 
@@ -1363,25 +1399,42 @@ Window {
         }
     }
 
+    // A window that closes on the press of its button leaves the rest of that click (the second
+    // press of a double click) to what it covered: for the system's double-click interval this
+    // area takes it instead.
+    function absorbRestOfClick() {
+        clickShieldTimer.restart()
+    }
+    Timer {
+        id: clickShieldTimer
+        interval: Qt.styleHints.mouseDoubleClickInterval
+    }
+    MouseArea {
+        objectName: "clickShield"
+        anchors.fill: parent
+        visible: clickShieldTimer.running
+        acceptedButtons: Qt.AllButtons
+    }
+
     // --- 13. The window's fixed alert boxes -----------------------------------------------------------
 
     AlertBoxYesNo {
         id: yesNoAlertBox
         objectName: "yesNoAlertBox"
         visible: false
-        shadeRadius: mainWindow.windowRadius
+        windowRadius: mainWindow.windowRadius
     }
     AlertBoxText {
         id: alertBoxResetConfirmation
         objectName: "alertBoxResetConfirmation"
         visible: false
-        shadeRadius: mainWindow.windowRadius
+        windowRadius: mainWindow.windowRadius
     }
     AlertBoxProgress {
         id: alertBoxProgress
         objectName: "alertBoxProgress"
         visible: false
-        shadeRadius: mainWindow.windowRadius
+        windowRadius: mainWindow.windowRadius
     }
 
     // --- 14. Connect screen --------------------------------------------------------------------------
@@ -1399,7 +1452,7 @@ Window {
         id: updateCompleteAlert
         objectName: "updateCompleteAlert"
         visible: false
-        shadeRadius: mainWindow.windowRadius
+        windowRadius: mainWindow.windowRadius
         questionText: Strings.softwareUpdateCompleteLabel
         yesText: Strings.restartNowLabel
         noText: Strings.restartLater

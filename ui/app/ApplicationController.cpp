@@ -69,6 +69,8 @@ ApplicationController::ApplicationController(ApplicationManager* app, QObject* p
     if (!connect(devices, &DevicesManager::newConnectedDevice, this, &ApplicationController::onNewConnectedDevice,
                  Qt::QueuedConnection))
         logMessage('W', "%s", kNewDeviceConnectionError);
+    connect(devices, &DevicesManager::executiveReachableChanged, this,
+            &ApplicationController::onExecutiveReachableChanged, Qt::QueuedConnection);
     if (!connect(this, &ApplicationController::updateMacrosEvent, this,
                  &ApplicationController::rebuildMacroControllers, Qt::QueuedConnection))
         logMessage('W', "%s", kMacrosConnectionError);
@@ -169,6 +171,14 @@ void ApplicationController::onNewConnectedDevice(uint model)
     emit scrollToSelectedDeviceModel();
 }
 
+void ApplicationController::onExecutiveReachableChanged(bool reachable)
+{
+    if (reachable == executiveRunning_)
+        return;
+    executiveRunning_ = reachable;
+    emit executiveRunningChanged();
+}
+
 void ApplicationController::setSelectedProductByType(int modelType)
 {
     selectModel(modelType);
@@ -210,6 +220,7 @@ int ApplicationController::countConnectedDevices() const
 {
     return app_->devicesManager()->connectedDevicesCount();
 }
+
 
 // --- The device controllers as a QML list --------------------------------------------------------------
 

@@ -52,6 +52,8 @@ class ApplicationController : public QObject, public PreferencesUpdateSubscriber
     Q_PROPERTY(QString selectedAppContext READ selectedAppContext WRITE setSelectedAppContext NOTIFY selectedAppContextUpdated)
     Q_PROPERTY(int indexSelectedAppContext READ indexSelectedAppContext NOTIFY selectedAppContextUpdated)
     Q_PROPERTY(int countConnectedDevices READ countConnectedDevices NOTIFY connectedDevicesUpdated)
+    // False while the executive can't be reached (the devices then count as not connected).
+    Q_PROPERTY(bool executiveRunning READ executiveRunning NOTIFY executiveRunningChanged)
     // Written once, by the start-up hook (ApplicationManager::onUiReady); -1 until then.
     Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabUpdated)
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
@@ -122,6 +124,10 @@ public:
     // Whether an action can keep the Qt key `keyCode` (the preference files name every key they
     // store); the key fields refuse the others.
     Q_INVOKABLE bool isStorableKey(int keyCode) const;
+    // The Qt key the key fields keep for a key press (keycodes::pressedKey): `qtKey` and
+    // `nativeScanCode` as the key event gives them, whether Shift or AltGr was held, whether the key
+    // is on the numeric pad.
+    Q_INVOKABLE int keyOfKeyPress(int qtKey, quint32 nativeScanCode, bool levelShifted, bool keypad) const;
     // Adds a program profile with copies of the selected profile's actions. 0 when added and
     // saved (the executive is sent the preferences), else the bits of ErrorAddingContextConfigurationUi
     // (2 name taken, 4 path taken, 8 empty name or path), or 1 when added but not saved (nothing
@@ -164,6 +170,7 @@ public:
     void setSelectedAppContext(const QString& name);
     int indexSelectedAppContext() const;
     int countConnectedDevices() const;
+    bool executiveRunning() const { return executiveRunning_; }
     int selectedTab() const { return selectedTab_; }
     QString appVersion() const;
     QString buildVersion() const;
@@ -199,6 +206,7 @@ signals:
     void prefsUpdated();
     void selectedAppContextUpdated();
     void connectedDevicesUpdated();
+    void executiveRunningChanged();
     void appVersionChanged();
     void showSecurityAndPrivacyMessage();
     void showMoveAppMessage();
@@ -229,6 +237,8 @@ private:
     // The connected devices handed to every device controller, which are then sorted.
     void updateConnectedDevices();
     void onNewConnectedDevice(uint model);
+    // The executive lost or back: the views are told.
+    void onExecutiveReachableChanged(bool reachable);
     // Selects the first device controller of the model (11 read as 12, 1 as 2) when it is not the
     // selected one; nothing for a model outside 1 to 18.
     void selectModel(int model);
@@ -268,5 +278,7 @@ private:
     QStringList appContextIcons_;
     QString selectedAppContext_;
     int selectedTab_ = -1;
+    // Whether the executive can be reached, as the views were last told.
+    bool executiveRunning_ = true;
     ProgramIconCache programIcons_;
 };

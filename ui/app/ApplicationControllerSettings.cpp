@@ -9,6 +9,7 @@
 
 #include "cloud/notifications/NotificationManager.h"
 #include "common/ipc/IPCManager.h"
+#include "platform/input/KeyPlaces.h"
 #include "ui/app/ApplicationManager.h"
 #include "ui/buttons/KeyCodeConversion.h"
 
@@ -202,6 +203,11 @@ void ApplicationController::setCurrentUiThemeIndex(int theme)
 bool ApplicationController::isStorableKey(int keyCode) const
 {
     return keycodes::storableQtKey(keyCode);
+}
+
+int ApplicationController::keyOfKeyPress(int qtKey, quint32 nativeScanCode, bool levelShifted, bool keypad) const
+{
+    return keycodes::pressedKey(qtKey, platform::virtualKeyAtKeyCode(nativeScanCode), levelShifted, keypad);
 }
 
 QString ApplicationController::getKeyStrFromQtKeyCode(int keyCode)

@@ -89,6 +89,12 @@ void DeviceButtonController::updateCurrentAction(const ActionPreference& action,
 void DeviceButtonController::prepareForButtonEdit()
 {
     edit_ = applied_;
+    // The row a window chose last time without applying ("Custom action...", "Run Macro") goes
+    // too: the window opens on the button's action.
+    const DeviceController* d = device();
+    actionMarker_ = buttonactions::noneValue(d != nullptr ? kindOf(*d) : DeviceKind::Mouse);
+    emit editActionTypeChanged();
+    emit macroNameSelectedChanged();
 }
 
 void DeviceButtonController::applyEditSettings()

@@ -135,6 +135,15 @@ int virtualKeyFromQtKey(int qtKey)
     return it != byQt.end() && it->first == qtKey ? it->second : 0;
 }
 
+int pressedKey(int qtKey, int virtualKeyAtPlace, bool levelShifted, bool keypad)
+{
+    if ((qtKey >= 'A' && qtKey <= 'Z') || keypad)
+        return qtKey;
+    if (!levelShifted && storableQtKey(qtKey))
+        return qtKey;
+    return virtualKeyAtPlace > 0 ? qtKeyFromVirtualKey(virtualKeyAtPlace) : qtKey;
+}
+
 bool storableVirtualKey(std::int64_t virtualKey)
 {
     if (virtualKey == 0)

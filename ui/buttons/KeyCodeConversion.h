@@ -30,6 +30,18 @@ int qtKeyFromVirtualKey(std::int64_t virtualKey);
 // with modifier bits, gives 0); otherwise the lowest code whose table entry is the key, 0 when none.
 int virtualKeyFromQtKey(int qtKey);
 
+// The Qt key the key fields keep for a key press, whatever level of the layout (Shift, AltGr)
+// made its character: the key is what the user pressed, and the modifiers held go with it apart.
+// `qtKey` is the event's key (Qt names the character: Shift+1 is Key_Exclam on a US layout),
+// `virtualKeyAtPlace` the virtual key at the pressed key's place (0 when unknown), `levelShifted`
+// whether Shift or AltGr was held, `keypad` whether the key is on the numeric pad.
+//   A letter is the letter (the layout's, as Qt names it with or without Shift and Control).
+//   A numeric pad key is the pad's key, as Qt names it.
+//   Any other key is the event's key when that is a key the files can store and no level key was
+//   held, else the key at its place (Shift+1 is 1, AltGr+Q is Q, Shift+= is =); without a place,
+//   the event's key.
+int pressedKey(int qtKey, int virtualKeyAtPlace, bool levelShifted, bool keypad);
+
 // Whether a record can keep the virtual key `virtualKey`: the preference files store a key by its
 // name in the key table, so a code the table does not name would be saved as no key. No key (0)
 // is kept as no key.

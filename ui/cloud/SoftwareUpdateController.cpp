@@ -1,5 +1,6 @@
 #include "ui/cloud/SoftwareUpdateController.h"
 
+#include "cloud/updates/UpdateStates.h"
 #include "cloud/updates/UpdatesManager.h"
 #include "common/system/ApplicationSettings.h"
 #include "common/system/LogManager.h"
@@ -72,14 +73,62 @@ void SoftwareUpdateController::startFirmwareUpgradeFirstConnectedDevice()
 
 void SoftwareUpdateController::updateStateUpdate(int state, int progress)
 {
+    if (state == UpdateState_WaitForUserToAllowDownloadUpdate) {
+        // Read now, inside the report (this thread holds the locks): the version the question is
+        // about reaches the interface thread ahead of the state.
+        UpdatesManager* updates = app_.updatesManager();
+        const QString version =
+            updates != nullptr ? QString::fromStdString(updates->getOfferedSoftwareVersion(false)) : QString();
+        QMetaObject::invokeMethod(
+            this,
+            [this, version] {
+                offeredSoftwareVersion_ = version;
+                emit offersChanged();
+            },
+            Qt::QueuedConnection);
+    }
     emit internalUpdateProcessStateUpdated(state, progress);
 }
 
 void SoftwareUpdateController::firmwareUpgradeStateUpdate(int state, int progress)
 {
+    UpdatesManager::FirmwareOffer offer;
+    if (state == FirmUpdateState_WaitForUserToAllowDownloadUpdate) {
+        if (UpdatesManager* updates = app_.updatesManager())
+            offer = updates->getFirmwareOffer(false);
+    }
     // Also on this thread the report comes with the locks held: a view answering at once would
     // call back into the manager.
     QMetaObject::invokeMethod(
-        this, [this, state, progress] { emit firmUpgradeProcessStateUpdated(state, progress); },
-        Qt::QueuedConnection);
+        this, [this, state, progress, offer] { relayFirmwareState(state, progress, offer); }, Qt::QueuedConnection);
+}
+
+void SoftwareUpdateController::relayFirmwareState(int state, int progress, const UpdatesManager::FirmwareOffer& offer)
+{
+    if (declinedQuietly_) {
+        declinedQuietly_ = false;
+        if (state == FirmUpdateState_Cancelled)
+            return;
+    }
+    if (state == FirmUpdateState_WaitForUserToAllowDownloadUpdate) {
+        std::vector<DevicesManager::FirmwareOffer> offers;
+        bool askedBefore = false;
+        if (const auto devices = app_.devicesManager()) {
+            offers = devices->firmwareOffersFor(offer.firmware);
+            askedBefore = !devices->noteFirmwareQuestion(offers);
+        }
+        // Devices connecting, changing and the hourly check each start an automatic check; the
+        // user has already answered for every device and version this one offers.
+        if (askedBefore && !offer.manual) {
+            declinedQuietly_ = true;
+            userResponseOnDownload(0);
+            return;
+        }
+        QVariantList shown;
+        for (const DevicesManager::FirmwareOffer& o : offers)
+            shown.append(QVariantMap {{"model", o.model}, {"version", QString::fromStdString(o.version)}});
+        firmwareOffers_ = shown;
+        emit offersChanged();
+    }
+    emit firmUpgradeProcessStateUpdated(state, progress);
 }

@@ -8,16 +8,32 @@
 // its own mutex held: the reports only post their values to this object's event loop, from which
 // every signal the views handle goes out, in the order of the reports. The controller leaves the
 // updates manager when it is destroyed, so no report reaches it afterwards.
+//
+// The questions name what they are about: before the download question of a software update goes
+// out, offeredSoftwareVersion holds the version found; before the firmware one, firmwareOffers
+// holds the connected devices it is about with the version offered to each. An automatic firmware
+// check asks about a device and version once while the program runs: when the user was asked
+// about every device and version it offers, it is declined without a word (the views hear nothing
+// of it); a check the user started asks again.
 
 #include "ui/cloud/CloudNotifyInterfaces.h"
 
+#include "cloud/updates/UpdatesManager.h"
+
 #include <QObject>
+#include <QString>
+#include <QVariantList>
 
 class ApplicationManager;
 
 class SoftwareUpdateController : public QObject, public UpdateManagerNotifyInterface {
     Q_OBJECT
     Q_INTERFACES(UpdateManagerNotifyInterface)
+    // The version text of the software the download question offers; "" when unknown.
+    Q_PROPERTY(QString offeredSoftwareVersion READ offeredSoftwareVersion NOTIFY offersChanged)
+    // What the firmware download question offers: one { model, version } per connected device, in
+    // the connected list's order; empty when unknown.
+    Q_PROPERTY(QVariantList firmwareOffers READ firmwareOffers NOTIFY offersChanged)
 
 public:
     // On the application manager's services (the process's when null), subscribed to the updates
@@ -39,6 +55,9 @@ public:
     // not (1 nothing to update, 2 more than one device, 3 not connected by wire).
     Q_INVOKABLE void startFirmwareUpgradeFirstConnectedDevice();
 
+    QString offeredSoftwareVersion() const { return offeredSoftwareVersion_; }
+    QVariantList firmwareOffers() const { return firmwareOffers_; }
+
     // The updates manager's reports (any thread).
     void updateStateUpdate(int state, int progress) override;
     void firmwareUpgradeStateUpdate(int state, int progress) override;
@@ -50,7 +69,17 @@ signals:
     void updateProcessStateUpdated(int newState, int progressProc);
     void firmUpgradeProcessStateUpdated(int newState, int progressProc);
     void deviceManagerAlert(uint alertID);
+    void offersChanged();
 
 private:
+    // A firmware report on the interface thread, with what the procedure offered when it reported
+    // the download question.
+    void relayFirmwareState(int state, int progress, const UpdatesManager::FirmwareOffer& offer);
+
     ApplicationManager& app_;
+    QString offeredSoftwareVersion_;
+    QVariantList firmwareOffers_;
+    // A download question was declined for the user: the procedure's end that follows is not
+    // shown either.
+    bool declinedQuietly_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -50,9 +51,12 @@ constexpr const char* kDummy = "dummy";
 constexpr int kProductOldFirmware3031 = 0x3031;
 constexpr int kProductOldFirmware2000 = 0x2000;
 
-// The model a new device is announced as: a handed family by its right-handed model.
+// The model a new device is announced as: a handed family by its right-handed model; none for a
+// receiver, which has no page of its own (the devices paired with it are announced themselves).
 int announcedModel(const ConnectedDeviceInfo& info)
 {
+    if (info.deviceType == static_cast<int>(DT::Dongle))
+        return 0;
     if (info.deviceType == static_cast<int>(DT::QUARNEL))
         return static_cast<int>(DM::QUARNELRight);
     if (info.deviceType == static_cast<int>(DT::Ferrando))
@@ -216,7 +220,11 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
             if (it == byId.end() || !addDevice(it->second, false))
                 continue;
             listChanged = true;
-            announce = announcedModel(it->second);
+            // A device back with the executive is no new connection.
+            if (connectedBeforeLoss_.erase(it->first) != 0)
+                continue;
+            if (const int model = announcedModel(it->second); model != 0)
+                announce = model;
         }
         if (listChanged || firmwareChanged)
             queries = firmwareQueriesLocked();
@@ -231,6 +239,22 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
     }
     if (!queries.empty())
         startFirmwareCheck(app_, false, queries);
+}
+
+void DevicesManager::setExecutiveReachable(bool reachable)
+{
+    if (executiveReachable_.exchange(reachable) == reachable)
+        return;
+    // Without the executive no device is served: none counts as connected until it reports again.
+    if (!reachable) {
+        {
+            std::lock_guard lock(mutex_);
+            for (const std::shared_ptr<DeviceDescriptor>& device : connected_)
+                connectedBeforeLoss_.insert(device->uuid());
+        }
+        updateConnectedDevices({});
+    }
+    emit executiveReachableChanged(reachable);
 }
 
 std::vector<DeviceFirmwareQuery> DevicesManager::firmwareQueriesLocked() const
@@ -320,6 +344,35 @@ void DevicesManager::firmwareUpgradeStateUpdate(int state, int)
     }
     for (const std::shared_ptr<DeviceDescriptor>& device : changed)
         emit device->deviceInfoUpdated();
+}
+
+std::vector<DevicesManager::FirmwareOffer>
+DevicesManager::firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmware) const
+{
+    std::vector<FirmwareOffer> offers;
+    std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<DeviceDescriptor>& device : connected_) {
+        const int productId = device->productId();
+        if (productId <= 0 || !firmwareVersionQualifies(productId, device->firmwareVersion()))
+            continue;
+        const auto entry = std::find_if(firmware.begin(), firmware.end(),
+                                        [productId](const DeviceFirmwareInfo& e) { return e.pid == productId; });
+        if (entry != firmware.end())
+            offers.push_back({device->uuid(), device->deviceModel(), entry->version});
+    }
+    return offers;
+}
+
+bool DevicesManager::noteFirmwareQuestion(const std::vector<FirmwareOffer>& offers)
+{
+    bool anyNew = false;
+    for (const FirmwareOffer& offer : offers) {
+        if (std::find(askedOffers_.begin(), askedOffers_.end(), offer) != askedOffers_.end())
+            continue;
+        askedOffers_.push_back(offer);
+        anyNew = true;
+    }
+    return anyNew;
 }
 
 void DevicesManager::startFirmwareUpgradeFirstConnectedDevice()

@@ -20,8 +20,11 @@
 #include "ui/devices/DeviceDescriptor.h"
 
 #include <QObject>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 class ApplicationManager;
@@ -67,6 +70,13 @@ public:
     // The executive's whole list (IPC reader thread): known devices take their report, missing
     // ones are dropped, new ones added in the list's order; an empty list drops every device.
     void updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices) override;
+    // The executive's reachability (IPC reader thread): when it is lost the connected list is
+    // dropped as an empty list drops it; the executive's next lists fill it again, and the devices
+    // that were connected when it was lost come back without being announced as new.
+    void setExecutiveReachable(bool reachable) override;
+    // False from the moment the executive could not be reached until a connection is made; true
+    // before the first attempt.
+    bool executiveReachable() const { return executiveReachable_; }
 
     // The catalogue, as start built it.
     Descriptors configurationDevices() const;
@@ -81,6 +91,21 @@ public:
     // results (states 3, 6, 7 and 8) are handed to the matching connected devices.
     void updateStateUpdate(int state, int progress) override;
     void firmwareUpgradeStateUpdate(int state, int progress) override;
+
+    // A firmware the updates service offers for one connected device.
+    struct FirmwareOffer {
+        std::string deviceId; // the device's uuid
+        int model = 0;        // its DeviceModel
+        std::string version;  // the offered firmware's version text
+        bool operator==(const FirmwareOffer&) const = default;
+    };
+    // The connected devices `firmware` is for, in the connected list's order: each device with the
+    // first entry of its product, by the rules firmware results are handed to devices with.
+    std::vector<FirmwareOffer> firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmware) const;
+    // Notes that the user is asked about `offers`; true when one of them was not asked about
+    // before while the program runs (a device asked about one version is asked again about
+    // another).
+    bool noteFirmwareQuestion(const std::vector<FirmwareOffer>& offers);
 
     // Whether the firmware checks may ask about a product at that firmware version: products
     // 0x3031 below 75 and 0x2000 below 5 run firmware the service does not know how to update.
@@ -98,6 +123,7 @@ signals:
     void configurationDevicesUpdated();
     void newConnectedDevice(uint newConnectedDeviceModel);
     void showAlert(uint alertToShow);
+    void executiveReachableChanged(bool reachable);
 
 private:
     // Queries for the connected devices that report a firmware version; with the mutex held.
@@ -110,4 +136,10 @@ private:
     std::unique_ptr<QTimer> timer_;
     mutable std::recursive_mutex mutex_;
     bool subscribed_ = false;
+    // The offers the user was asked about (interface thread only).
+    std::vector<FirmwareOffer> askedOffers_;
+    std::atomic<bool> executiveReachable_ {true};
+    // With the mutex: the ids of the devices connected when the executive was lost, until each
+    // is listed again.
+    std::set<std::string> connectedBeforeLoss_;
 };

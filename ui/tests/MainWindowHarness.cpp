@@ -5,12 +5,19 @@
 #include "common/ipc/IPCResponseConnectedDevices.h"
 #include "common/system/DataFolders.h"
 #include "ui/app/LocalizationManager.h"
+#include "ui/app/ProgramStartup.h"
 #include "ui/qml/QmlTypes.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QVariantMap>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +87,22 @@ void ScriptedExecutive::offerFirmware(int productId, const QString& version)
     services_.firmwareUpdates.reportFirmwareState(3); // the check's results are in
 }
 
+void ScriptedExecutive::leave()
+{
+    // A client that had heard from the executive calls again at once: that attempt is refused,
+    // the next ones wait for the reconnect interval, which passes only in back().
+    sleepsBeforeLeaving_ = services_.sleeper.durations().size();
+    services_.sockets.failNextConnect(ECONNREFUSED);
+    services_.sockets.push(platform::FakeLocalSocketLayer::Peer::EndOfStream);
+}
+
+void ScriptedExecutive::back()
+{
+    services_.sleeper.waitForSleeps(sleepsBeforeLeaving_ + 1);
+    services_.sockets.clearConnectFailures();
+    services_.sleeper.tick();
+}
+
 void StoreFile::setSaving(bool possible)
 {
     namespace fs = std::filesystem;
@@ -95,6 +118,35 @@ void StoreFile::setSaving(bool possible)
     }
 }
 
+QString StoreFile::contents() const
+{
+    QFile file(QString::fromStdString(defaultPreferencesPath()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+namespace {
+
+void sendKey(QObject* target, QEvent::Type type, int key, int modifiers, int scanCode, const QString& text)
+{
+    auto* window = qobject_cast<QWindow*>(target);
+    if (window == nullptr)
+        return;
+    QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), static_cast<quint32>(scanCode), 0, 0, text);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+void DesktopKeyboard::press(QObject* window, int key, int modifiers, int scanCode, const QString& text)
+{
+    sendKey(window, QEvent::KeyPress, key, modifiers, scanCode, text);
+}
+
+void DesktopKeyboard::release(QObject* window, int key, int modifiers, int scanCode, const QString& text)
+{
+    sendKey(window, QEvent::KeyRelease, key, modifiers, scanCode, text);
+}
+
 MainWindowHarness::MainWindowHarness()
     : services_(processServices())
     , env_ {{"HOME", services_.dir.str()},
@@ -107,7 +159,9 @@ bool MainWindowHarness::start()
 {
     registerQmlTypes();
     QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Bold.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Regular.ttf"));
+    const int regular = QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Regular.ttf"));
+    // The program's own default font, so that the views' texts have the sizes users see.
+    QGuiApplication::setFont(applicationFont(QFontDatabase::applicationFontFamilies(regular)));
     ApplicationManager::setInstanceServices(services_.managerServices());
     ApplicationManager& app = ApplicationManager::instance();
     app.init();
@@ -125,6 +179,7 @@ void MainWindowHarness::expose(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("executive"), &executive_);
     engine->rootContext()->setContextProperty(QStringLiteral("urlRecorder"), &urlRecorder_);
     engine->rootContext()->setContextProperty(QStringLiteral("storeFile"), &storeFile_);
+    engine->rootContext()->setContextProperty(QStringLiteral("keyboard"), &keyboard_);
 }
 
 void MainWindowHarness::stop()

@@ -9,9 +9,14 @@
 //                sentMessages(type) reads back what the program sent it of one message type;
 //                offerFirmware(productId, version) has the updates service offer that firmware
 //                to the connected devices of that product;
+//                leave() ends the executive: its connection closes and the program's attempts
+//                to connect are refused until back() (the next attempt connects);
 //   urlRecorder  every URL the views open (nothing leaves the process);
 //   storeFile    setSaving(false) makes every save of the preferences file fail (a folder stands
-//                where the file goes) until setSaving(true).
+//                where the file goes) until setSaving(true); contents() reads the file as saved;
+//   keyboard     press(window, key, modifiers, scanCode, text) and release(...) send key events as
+//                the desktop does, with the native scan code (an xkb key code) a test's key events
+//                lack.
 // The engine is the localization manager's, so a change of language retranslates its views.
 
 #include "UiTestSupport.h"
@@ -43,9 +48,12 @@ public:
     // The firmware checks answer with `version` for the product: each connected device of that
     // product with an older firmware can be upgraded to it.
     Q_INVOKABLE void offerFirmware(int productId, const QString& version);
+    Q_INVOKABLE void leave();
+    Q_INVOKABLE void back();
 
 private:
     uitest::Services& services_;
+    std::size_t sleepsBeforeLeaving_ = 0;
 };
 
 // The user's preferences file, which the tests can make impossible to save.
@@ -54,6 +62,17 @@ class StoreFile : public QObject {
 
 public:
     Q_INVOKABLE void setSaving(bool possible);
+    // The preferences file's text; empty when it cannot be read.
+    Q_INVOKABLE QString contents() const;
+};
+
+// Key events with native scan codes, to the window's focused item.
+class DesktopKeyboard : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void press(QObject* window, int key, int modifiers, int scanCode, const QString& text = {});
+    Q_INVOKABLE void release(QObject* window, int key, int modifiers, int scanCode, const QString& text = {});
 };
 
 // The process's services and its started application manager, and the objects the views reach.
@@ -74,4 +93,5 @@ private:
     ScriptedExecutive executive_ {services_};
     UrlRecorder urlRecorder_;
     StoreFile storeFile_;
+    DesktopKeyboard keyboard_;
 };

@@ -3,7 +3,7 @@
 # once per scene:
 #   over the test controllers (tests/scenes/ViewScene.qml):
 #     account_signed_out.png, account_signed_in.png  the account window;
-#     settings.png                                   the settings window;
+#     settings.png                                   the settings window (Miracle Mist);
 #     about_sync_question.png                        the About page with the sync's question open;
 #   the real main window over the program's controllers (tests/scenes/WindowScene.qml):
 #     tarnel3_buttons.png, ferrando_buttons_mist.png  two product layouts' tips, in both flavours;
@@ -12,6 +12,9 @@
 #                                                     row far down the list;
 #     about_reset_question.png                        the factory reset's question;
 #     upgrade_button.png                              the product bar's firmware upgrade button;
+#     settings_intervals.png                          the settings window, an interval's list open;
+#     key_list_menu.png                               the custom action panel's key list and its
+#                                                     function keys;
 #     product_switch_software.png                     a layout's tips after a product switch, and
 #     theme_switch_software.png                       after a theme switch, both drawn by Qt
 #                                                     Quick's software renderer (a machine without
@@ -114,10 +117,10 @@ status=0
 for scene in account_signed_out account_signed_in settings about_sync_question; do
     shoot "$view_program" "$view_file" "$scene" || status=1
 done
-for scene in tarnel3_buttons ferrando_buttons_mist key_list_scrolled about_reset_question; do
+for scene in tarnel3_buttons ferrando_buttons_mist key_list_scrolled about_reset_question settings_intervals; do
     shoot "$window_program" "$window_file" "$scene" ready || status=1
 done
-for scene in hovered_button_mist upgrade_button; do
+for scene in hovered_button_mist upgrade_button key_list_menu; do
     shoot "$window_program" "$window_file" "$scene" pointer || status=1
 done
 for scene in product_switch_software theme_switch_software; do

@@ -1,8 +1,8 @@
 // Writes the configuration program's placeholder pictures from one table (ui/tools/artwork.txt):
 // a line per picture with its path under Images/, its size in pixels, its kind, a colour and a
 // label. PNG files are painted with QPainter; SVG files are written as text with the listed width
-// and height. The output is the same on every run, so the build can make it whenever the table or
-// this program changes.
+// and height. A symbol (a menu's picture) is one filled outline, the same in both forms. The output
+// is the same on every run, so the build can make it whenever the table or this program changes.
 //
 //   velmora_artwork <table> <output folder> <font file>
 
@@ -18,6 +18,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QTransform>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
@@ -41,7 +43,208 @@ struct Picture {
 
 const QStringList kKinds = {QStringLiteral("product"), QStringLiteral("layout"), QStringLiteral("bar"),
                             QStringLiteral("overlay"), QStringLiteral("icon"),   QStringLiteral("logo"),
-                            QStringLiteral("band"),    QStringLiteral("photo")};
+                            QStringLiteral("band"),    QStringLiteral("photo"),  QStringLiteral("symbol")};
+
+// --- Symbols: outlines drawn on a 24 × 24 grid, scaled to the picture ----------------------------------
+
+// The outline of a line `width` wide along `path`.
+QPainterPath strokeOf(const QPainterPath& path, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+QPainterPath circle(double cx, double cy, double r)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(cx, cy), r, r);
+    return path;
+}
+
+// A bell with its clapper.
+QPainterPath bellSymbol()
+{
+    QPainterPath body;
+    body.moveTo(12, 3.5);
+    body.cubicTo(8.4, 3.5, 6.5, 6.3, 6.5, 9.5);
+    body.lineTo(6.5, 14);
+    body.lineTo(4.2, 17.2);
+    body.lineTo(19.8, 17.2);
+    body.lineTo(17.5, 14);
+    body.lineTo(17.5, 9.5);
+    body.cubicTo(17.5, 6.3, 15.6, 3.5, 12, 3.5);
+    body.closeSubpath();
+    QPainterPath clapper;
+    clapper.moveTo(9.6, 18.4);
+    clapper.cubicTo(9.6, 21.6, 14.4, 21.6, 14.4, 18.4);
+    clapper.closeSubpath();
+    return body.united(clapper).united(circle(12, 3.4, 1.4));
+}
+
+// A head and shoulders.
+QPainterPath personSymbol()
+{
+    QPainterPath shoulders;
+    shoulders.moveTo(4, 21);
+    shoulders.cubicTo(4, 15.8, 7.6, 13.6, 12, 13.6);
+    shoulders.cubicTo(16.4, 13.6, 20, 15.8, 20, 21);
+    shoulders.closeSubpath();
+    return shoulders.united(circle(12, 7.6, 4.2));
+}
+
+// A gear wheel of eight teeth around a hole.
+QPainterPath gearSymbol()
+{
+    QPainterPath wheel = circle(12, 12, 6.8);
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        QPainterPath rect;
+        rect.addRoundedRect(QRectF(10.2, 1.6, 3.6, 5), 0.8, 0.8);
+        QTransform turn;
+        turn.translate(12, 12);
+        turn.rotate(tooth * 45.0);
+        turn.translate(-12, -12);
+        wheel = wheel.united(turn.map(rect));
+    }
+    return wheel.subtracted(circle(12, 12, 3));
+}
+
+// A ring with its right half filled: light and dark, the two looks.
+QPainterPath contrastSymbol()
+{
+    QPainterPath half;
+    half.moveTo(12, 3);
+    half.arcTo(QRectF(3, 3, 18, 18), 90, -180);
+    half.closeSubpath();
+    return strokeOf(circle(12, 12, 8.6), 1.8).united(half);
+}
+
+// A globe: its outline, a meridian, the equator and two parallels.
+QPainterPath globeSymbol()
+{
+    QPainterPath lines;
+    lines.addEllipse(QPointF(12, 12), 3.8, 8.6);
+    for (const double y : {12.0, 7.6, 16.4}) {
+        const double half = std::sqrt(8.6 * 8.6 - (y - 12) * (y - 12));
+        lines.moveTo(12 - half, y);
+        lines.lineTo(12 + half, y);
+    }
+    return strokeOf(circle(12, 12, 8.6), 1.8).united(strokeOf(lines, 1.4));
+}
+
+// A chevron pointing down (or, turned, right).
+QPainterPath chevronSymbol(bool right)
+{
+    QPainterPath line;
+    line.moveTo(5.5, 8.8);
+    line.lineTo(12, 15.3);
+    line.lineTo(18.5, 8.8);
+    if (!right)
+        return strokeOf(line, 2.6);
+    QTransform turn;
+    turn.translate(12, 12);
+    turn.rotate(-90);
+    turn.translate(-12, -12);
+    return strokeOf(turn.map(line), 2.6);
+}
+
+// A tick.
+QPainterPath checkSymbol()
+{
+    QPainterPath line;
+    line.moveTo(5, 12.6);
+    line.lineTo(9.8, 17.4);
+    line.lineTo(19, 7.2);
+    return strokeOf(line, 2.6);
+}
+
+// A cross in a ring.
+QPainterPath closeSymbol()
+{
+    QPainterPath cross;
+    cross.moveTo(8.6, 8.6);
+    cross.lineTo(15.4, 15.4);
+    cross.moveTo(15.4, 8.6);
+    cross.lineTo(8.6, 15.4);
+    return strokeOf(circle(12, 12, 9.6), 1.6).united(strokeOf(cross, 1.9));
+}
+
+// An arrow that turns back: undoing.
+QPainterPath undoSymbol()
+{
+    QPainterPath line;
+    line.moveTo(5.5, 9.5);
+    line.lineTo(14, 9.5);
+    line.cubicTo(17.3, 9.5, 20, 12.2, 20, 15.3);
+    line.cubicTo(20, 18.6, 17.3, 21, 14, 21);
+    line.lineTo(9.5, 21);
+    QPainterPath head;
+    head.moveTo(9.5, 5);
+    head.lineTo(5, 9.5);
+    head.lineTo(9.5, 14);
+    return strokeOf(line, 2.4).united(strokeOf(head, 2.4));
+}
+
+// The symbol a label names, on the 24 × 24 grid; empty for an unknown name.
+QPainterPath symbolPath(const QString& name)
+{
+    if (name == QLatin1String("bell"))
+        return bellSymbol();
+    if (name == QLatin1String("person"))
+        return personSymbol();
+    if (name == QLatin1String("gear"))
+        return gearSymbol();
+    if (name == QLatin1String("contrast"))
+        return contrastSymbol();
+    if (name == QLatin1String("globe"))
+        return globeSymbol();
+    if (name == QLatin1String("chevron-down"))
+        return chevronSymbol(false);
+    if (name == QLatin1String("chevron-right"))
+        return chevronSymbol(true);
+    if (name == QLatin1String("check"))
+        return checkSymbol();
+    if (name == QLatin1String("close"))
+        return closeSymbol();
+    if (name == QLatin1String("undo"))
+        return undoSymbol();
+    return {};
+}
+
+// The symbol scaled from its grid to the picture, centred.
+QPainterPath scaledSymbol(const Picture& p)
+{
+    const double scale = std::min(p.width, p.height) / 24.0;
+    QTransform transform;
+    transform.translate((p.width - 24 * scale) / 2, (p.height - 24 * scale) / 2);
+    transform.scale(scale, scale);
+    return transform.map(symbolPath(p.label));
+}
+
+// The outline as SVG path data.
+QString svgPathData(const QPainterPath& path)
+{
+    QString data;
+    QTextStream out(&data);
+    out.setRealNumberPrecision(5);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            out << 'M' << e.x << ' ' << e.y << ' ';
+        } else if (e.isLineTo()) {
+            out << 'L' << e.x << ' ' << e.y << ' ';
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            out << 'C' << e.x << ' ' << e.y << ' ' << c2.x << ' ' << c2.y << ' ' << end.x << ' ' << end.y << ' ';
+            i += 2;
+        }
+    }
+    out.flush();
+    return data.trimmed();
+}
 
 std::optional<Picture> parseLine(const QString& line, QString& error)
 {
@@ -74,6 +277,10 @@ std::optional<Picture> parseLine(const QString& line, QString& error)
     }
     if (picture.path.contains(QStringLiteral("..")) || picture.path.startsWith(QLatin1Char('/'))) {
         error = QStringLiteral("the path must stay inside the output folder");
+        return std::nullopt;
+    }
+    if (picture.kind == QLatin1String("symbol") && symbolPath(picture.label).isEmpty()) {
+        error = QStringLiteral("unknown symbol ") + picture.label;
         return std::nullopt;
     }
     const bool svg = picture.path.endsWith(QStringLiteral(".svg"));
@@ -165,6 +372,10 @@ QImage paint(const Picture& p, const QString& family)
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(inset(all, 0.08));
         drawLabel(painter, inset(all, 0.22), family, p.label, p.colour, shortSide * 0.6);
+    } else if (p.kind == QLatin1String("symbol")) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(p.colour);
+        painter.drawPath(scaledSymbol(p));
     } else if (p.kind == QLatin1String("logo")) {
         drawLabel(painter, inset(all, 0.05), family, p.label, p.colour, p.height * 0.8);
     } else if (p.kind == QLatin1String("band")) {
@@ -211,6 +422,10 @@ QString svgText(const Picture& p, const QString& family)
         out << "  <text x=\"" << p.width / 2 << "\" y=\"" << p.height * 0.68 << "\" font-family=\"" << family
             << "\" font-weight=\"bold\" font-size=\"" << shortSide * 0.5 << "\" text-anchor=\"middle\" fill=\"" << colour
             << "\">" << escapeXml(p.label) << "</text>\n";
+    } else if (p.kind == QLatin1String("symbol")) {
+        const QPainterPath symbol = scaledSymbol(p);
+        out << "  <path d=\"" << svgPathData(symbol) << "\" fill-rule=\""
+            << (symbol.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") << "\" fill=\"" << colour << "\"/>\n";
     } else if (p.kind == QLatin1String("band")) {
         out << "  <defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"><stop offset=\"0\" stop-color=\""
             << colour << "\"/><stop offset=\"1\" stop-color=\"" << colour

@@ -28,10 +28,27 @@ public:
         if (during)
             during();
     }
+    void setExecutiveReachable(bool reachable) override
+    {
+        std::lock_guard lock(mutex_);
+        reachability_.push_back(reachable);
+        changed_.notify_all();
+    }
     std::vector<std::vector<ConnectedDeviceInfo>> updates()
     {
         std::lock_guard lock(mutex_);
         return updates_;
+    }
+    // Every reachability report, in order.
+    std::vector<bool> reachability()
+    {
+        std::lock_guard lock(mutex_);
+        return reachability_;
+    }
+    bool waitForReachability(std::size_t count)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return reachability_.size() >= count; });
     }
     bool waitForUpdates(std::size_t count)
     {
@@ -43,6 +60,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::vector<ConnectedDeviceInfo>> updates_;
+    std::vector<bool> reachability_;
 };
 
 class FakePreferencesText final : public PreferencesTextSource {

@@ -38,6 +38,17 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return frames_.size() >= count; });
     }
+    // "connected" and "unreachable", in the order the client reported them.
+    std::vector<std::string> events()
+    {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    bool waitForEvents(std::size_t count)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return events_.size() >= count; });
+    }
 
 protected:
     void onMessage(const std::uint8_t* frame, std::size_t size) override
@@ -46,12 +57,25 @@ protected:
         frames_.emplace_back(frame, frame + size);
         changed_.notify_all();
     }
-    void onConnected() override { sendBytes(kType1); }
+    void onConnected() override
+    {
+        event("connected");
+        sendBytes(kType1);
+    }
+    void onServerUnreachable() override { event("unreachable"); }
 
 private:
+    void event(const std::string& what)
+    {
+        std::lock_guard lock(mutex_);
+        events_.push_back(what);
+        changed_.notify_all();
+    }
+
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Bytes> frames_;
+    std::vector<std::string> events_;
 };
 
 struct ClientTest : testing::Test {
@@ -264,4 +288,48 @@ TEST_F(ClientTest, StopEndsAReaderThatWaitsToReconnect)
     ASSERT_TRUE(waitForCall("send 4"));
     client.stop();
     EXPECT_EQ(sockets.record().calls.back(), "close 4");
+}
+
+TEST_F(ClientTest, SaysOnceThatTheServerCantBeReachedUntilItAnswersAgain)
+{
+    using Events = std::vector<std::string>;
+    // Refused once while it starts, then there: never unreachable.
+    sockets.failNextConnect(ECONNREFUSED);
+    client.start();
+    sleeper.waitForSleeps(1);
+    EXPECT_EQ(client.events(), Events {});
+    sleeper.tick();
+    ASSERT_TRUE(client.waitForEvents(1));
+    EXPECT_EQ(client.events(), Events {"connected"});
+
+    // It ends: unreachable at once, and not again while three attempts fail; then back.
+    for (int i = 0; i < 3; ++i)
+        sockets.failNextConnect(ECONNREFUSED);
+    sockets.pushBytes(kType4);
+    sockets.push(Peer::EndOfStream);
+    for (std::size_t sleeps = 2; sleeps <= 4; ++sleeps) {
+        sleeper.waitForSleeps(sleeps);
+        EXPECT_EQ(client.events(), (Events {"connected", "unreachable"}));
+        sleeper.tick();
+    }
+    ASSERT_TRUE(client.waitForEvents(3));
+    EXPECT_EQ(client.events(), (Events {"connected", "unreachable", "connected"}));
+    client.stop();
+    EXPECT_EQ(client.events().size(), 3u) << "a stop is no lost server";
+
+    // Never there: unreachable at the second refusal.
+    platform::FakeSleeper wait;
+    RecordingClient absent {IPCClientServices {&sockets, &wait, [] { return std::string("/run/test/vlmlisten"); }}};
+    for (int i = 0; i < 3; ++i)
+        sockets.failNextConnect(ECONNREFUSED);
+    absent.start();
+    wait.waitForSleeps(1);
+    EXPECT_EQ(absent.events(), Events {});
+    wait.tick();
+    wait.waitForSleeps(2);
+    EXPECT_EQ(absent.events(), Events {"unreachable"});
+    wait.tick();
+    wait.waitForSleeps(3);
+    EXPECT_EQ(absent.events(), Events {"unreachable"});
+    absent.stop();
 }

@@ -160,3 +160,20 @@ TEST_F(ManagerTest, DestructionWaitsForARunningHandlerAndStopsTheRest)
     destroyer.join();
     EXPECT_EQ(devices->updates().size(), 1u);
 }
+
+TEST_F(ManagerTest, TellsTheDevicesManagerWhetherTheExecutiveCanBeReached)
+{
+    connect();
+    ASSERT_TRUE(devices->waitForReachability(1));
+    sockets.failNextConnect(ECONNREFUSED);
+    sockets.pushBytes(deviceListFrame({}));
+    sockets.push(FakeLocalSocketLayer::Peer::EndOfStream);
+    sleeper.waitForSleeps(1);
+    EXPECT_EQ(devices->reachability(), (std::vector<bool> {true, false}));
+    sleeper.tick();
+    ASSERT_TRUE(devices->waitForReachability(3));
+    EXPECT_EQ(devices->reachability(), (std::vector<bool> {true, false, true}));
+    // Reachable again before it asks for the devices anew.
+    ASSERT_TRUE(sockets.waitUntil([](const Record& r) { return r.sends.size() == 4; }));
+    EXPECT_EQ(sent()[2], kType1);
+}

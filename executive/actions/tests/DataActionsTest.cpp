@@ -17,6 +17,7 @@
 #include "platform/input/fakes/FakeSessionControl.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <limits>
 
 using namespace actiontest;
@@ -158,6 +159,38 @@ TEST(RunCommand, StartsTheProgramOncePerRunOnPressOnly)
     RunCommand("/opt/a\"b", "").pressCopy()->execute(fake.device, fake.services);
     EXPECT_TRUE(fake.launcher.launches.empty());
     EXPECT_EQ(fake.sent(), "");
+}
+
+// A bound program that is not there (or may not be run) leaves a warning naming the path that was
+// tried, once per press; a program that starts, and a release, leave nothing.
+TEST(RunCommand, AProgramThatCannotStartIsLoggedWithItsPathOnPress)
+{
+    const struct {
+        int error;
+        std::string line; // expected in the log; "" for none
+    } cases[] = {
+        {0, ""},
+        {ENOENT, "W: The program bound to a button could not be started: /home/user/work/apps/missing tool "
+                 "(No such file or directory)"},
+        {EACCES, "W: The program bound to a button could not be started: /home/user/work/apps/missing tool "
+                 "(Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        AllServices fake;
+        fake.launcher.result = c.error;
+        const RunCommand command("apps/missing tool", "--x");
+        testing::internal::CaptureStdout();
+        command.pressCopy()->execute(fake.device, fake.services);
+        command.releaseCopy()->execute(fake.device, fake.services);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(fake.launcher.launches.size(), 1u);
+        if (c.line.empty()) {
+            EXPECT_EQ(log, "") << c.error;
+            continue;
+        }
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.line), log.rfind(c.line)) << "one line per press: " << log;
+    }
 }
 
 TEST(RunMacro, RunsEveryStepAsAPressAndReleaseAndPausesForItsWaitCode)

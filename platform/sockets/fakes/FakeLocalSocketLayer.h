@@ -44,6 +44,8 @@ public:
     // The next create or connect fails with `error` (one queued result per call).
     void failNextCreate(int error) { locked([&] { createErrors_.push_back(error); }); }
     void failNextConnect(int error) { locked([&] { connectErrors_.push_back(error); }); }
+    // Connects succeed again: the failures still queued are dropped.
+    void clearConnectFailures() { locked([&] { connectErrors_.clear(); }); }
     void failNextBind(int error) { locked([&] { bindErrors_.push_back(error); }); }
     void failNextListen(int error) { locked([&] { listenErrors_.push_back(error); }); }
     // A client connects: the listening sockets a waitAny watches become readable once.

@@ -22,8 +22,22 @@ Item {
 
     //: Title of the main window
     readonly property string windowTitleName: qsTr("Velmora Personalization App")
+    //: Shown while the background executive is not running (the devices then show as not connected)
+    readonly property string executiveNotRunningText: qsTr("The background service is not running. Your changes take effect when it runs again.")
     //: Button that opens the support page
     readonly property string contactButtonLabel: qsTr("Contact")
+    //: Tooltip of the window's close icon
+    readonly property string closeTooltip: qsTr("Close")
+    //: Tooltip of the window's minimise icon
+    readonly property string minimizeTooltip: qsTr("Minimize")
+    //: Tooltip of the icon that opens the language window
+    readonly property string languageTooltip: qsTr("Language")
+    //: Tooltip of the icon that opens the list of themes
+    readonly property string themesTooltip: qsTr("Themes")
+    //: Tooltip of the icon that opens the account window
+    readonly property string accountTooltip: qsTr("Account")
+    //: Tooltip of the bell that opens the notification list
+    readonly property string notificationsTooltip: qsTr("Notifications")
     //: Copyright line of the About page
     readonly property string copyRightLabel: qsTr("Copyright © Velmora Labs. All rights reserved.")
     //: Label before the web site's address
@@ -791,6 +805,10 @@ Item {
     readonly property string pressAnyKeyLabel: "Press the desired key"
     //: A key field refusing a key the preferences cannot keep
     readonly property string keyNotStorableLabel: qsTr("This key can't be assigned")
+    //: Note of the key field when "Keyboard" is applied without a key
+    readonly property string keyMissingLabel: qsTr("Press a key here or choose one from the key list")
+    //: Note under the program field when "Run Program" is applied without a program
+    readonly property string programPathMissing: qsTr("Choose the program to run: write its path or use Browse.")
     //: Title of the key chooser
     readonly property string keyListLabel: qsTr("Key List")
     //: A key action made of modifiers alone
@@ -953,6 +971,8 @@ Item {
     readonly property string resetThisButtonLabel: qsTr("Reset this button")
     //: Title of a button's action window; %1 is the button's or the key's name
     readonly property string editedButtonTitle: qsTr("Action of %1")
+    //: Title of the window that adds a step to a macro group; %1 is the group's number, %2 the macro's name
+    readonly property string macroStepTitle: qsTr("New step of Group %1 in \"%2\"")
     //: A keyboard key in a window's title; %1 is the key's caption (F1, 1)
     readonly property string keyboardKeyName: qsTr("key %1")
     //: Link that writes a mail to the maker
@@ -1039,6 +1059,8 @@ Item {
     readonly property string deleteMacroInUseText: qsTr("A button runs the macro \"%1\": after the deletion that button does nothing.")
     //: Error
     readonly property string macroNameAlreadyExists: qsTr("Macro name already exists")
+    //: Error when a macro is to be saved or renamed without a name
+    readonly property string macroNameMissing: qsTr("A macro needs a name: write one in the field.")
     //: Button
     readonly property string renameText: qsTr("Rename")
     //: Button
@@ -1084,8 +1106,10 @@ Item {
     readonly property string clickToEditText: qsTr("Click to Edit")
     //: Shown on a key row
     readonly property string editText: qsTr("Edit")
-    //: Under a program path that names no program on this computer
-    readonly property string programNotFoundNote: qsTr("No program is at this path yet. It is kept and runs once the program is installed there.")
+    //: Under the path of a program to run that names no program on this computer
+    readonly property string programNotFoundNote: qsTr("No program is at this path yet. It can still be chosen, and starts once it is installed there.")
+    //: Under the program path of a program's configuration that names no program on this computer
+    readonly property string profileProgramNotFoundNote: qsTr("No program is at this path yet. The configuration can still be added: its bindings apply once that program is installed there and its window is in front.")
     //: Button
     readonly property string choseAnApp: qsTr("Choose an application")
     //: Title
@@ -1094,6 +1118,10 @@ Item {
     readonly property string configNameAlreadyExists: qsTr("A configuration with this name already exists.")
     //: Error
     readonly property string configPathAlreadyExists: qsTr("A configuration for this application already exists.")
+    //: Error when a configuration is to be added without a name
+    readonly property string configNameMissing: qsTr("Write a name for the configuration.")
+    //: Error when a configuration is to be added without its application
+    readonly property string configPathMissing: qsTr("Choose the application this configuration is for.")
     //: Field label
     readonly property string configName: qsTr("Configuration name")
     //: Field label
@@ -1102,8 +1130,9 @@ Item {
     readonly property string yesLabel: qsTr("Yes")
     //: Button
     readonly property string noLabel: qsTr("No")
-    //: Question of the factory reset, which clears the whole configuration
-    readonly property string resetToDefaultQ: qsTr("Do you want to reset to default?<br>The settings of all devices, every program profile and every macro will be removed.")
+    //: Question of the factory reset: it removes every device's settings and button actions and the
+    //: program profiles the user added; the macros stay
+    readonly property string resetToDefaultQ: qsTr("Do you want to reset to default?<br>The settings and button actions of all devices and the program profiles you added will be removed.<br>Your macros are kept.")
     //: Question
     readonly property string resetToDefaultContextDeviceModelQ: qsTr("Do you want to reset to default \"%1\" configuration for %2?")
     //: Name of the configuration for all applications
@@ -1117,6 +1146,8 @@ Item {
     //: Slider label
     readonly property string cursorDriftLabel: qsTr("Cursor Drift")
     readonly property var endDetectionTicksDescription: ["Off", "Slow", "Fast", "Immediate"]
+    //: Title of the settings window, and the tooltip of the icon that opens it
+    readonly property string settingsTitle: qsTr("Settings")
     //: Check box
     readonly property string allowDownloadWithoutPermissionLabel: qsTr("Download updates without asking")
     //: Check box
@@ -1128,7 +1159,7 @@ Item {
     //: Field label
     readonly property string checkForUpdatesIntervalLabel: qsTr("Check for updates every (hours)")
     //: Message after a factory reset
-    readonly property string resetConfirmationText: qsTr("Reset to factory settings complete!<br>The settings of all devices, the program profiles and the macros were removed.")
+    readonly property string resetConfirmationText: qsTr("Reset to factory settings complete!<br>The settings and button actions of all devices and the program profiles you added were removed.<br>Your macros were kept.")
     //: Button
     readonly property string confirmationButtonText: qsTr("Ok")
     //: Greeting before the user's name
@@ -1245,6 +1276,8 @@ Item {
     readonly property string updateCheckFailedLabel: qsTr("The update check failed.")
     //: Question
     readonly property string newSoftwareUpdateFoundWantToDownloadLabel: qsTr("A new software version is available.<br>Do you want to download it?")
+    //: Question; %1 is the version offered
+    readonly property string newSoftwareVersionWantToDownloadLabel: qsTr("Software version %1 is available.<br>Do you want to download it?")
     //: Progress
     readonly property string downloadingSoftwareUpdate: qsTr("Downloading the software update...")
     //: Message
@@ -1293,6 +1326,12 @@ Item {
     readonly property string dpiNotConfirmedLabel: qsTr("The device did not confirm the new level; it keeps the level shown.")
     //: Question
     readonly property string newFirmwareUpdateFoundWantToDownloadLabel: qsTr("A new firmware version is available for your device.<br>Do you want to download it?")
+    //: Question; %1 is the device's name, %2 the firmware version offered
+    readonly property string newFirmwareForDeviceWantToDownloadLabel: qsTr("Firmware version %2 is available for your %1.<br>Do you want to download it?")
+    //: Question; %1 lists the devices, each with the version offered to it in brackets
+    readonly property string newFirmwareForDevicesWantToDownloadLabel: qsTr("New firmware is available for your %1.<br>Do you want to download it?")
+    //: Joins the last two devices of a list
+    readonly property string listLastSeparator: qsTr(" and ")
     //: Progress
     readonly property string downloadingFirmwareUpdate: qsTr("Downloading the firmware update...")
     //: Message
@@ -1342,6 +1381,28 @@ Item {
     // An entry of a list, or "" past its ends (a view never shows "undefined").
     function textAt(list, index) {
         return list && index >= 0 && index < list.length ? list[index] : ""
+    }
+
+    // The software download question, naming the version offered when it is known.
+    function softwareDownloadQuestion(version) {
+        return version ? newSoftwareVersionWantToDownloadLabel.arg(version) : newSoftwareUpdateFoundWantToDownloadLabel
+    }
+    // The firmware download question, naming each device ({ model, version }) and the version
+    // offered to it; the same device and version once.
+    function firmwareDownloadQuestion(offers) {
+        const named = []
+        for (const offer of offers || []) {
+            const name = textAt(deviceModelNames, offer.model)
+            if (name !== "" && offer.version && !named.some(n => n.name === name && n.version === offer.version))
+                named.push({ name: name, version: offer.version })
+        }
+        if (named.length === 0)
+            return newFirmwareUpdateFoundWantToDownloadLabel
+        if (named.length === 1)
+            return newFirmwareForDeviceWantToDownloadLabel.arg(named[0].name).arg(named[0].version)
+        const items = named.map(n => n.name + " (" + n.version + ")")
+        return newFirmwareForDevicesWantToDownloadLabel.arg(items.slice(0, -1).join(", ") + listLastSeparator
+                                                            + items[items.length - 1])
     }
 
     // The names F1 to F24.

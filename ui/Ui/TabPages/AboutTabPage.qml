@@ -70,7 +70,8 @@ Item {
     readonly property var softwareReactions: ({
         1: { box: "checking" },
         2: { box: "checking" },
-        3: { box: "question", hideConfirmation: true, text: Strings.newSoftwareUpdateFoundWantToDownloadLabel,
+        3: { box: "question", hideConfirmation: true,
+             text: () => Strings.softwareDownloadQuestion(page.softwareUpdateController.offeredSoftwareVersion),
              answer: "userResponseOnDownload" },
         5: { box: "progress", text: Strings.downloadingSoftwareUpdate, button: Strings.cancelBtnLabel,
              cancel: "abortSoftwareUpdate", canceled: Strings.softwareUpdateCanceledLabel },
@@ -83,7 +84,8 @@ Item {
     // Before these, any state but 5 hides the progress box. A firmware download has no abort: its
     // box only shows the progress, and its button hides the box.
     readonly property var firmwareReactions: ({
-        3: { box: "question", hideConfirmation: true, text: Strings.newFirmwareUpdateFoundWantToDownloadLabel,
+        3: { box: "question", hideConfirmation: true,
+             text: () => Strings.firmwareDownloadQuestion(page.softwareUpdateController.firmwareOffers),
              answer: "userResponseOnDownload" },
         5: { box: "progress", text: Strings.downloadingFirmwareUpdate, button: Strings.confirmationButtonText },
         6: { box: "question", hideConfirmation: true, text: Strings.wantToInstallFirmwareLabel,

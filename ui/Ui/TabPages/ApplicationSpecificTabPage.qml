@@ -16,6 +16,9 @@ Item {
     property real lateralMargin: 35
     readonly property var contexts: appController ? appController.appContextList : []
     readonly property var contextIcons: appController ? appController.appContextListIcons : []
+    // The page shown in the main window's page view (or on its own).
+    readonly property bool shown: SwipeView.view === null || SwipeView.isCurrentItem
+    onShownChanged: if (!shown && programBox.activeFocus) programBox.focus = false
 
     Component.onCompleted: if (appController) appController.forceUpdatePrefs()
 
@@ -89,6 +92,9 @@ Item {
                             - 2 * controls.spacing)
             height: 30
             maxPopupHeight: page.height / 2
+            // A stop of the Tab key only while its page is the one shown; a page left behind takes
+            // the box's focus with it, so that no key changes the program out of sight.
+            focusPolicy: page.shown ? Qt.StrongFocus : Qt.NoFocus
             model: [Strings.selectProgram].concat(page.contexts)
             onActivated: index => page.selectRow(index)
             onModelChanged: page.followSelectedContext()
@@ -116,9 +122,11 @@ Item {
             delegate: ItemDelegate {
                 id: programRow
                 required property int index
-                width: programBox.width
-                height: 30
+                width: programBox.width - 2
+                height: programBox.rowHeight
                 highlighted: programBox.highlightedIndex === index
+                padding: 0
+                leftPadding: 10
                 contentItem: Row {
                     spacing: 6
                     Image {
@@ -131,10 +139,19 @@ Item {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: programRow.width - programRow.leftPadding - 10 - (programRow.index > 0 ? programRow.height * 0.75 + 6 : 0)
                         text: programBox.textAt(programRow.index)
                         font: programBox.font
                         color: VelmoraThemesManager.buttonTextColor
+                        elide: Text.ElideRight
                     }
+                }
+                background: Rectangle {
+                    radius: 7
+                    visible: programRow.highlighted
+                    color: VelmoraThemesManager.mainBackgroundColor
+                    border.width: 1
+                    border.color: VelmoraThemesManager.checkBoxBorderColor
                 }
             }
         }
@@ -144,6 +161,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 100
             height: 25
+            btnTextSize: 13
             btnText: Strings.newBtnLabel
             onPressed: if (typeof mainWindow !== "undefined" && mainWindow !== null)
                            mainWindow.showAddNewAppConfigurationContextWindow()
@@ -155,7 +173,10 @@ Item {
             width: 100
             height: 25
             haveShadow: true
+            btnTextSize: 13
             btnText: Strings.deleteBtnLabel
+            // Only a chosen program can be deleted.
+            disabled: programBox.currentIndex <= 0
             onPressed: page.deleteSelected()
         }
     }

@@ -9,7 +9,8 @@ import "../Actions"
 // { alertBoxDetails: record } and close the shown one with UiActionsTypes.closeCurrentAlertBox.
 // The record:
 //   alertType           1 normal (AlertBoxGeneric), 2 text input (AlertBoxInputText)
-//   alertTitle          the message (rich text; fixed texts only, never outside text)
+//   alertTitle          the message (styled text: line breaks, bold, entities; fixed texts only,
+//                       never outside text)
 //   alertDescription    a second text (default empty)
 //   alertInputText      start text of the input field (default empty)
 //   closeBtnVisible     the close icon (true when not given; the queue still wants it set, or a
@@ -24,6 +25,9 @@ import "../Actions"
 // Alerts of the `alertsController` (AlertsController.showAlertToUi) join the same queue; a button
 // reports its text back to the controller and then closes the alert (the program has no other way
 // to close it), and the closing reports back too.
+// Escape answers the shown box: it presses the box's Escape button; without one it does what the
+// close icon does; without either it presses the box's only button. A box with none of these (two
+// or more buttons, none of them marked, and no close icon) waits for its answer.
 Item {
     id: container
 
@@ -34,7 +38,9 @@ Item {
     // Ascending z; the alert shown next is the last.
     property var alertBoxQueue: []
     property var currentAlertInShow: null
+    // What Escape does to the shown alert: press this button, or without one close the alert.
     property var escapeButton: null
+    property bool escapeCloses: false
     property Item focusBeforeAlert: null
 
     readonly property var boxViews: ({
@@ -79,6 +85,7 @@ Item {
             alert.alertInputText = alertLoader.item.msgInputText
         currentAlertInShow = null
         escapeButton = null
+        escapeCloses = false
         restoreFocus()
         alertLoader.source = ""
         alertLoader.visible = false
@@ -91,13 +98,6 @@ Item {
         const alert = alertBoxQueue.pop()
         currentAlertInShow = alert
         const buttons = alert.alertButtons ?? []
-        escapeButton = null
-        for (let index = buttons.length - 1; index >= 0; --index) {
-            if (buttons[index].onCancel === true) {
-                escapeButton = buttons[index]
-                break
-            }
-        }
         focusBeforeAlert = container.Window.activeFocusItem
         if (alert.alertDescription === undefined || alert.alertDescription === null)
             alert.alertDescription = ""
@@ -105,6 +105,16 @@ Item {
             alert.alertInputText = ""
         if (alert.closeBtnVisible === undefined || alert.closeBtnVisible === null)
             alert.closeBtnVisible = true
+        escapeButton = null
+        for (let index = buttons.length - 1; index >= 0; --index) {
+            if (buttons[index].onCancel === true) {
+                escapeButton = buttons[index]
+                break
+            }
+        }
+        escapeCloses = escapeButton === null && alert.closeBtnVisible === true
+        if (escapeButton === null && !escapeCloses && buttons.length === 1)
+            escapeButton = buttons[0]
         const properties = {
             alertTitle: String(alert.alertTitle),
             alertDescription: String(alert.alertDescription),
@@ -127,6 +137,7 @@ Item {
             alert.alertCloseCallback()
         currentAlertInShow = null
         escapeButton = null
+        escapeCloses = false
         restoreFocus()
         alertLoader.source = ""
         alertLoader.visible = false
@@ -138,17 +149,17 @@ Item {
             focusBeforeAlert.forceActiveFocus()
     }
 
-    // Escape runs the shown alert's Escape button (its callback, else a close) and gives the focus
-    // back; without such a button it only gives the focus back.
+    // Escape presses the shown alert's Escape button as a click does, or closes the alert; the
+    // closing gives the focus back. A box that waits for its answer keeps the focus, so that no key
+    // reaches what lies under it.
     function triggerEscape() {
-        const button = escapeButton
-        if (button !== null) {
-            if (typeof button.callbackFunc === "function")
-                alertLoader.item && alertLoader.item.withTextInput ? button.callbackFunc(alertLoader.item.msgInputText) : button.callbackFunc()
-            else
-                AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
-        }
-        restoreFocus()
+        const box = alertLoader.item
+        if (!box || currentAlertInShow === null)
+            return
+        if (escapeButton !== null && (typeof escapeButton.callbackFunc === "function" || escapeButton.predefinedAction === "close"))
+            box.activate(escapeButton)
+        else if (escapeButton !== null || escapeCloses)
+            AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
     }
 
     anchors.fill: parent

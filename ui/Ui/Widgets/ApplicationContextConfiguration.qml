@@ -8,8 +8,8 @@ import "../Localization"
 import "Alerts"
 
 // The window that adds a program's configuration: a name and the program's path (typed or chosen
-// with "Browse"). "Apply" adds it; a taken name or path shows its error and keeps the window open.
-// Escape and the close icon close it.
+// with "Browse"). "Apply" adds it; a missing or taken name or path shows its error and keeps the
+// window open. Escape and the close icon close it.
 Item {
     id: window
 
@@ -33,6 +33,7 @@ Item {
 
     // The result is a bit set, 1 << ErrorAddingContextConfigurationUi: 0 is added and saved, the
     // Success bit alone added but not saved; both count as added.
+    // An empty name or path (the InvalidInput bit) is named by its own error: what is missing.
     function apply() {
         nameError.visible = false
         pathError.visible = false
@@ -42,11 +43,19 @@ Item {
         const result = appController.addApplicationContextConfiguration(name, pathField.inputText)
         if (result === 0 || result === (1 << ApplicationController.Success)) {
             appController.selectedAppContext = name
+            // "Apply" acts on its press: the window closes before a double click's second press,
+            // which must not reach the new profile's layout underneath.
+            if (typeof mainWindow !== "undefined" && mainWindow !== null && mainWindow.absorbRestOfClick)
+                mainWindow.absorbRestOfClick()
             hide()
             return
         }
-        nameError.visible = (result & (1 << ApplicationController.NameAlreadyExists)) !== 0
+        const invalid = (result & (1 << ApplicationController.InvalidInput)) !== 0
+        nameError.text = invalid && name === "" ? Strings.configNameMissing : Strings.configNameAlreadyExists
+        pathError.text = invalid && pathField.inputText === "" ? Strings.configPathMissing : Strings.configPathAlreadyExists
+        nameError.visible = (result & (1 << ApplicationController.NameAlreadyExists)) !== 0 || (invalid && name === "")
         pathError.visible = (result & (1 << ApplicationController.ProgramPathAlreadyExists)) !== 0
+            || (invalid && pathField.inputText === "")
     }
 
     AlertFrame {
@@ -98,6 +107,7 @@ Item {
                     objectName: "browseButton"
                     width: 100
                     height: 24
+                    btnTextSize: 13
                     btnText: Strings.browseLabel
                     onPressed: fileDialog.open()
                 }
@@ -106,6 +116,7 @@ Item {
                 objectName: "configPathNote"
                 width: 450
                 path: pathField.inputText
+                text: Strings.profileProgramNotFoundNote
             }
             Text {
                 id: pathError
@@ -122,6 +133,7 @@ Item {
                     objectName: "applyButton"
                     width: 170
                     height: 30
+                    btnTextSize: 14
                     btnText: Strings.applyBtnLabel
                     onPressed: window.apply()
                 }
@@ -129,6 +141,7 @@ Item {
                     objectName: "cancelButton"
                     width: 170
                     height: 30
+                    btnTextSize: 14
                     haveShadow: false
                     btnText: Strings.cancelBtnLabel
                     onPressed: window.hide()
@@ -143,5 +156,7 @@ Item {
         currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         nameFilters: [PlatformInfo.executableNameFilter("Executable file")]
         onAccepted: pathField.inputText = PlatformInfo.localPathFromUrl(String(selectedFile))
+        // Chosen or cancelled, the keys go back to the window (Escape closes it).
+        onVisibleChanged: if (!visible && window.visible) frame.forceActiveFocus()
     }
 }

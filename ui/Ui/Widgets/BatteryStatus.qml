@@ -2,8 +2,10 @@ import QtQuick
 import "../Themes"
 
 // A battery: a framed body filled `value` % from the left (a value outside 0 … 100 is shown as 0),
-// red at 20 % or less and green above, a pole at the right and the number in the middle. While
-// charging, the number and the charging icon take turns.
+// red at 20 % or less and green above, a pole at the right and the number in the middle: white
+// over the product bar, in the bar's own dark colour on the selected product's light tile, so that
+// it reads over the fill and over the tile alike. While charging, the number and the charging icon
+// take turns.
 Item {
     id: battery
 
@@ -15,7 +17,7 @@ Item {
     property int statusTextSize: 12
 
     readonly property int shownValue: value >= 0 && value <= 100 ? value : 0
-    readonly property color barColor: shownValue <= 20 ? "#910000" : "#2dc200"
+    readonly property color fillColor: shownValue <= 20 ? "#910000" : "#2dc200"
 
     implicitWidth: 35
     implicitHeight: 14
@@ -35,7 +37,7 @@ Item {
             y: battery.borderWidth
             height: parent.height - 2 * battery.borderWidth
             width: (parent.width - 2 * battery.borderWidth) * battery.shownValue / 100
-            color: battery.barColor
+            color: battery.fillColor
         }
 
         Text {
@@ -44,7 +46,7 @@ Item {
             anchors.centerIn: parent
             anchors.verticalCenterOffset: 2
             text: battery.shownValue
-            color: battery.isSelectedDevice ? battery.barColor : "white"
+            color: battery.isSelectedDevice ? VelmoraThemesManager.productsBarBackgroundColor : "white"
             font.family: VelmoraThemesManager.defaultMediumFontFamily
             font.pixelSize: battery.statusTextSize
         }

@@ -108,10 +108,13 @@ Item {
 
     FileDialog {
         id: fileDialog
+        objectName: "firmwareFileDialog"
         title: Strings.choseFirmFile
         currentFolder: StandardPaths.standardLocations(StandardPaths.HomeLocation)[0]
         nameFilters: ["Firmware file (*.bin)"]
         onAccepted: fileField.inputText = PlatformInfo.localPathFromUrl(selectedFile.toString())
+        // Chosen or cancelled, the keys go back to the window (Escape closes it).
+        onVisibleChanged: if (!visible && window.visible) frame.forceActiveFocus()
     }
 
     // A label of a radio row: a click selects its radio.
@@ -129,8 +132,13 @@ Item {
 
     AlertFrame {
         id: frame
+        objectName: "firmwareFrame"
         panelWidth: window.width * 0.8
         panelHeight: window.height * 0.8
+        // The shade of every pop-up window, with the main window's round corners.
+        shadeRadius: 20
+        // Escape does what the close icon does.
+        escapeEnabled: true
         onCloseClicked: mainWindow.hideFirmwareUpdateWindow()
 
         Text {

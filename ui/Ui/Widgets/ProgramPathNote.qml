@@ -4,7 +4,8 @@ import "../Themes"
 import "../Localization"
 
 // The note under a program path field: shown while the path names no program on this computer.
-// The path stays allowed (the program may be installed later); the note only says so.
+// The path stays allowed (the program may be installed later); the note only says so, in the words
+// of its field (by default those of a program to run; a program's configuration sets its own).
 Text {
     id: note
 

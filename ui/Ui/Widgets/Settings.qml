@@ -3,8 +3,8 @@ import "../Themes"
 import "../Localization"
 import "Alerts"
 
-// The settings window: the update, sync and notification permissions as toggles and the two check
-// intervals as combo boxes, each row writing its application controller property (which stores
+// The settings window: under its title, the update, sync and notification permissions as toggles
+// and the two check intervals as combo boxes, each row writing its application controller property (which stores
 // the value and tells the executive). A toggle writes the inverse of the controller's value; a
 // combo box writes only when the user chooses an entry.
 AlertFrame {
@@ -29,7 +29,7 @@ AlertFrame {
 
     visible: false
     panelWidth: Math.max(500, containerWidth)
-    panelHeight: grid.height + 50
+    panelHeight: grid.y + grid.height + 20
     panelRadius: 20
     shadeRadius: 20
     onCloseClicked: mainWindow.hideSettingsWindow()
@@ -41,7 +41,8 @@ AlertFrame {
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
         fontSizeMode: Text.Fit
-        minimumPixelSize: 5
+        minimumPixelSize: 11
+        elide: Text.ElideRight
         color: VelmoraThemesManager.buttonTextColor
         font.family: VelmoraThemesManager.defaultNormalFontFamily
         font.pixelSize: 15
@@ -56,10 +57,23 @@ AlertFrame {
             appController[name] = value
     }
 
+    Text {
+        id: title
+        objectName: "settingsTitle"
+        x: 30
+        y: 20
+        width: parent.width - 60 - 30
+        text: Strings.settingsTitle
+        elide: Text.ElideRight
+        color: VelmoraThemesManager.subtitleColor
+        font.family: VelmoraThemesManager.defaultMediumFontFamily
+        font.pixelSize: 18
+    }
+
     Column {
         id: grid
-        anchors.top: parent.top
-        anchors.topMargin: 30
+        anchors.top: title.bottom
+        anchors.topMargin: 10
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 60
 
@@ -108,7 +122,8 @@ AlertFrame {
                     width: parent.width * 0.75
                     height: 30
                     scrollBarAlwaysVisible: true
-                    maxPopupHeight: 150
+                    maxPopupHeight: 200
+                    popupBounds: window.panelItem
                     model: window.appController ? window.appController.checkUpdatesIntervals : []
                     currentIndex: window.appController ? window.appController.checkUpdatesInterval : -1
                     onActivated: index => window.write("checkUpdatesInterval", index)
@@ -133,7 +148,8 @@ AlertFrame {
                     width: parent.width * 0.75
                     height: 30
                     scrollBarAlwaysVisible: true
-                    maxPopupHeight: 150
+                    maxPopupHeight: 200
+                    popupBounds: window.panelItem
                     model: window.appController ? window.appController.checkNotificationsIntervals : []
                     currentIndex: window.appController ? window.appController.checkForNotificationsIntervalIndex : -1
                     onActivated: index => window.write("checkForNotificationsIntervalIndex", index)

@@ -5,7 +5,9 @@ import "../Themes"
 // A pop-up menu with one VelmoraActionMenuItem per text of `model`. A click on any item emits
 // `finishSelection`; the owner reads `currentIndex` (the clicked item's index) in its handler.
 // Submenus and items declared inside it stay, ahead of the model's items, and the submenus get
-// the same rows.
+// the same rows. The menu and its submenus stay inside the window, 10 from its edges: a submenu
+// with no room on the right opens on the left, one that would pass the bottom moves up, and one
+// taller than the window scrolls, with a scroll bar.
 Menu {
     id: menu
 
@@ -15,8 +17,23 @@ Menu {
     signal finishSelection()
 
     padding: 0
+    margins: 10
     implicitWidth: 200
     implicitHeight: Math.max(20, contentItem.implicitHeight)
+
+    contentItem: ListView {
+        id: rows
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        currentIndex: menu.currentIndex
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height + 1
+        ScrollBar.vertical: OverflowScrollBar {
+            objectName: "menuScrollBar"
+            flickable: rows
+        }
+    }
 
     background: Rectangle {
         implicitWidth: 200

@@ -114,6 +114,8 @@ private slots:
     void kindFromTheDevice_data();
     void kindFromTheDevice();
     void applyingRightAfterOpeningDoesNothing();
+    void anEditLeftUnappliedIsGoneAtTheNextOpening_data();
+    void anEditLeftUnappliedIsGoneAtTheNextOpening();
     void anAppliedEditIsStoredSavedAndSent();
     void aRefusedEditKeepsTheAppliedAction();
     void anUnsavedEditKeepsTheAppliedAction();
@@ -220,6 +222,33 @@ void DeviceButtonControllerTest::applyingRightAfterOpeningDoesNothing()
     QVERIFY(log.names.isEmpty());
     QVERIFY(f.framesSent().empty());
     QVERIFY(!fs::exists(f.userFile()));
+}
+
+void DeviceButtonControllerTest::anEditLeftUnappliedIsGoneAtTheNextOpening_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("custom action row") << int(B::CustomAction);
+    QTest::newRow("run macro row") << int(B::RunMacro);
+    QTest::newRow("a ready action") << int(B::Copy);
+}
+
+void DeviceButtonControllerTest::anEditLeftUnappliedIsGoneAtTheNextOpening()
+{
+    QFETCH(int, chosen);
+    ButtonFixture f;
+    auto c = f.controllerOf(kKelvo);
+    DeviceButtonController* b = buttonOf(*c, 2); // the middle click
+    b->prepareForButtonEdit();
+    b->setEditActionType(chosen);
+    QCOMPARE(b->editActionType(), chosen);
+    // The window closes without applying and opens again.
+    SignalLog log(*b);
+    b->prepareForButtonEdit();
+    QCOMPARE(b->editActionType(), int(B::MiddleClick));
+    QVERIFY(!b->isCustomActionEdit());
+    QVERIFY(log.names.contains("editActionTypeChanged"));
+    b->applyEditSettings();
+    QVERIFY(f.framesSent().empty());
 }
 
 void DeviceButtonControllerTest::anAppliedEditIsStoredSavedAndSent()

@@ -2,6 +2,7 @@
 // against the table, the keys that share a Qt key, the punctuation keys, and what no key is.
 
 #include "common/catalogue/KeyCatalogue.h"
+#include "platform/input/KeyPlaces.h"
 #include "ui/buttons/KeyCodeConversion.h"
 
 #include <QtCore/qnamespace.h>
@@ -191,4 +192,49 @@ TEST(KeyCodeConversion, StorableKeysAreTheKeyTablesNamedOnes)
     // Every code the table names reads back as itself.
     for (int code = 1; code < kVirtualKeyCount; ++code)
         EXPECT_EQ(storableVirtualKey(code), keyCodeForName(keyNameForCode(code)) == code) << code;
+}
+
+// A key press is the key pressed, whatever character the layout's Shift or AltGr level made of
+// it: the field gets the event's Qt key and scan code (an xkb key code: the kernel's + 8) as X11
+// gives them, and keeps the key at that place when the character is not a key the files store.
+TEST(KeyCodeConversion, APressIsTheKeyAtItsPlaceWhateverItsCharacter)
+{
+    fillKeyCodeByName();
+    const struct {
+        const char* what;
+        int qtKey;         // as the event names it
+        std::uint32_t xkb; // the event's native scan code
+        bool levelShifted; // Shift or AltGr held
+        bool keypad;
+        int expected;
+    } cases[] = {
+        {"Ctrl+A", Qt::Key_A, 38, false, false, Qt::Key_A},
+        {"Ctrl+Shift+A", Qt::Key_A, 38, true, false, Qt::Key_A},
+        {"Shift+1 (US)", Qt::Key_Exclam, 10, true, false, Qt::Key_1},
+        {"Shift+= is =, not the pad's +", Qt::Key_Plus, 21, true, false, Qt::Key_Equal},
+        {"Shift+; (US)", Qt::Key_Colon, 47, true, false, Qt::Key_Semicolon},
+        {"Shift+7 (German: /)", Qt::Key_Slash, 16, true, false, Qt::Key_7},
+        {"AltGr+Q (German: @)", Qt::Key_At, 24, true, false, Qt::Key_Q},
+        {"AltGr+7 (German: {)", Qt::Key_BraceLeft, 16, true, false, Qt::Key_7},
+        {"AltGr+E (German: euro sign)", 0x20AC, 26, true, false, Qt::Key_E},
+        {"Win+E", Qt::Key_E, 26, false, false, Qt::Key_E},
+        {"1 (French: &)", Qt::Key_Ampersand, 10, false, false, Qt::Key_1},
+        {"the German sharp s key", Qt::Key_ssharp, 20, false, false, Qt::Key_Minus},
+        {"Shift+F5", Qt::Key_F5, 71, true, false, Qt::Key_F5},
+        {"Shift+Home", Qt::Key_Home, 110, true, false, Qt::Key_Home},
+        {"a plain ;", Qt::Key_Semicolon, 47, false, false, Qt::Key_Semicolon},
+        {"the pad's + (Shift held)", Qt::Key_Plus, 86, true, true, Qt::Key_Plus},
+        {"the pad's End (Shift on pad 1)", Qt::Key_End, 87, true, true, Qt::Key_End},
+        // No place known (a test's event, another platform's code): the event's key, which the
+        // field then refuses when the files cannot store it.
+        {"Shift+1 without a place", Qt::Key_Exclam, 0, true, false, Qt::Key_Exclam},
+        {"a code beyond the keys", Qt::Key_Exclam, 300, true, false, Qt::Key_Exclam},
+        {"Launch media, refused", Qt::Key_LaunchMedia, 234, false, false, Qt::Key_LaunchMedia},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pressedKey(c.qtKey, platform::virtualKeyAtKeyCode(c.xkb), c.levelShifted, c.keypad), c.expected);
+    }
+    EXPECT_FALSE(storableQtKey(Qt::Key_LaunchMedia));
+    EXPECT_EQ(platform::virtualKeyAtKeyCode(7), 0) << "below the first key code";
 }

@@ -14,8 +14,11 @@
 #include "UiTestRegistry.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace uitest;
 
@@ -38,6 +41,42 @@ public:
     QList<QThread*> threads;
 };
 
+// Every firmware state the updates manager reports, as it reports them (any thread).
+class FirmwareStates final : public UpdateManagerNotifyInterface {
+public:
+    void updateStateUpdate(int, int) override {}
+    void firmwareUpgradeStateUpdate(int state, int) override
+    {
+        std::lock_guard lock(mutex_);
+        states_.push_back(state);
+    }
+    int count(int state) const
+    {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(std::count(states_.begin(), states_.end(), state));
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<int> states_;
+};
+
+// A firmware offer of the stand-in web service for a product.
+cloudservice::FirmwareRelease firmwareRelease(int pid, const std::string& version)
+{
+    return {version, 1, "http://127.0.0.1:1/files/firmware.bin", "25-07-2023 10:00:00",
+            "0123456789abcdef0123456789abcdef", pid};
+}
+
+// The offers a question names, "<model> <version>" each.
+QStringList describe(const QVariantList& offers)
+{
+    QStringList out;
+    for (const QVariant& offer : offers)
+        out << QString("%1 %2").arg(offer.toMap().value("model").toInt()).arg(offer.toMap().value("version").toString());
+    return out;
+}
+
 } // namespace
 
 class SoftwareUpdateControllerTest : public QObject {
@@ -48,6 +87,8 @@ private slots:
     void anAnswerGoesToTheQuestionAsked_data();
     void anAnswerGoesToTheQuestionAsked();
     void aCheckAfterTheDownloadPermissionWentOffAsksFirst();
+    void theFirmwareQuestionIsAskedOncePerDeviceAndVersion();
+    void theSoftwareQuestionNamesTheVersion();
     void deviceAlerts_data();
     void deviceAlerts();
     void noReportReachesAControllerThatIsGone();
@@ -151,6 +192,116 @@ void SoftwareUpdateControllerTest::aCheckAfterTheDownloadPermissionWentOffAsksFi
 
     c.userResponseOnDownload(0);
     QTRY_COMPARE(software.seen.back(), qMakePair(int(UpdateState_Cancelled), 0));
+}
+
+// Devices connecting and changing, and the hourly check, each start an automatic firmware check.
+// The user is asked about a device and the version offered to it once while the program runs: a
+// check that offers nothing new is declined without the views hearing of it; a newer version,
+// another device, and a check the user starts ask again. The question names each device (by its
+// model) and its version.
+void SoftwareUpdateControllerTest::theFirmwareQuestionIsAskedOncePerDeviceAndVersion()
+{
+    CloudFixture f;
+    DevicesManager& devices = *f.app.devicesManager();
+    devices.start();
+    FirmwareStates states;
+    f.cloud.updates.subscribe(&states);
+    SoftwareUpdateController c(&f.app);
+    QList<int> shown;       // the firmware states the views saw
+    QList<QStringList> asked; // the offers of each question
+    connect(&c, &SoftwareUpdateController::firmUpgradeProcessStateUpdated, this, [&](int state, int) {
+        shown << state;
+        if (state == FirmUpdateState_WaitForUserToAllowDownloadUpdate)
+            asked << describe(c.firmwareOffers());
+    });
+
+    // A Drevano Kelvo (model 7) of product 0x3021 at firmware 1.9, and a Drevano VESKER (3) of
+    // product 0x3022 at 1.0.
+    const ConnectedDeviceInfo kelvo = reported("1001", 2, 7, 40, 0x0109);
+    const ConnectedDeviceInfo vesker = reported("1002", 2, 3, 41, 0x0100);
+    // The user answers no to each question.
+    const auto expectQuestion = [&](const QStringList& offers) {
+        const int before = states.count(FirmUpdateState_Cancelled);
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size() > 0 ? asked.back() : QStringList(), offers, 10000);
+        c.userResponseOnDownload(0);
+        QTRY_COMPARE(states.count(FirmUpdateState_Cancelled), before + 1);
+        runPostedEvents();
+        asked.clear();
+        shown.clear();
+    };
+    const auto expectSilence = [&] {
+        const int before = states.count(FirmUpdateState_Cancelled);
+        QTRY_COMPARE_WITH_TIMEOUT(states.count(FirmUpdateState_Cancelled), before + 1, 10000);
+        runPostedEvents();
+        QCOMPARE(asked, QList<QStringList>());
+        // The check's own states before its question may show (1, 2), nothing from the question on.
+        QVERIFY2(std::all_of(shown.begin(), shown.end(), [](int state) { return state < 3; }),
+                 qPrintable(QString("states shown: %1").arg(QVariant::fromValue(shown).toStringList().join(' '))));
+        shown.clear();
+    };
+    // The next check may start: the updates manager keeps firmware checks 5 s apart.
+    const auto later = [&] { f.services.clock.advance(std::chrono::seconds(6)); };
+
+    cloudservice::answerFirmwareCheck(f.cloud.service, {firmwareRelease(0x3021, "1.10")});
+    devices.updateConnectedDevices({kelvo});
+    expectQuestion({"7 1.10"});
+
+    // Unplugged and back, and again: the same device and version.
+    for (int i = 0; i < 2; ++i) {
+        devices.updateConnectedDevices({});
+        later();
+        devices.updateConnectedDevices({kelvo});
+        expectSilence();
+    }
+    // The hourly check.
+    f.services.clock.advance(std::chrono::seconds(DevicesManager::kRecheckAfter + 1));
+    devices.onTimer();
+    expectSilence();
+
+    // A newer version for the same device.
+    cloudservice::answerFirmwareCheck(f.cloud.service, {firmwareRelease(0x3021, "1.11")});
+    devices.updateConnectedDevices({});
+    later();
+    devices.updateConnectedDevices({kelvo});
+    expectQuestion({"7 1.11"});
+
+    // Another device: both are named.
+    cloudservice::answerFirmwareCheck(f.cloud.service,
+                                      {firmwareRelease(0x3021, "1.11"), firmwareRelease(0x3022, "2.0")});
+    later();
+    devices.updateConnectedDevices({kelvo, vesker});
+    expectQuestion({"7 1.11", "3 2.0"});
+    // One of them unplugged and back: nothing new.
+    later();
+    devices.updateConnectedDevices({kelvo});
+    expectSilence();
+    later();
+    devices.updateConnectedDevices({kelvo, vesker});
+    expectSilence();
+
+    // The firmware window's "Check for updates" asks again.
+    later();
+    DevicesManager::startFirmwareCheck(f.app, true, {{0x3021, "1.9", false}});
+    expectQuestion({"7 1.11", "3 2.0"});
+    f.cloud.updates.unsubscribe(&states);
+}
+
+// The software question names the version found.
+void SoftwareUpdateControllerTest::theSoftwareQuestionNamesTheVersion()
+{
+    CloudFixture f;
+    f.cloud.realUpdates = true;
+    const std::string url = cloudservice::serveRelease(f.cloud.service, "package.msi", "package");
+    cloudservice::answerSoftwareCheck(f.cloud.service, {cloudservice::SoftwareRelease {
+                                                           "9.1.2", url, "Win", "0123456789abcdef0123456789abcdef",
+                                                           "", "25-07-2023 10:00:00"}});
+    SoftwareUpdateController c(&f.app);
+    QStringList seen; // the version offered when each state reached the views
+    connect(&c, &SoftwareUpdateController::updateProcessStateUpdated, this,
+            [&](int state, int) { seen << QString("%1 %2").arg(state).arg(c.offeredSoftwareVersion()); });
+    c.checkForSoftwareUpdates();
+    QTRY_VERIFY_WITH_TIMEOUT(seen.contains("3 9.1.2"), 20000);
+    c.userResponseOnDownload(0);
 }
 
 void SoftwareUpdateControllerTest::deviceAlerts_data()

@@ -112,6 +112,8 @@ public:
                          [this](uint model) { note("new:" + std::to_string(model)); });
         QObject::connect(&m, &DevicesManager::showAlert, &context_,
                          [this](uint alert) { note("alert:" + std::to_string(alert)); });
+        QObject::connect(&m, &DevicesManager::executiveReachableChanged, &context_,
+                         [this](bool reachable) { note(reachable ? "executive:back" : "executive:lost"); });
         f.services.firmwareUpdates.onCheck = [this](const FakeFirmwareUpdatesFacade::Check& check) {
             std::string queries;
             for (const DeviceFirmwareQuery& q : check.devices)
@@ -150,6 +152,8 @@ public:
                 f_.services.firmwareUpdates.firmware.push_back(entry);
             }
             f_.services.firmwareUpdates.reportFirmwareState(std::stoi(w.at(0)), 0);
+        } else if (verb == "executive") {
+            m.setExecutiveReachable(rest == "back");
         } else if (verb == "about") {
             m.startFirmwareUpgradeFirstConnectedDevice();
         } else if (verb == "devices") {

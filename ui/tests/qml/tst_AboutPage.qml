@@ -212,6 +212,37 @@ Item {
             checkReaction(data, (state, progress) => update.firmUpgradeProcessStateUpdated(state, progress), update)
         }
 
+        // The download questions name what they offer: the software's version; each device by its
+        // model's name with the version offered to it (a device and version named once). Without
+        // that knowledge they ask in general terms.
+        function test_downloadQuestionsNameWhatIsOffered_data() {
+            return [
+                { tag: "software version", software: true, version: "9.1.2",
+                  text: "Software version 9.1.2 is available.<br>Do you want to download it?" },
+                { tag: "software, version unknown", software: true, version: "",
+                  text: Strings.newSoftwareUpdateFoundWantToDownloadLabel },
+                { tag: "one device", offers: [{ model: 4, version: "1.11" }],
+                  text: "Firmware version 1.11 is available for your Drevano Tarnel 3.<br>Do you want to download it?" },
+                { tag: "three devices, one twice",
+                  offers: [{ model: 4, version: "1.11" }, { model: 17, version: "2.0" }, { model: 4, version: "1.11" },
+                           { model: 2, version: "0.9" }],
+                  text: "New firmware is available for your Drevano Tarnel 3 (1.11), Halvern Full-Size (2.0) and Ferrando (0.9)."
+                        + "<br>Do you want to download it?" },
+                { tag: "no device known", offers: [], text: Strings.newFirmwareUpdateFoundWantToDownloadLabel },
+            ]
+        }
+        function test_downloadQuestionsNameWhatIsOffered(data) {
+            if (data.software) {
+                update.offeredSoftwareVersion = data.version
+                update.updateProcessStateUpdated(3, 0)
+            } else {
+                update.firmwareOffers = data.offers
+                update.firmUpgradeProcessStateUpdated(3, 0)
+            }
+            compare(mainWindow.questions.length, 1)
+            compare(mainWindow.questions[0].message, data.text)
+        }
+
         function test_devicesManagerAlerts_data() {
             return [
                 confirmation(1, Strings.noFirmUpgradableDeviceFound, true),

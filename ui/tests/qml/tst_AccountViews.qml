@@ -36,6 +36,14 @@ Item {
         }
     }
     Component {
+        id: greetingComponent
+        WelcomeGreeting {
+            x: 900
+            y: 20
+            account: auth.authAccount
+        }
+    }
+    Component {
         id: languageComponent
         SelectLanguage {
             visible: true
@@ -185,6 +193,48 @@ Item {
             keyClick(Qt.Key_Escape)
             compare(mainWindow.calls.length, 3)
             compare(auth.calls, [])
+        }
+    }
+
+    // The signed-in user's greeting in the top-right menu.
+    TestCase {
+        name: "WelcomeGreeting"
+        when: windowShown
+
+        function cleanup() {
+            auth.authAccount.valid = false
+            auth.authAccount.firstName = "Mara"
+            auth.authAccount.lastName = "Keller"
+        }
+
+        // A long name rests cut, with an ellipsis, in its box; under the pointer it slides to show the
+        // rest; a short one is shown whole; signed out, nothing.
+        function test_greetingRestsAndSlidesWhileHovered() {
+            const greeting = createTemporaryObject(greetingComponent, root)
+            compare(greeting.visible, false)
+            auth.authAccount.firstName = "Adelheid Wilhelmina"
+            auth.authAccount.lastName = "Longname-Featherstonehaugh"
+            auth.authAccount.valid = true
+            verify(greeting.visible)
+            const marquee = findChild(greeting, "welcomeText")
+            const label = findChild(marquee, "label")
+            waitForRendering(greeting)
+            compare(greeting.width, 150)
+            verify(label.truncated, "the cut greeting ends in an ellipsis")
+            wait(300)
+            compare(label.x, 0, "the greeting moves at rest")
+            mouseMove(greeting, greeting.width / 2, greeting.height / 2)
+            tryCompare(marquee, "sliding", true)
+            tryVerify(() => label.x < -10, 5000, "the hovered greeting does not slide")
+            mouseMove(root, 10, 600)
+
+            auth.authAccount.firstName = "Al"
+            auth.authAccount.lastName = "B"
+            compare(label.text, Strings.welcomeText + "Al B")
+            verify(label.implicitWidth < 150)
+            tryCompare(label, "truncated", false)
+            tryCompare(label, "x", 0)
+            compare(greeting.width, label.implicitWidth)
         }
     }
 

@@ -123,25 +123,42 @@ Item {
             compare(calls, ["urgent:undefined", "name it:abc"])
         }
 
+        // Escape answers a box that has an Escape button, a close icon or one button; a box with
+        // none of these waits for its answer and keeps the keys.
         function test_escape_data() {
             return [
-                { tag: "without an Escape button", buttons: [{ txt: "Stay" }], open: true, escaped: 0 },
-                { tag: "with a callback", buttons: [{ txt: "A", onCancel: true }, { txt: "B", onCancel: true, callback: true }], open: false, escaped: 1 },
-                { tag: "without a callback", buttons: [{ txt: "Cancel", onCancel: true }], open: false, escaped: 0 },
+                { tag: "the close icon", buttons: [{ txt: "Stay" }, { txt: "Go" }], open: false, escaped: 0, closed: 1 },
+                { tag: "the only button", close: false, buttons: [{ txt: "Ok", callback: true }], open: false, escaped: 1, closed: 1 },
+                { tag: "two buttons, no close icon", close: false, buttons: [{ txt: "Stay" }, { txt: "Go" }], open: true, escaped: 0, closed: 0 },
+                { tag: "with a callback", buttons: [{ txt: "A", onCancel: true }, { txt: "B", onCancel: true, callback: true }], open: false, escaped: 1, closed: 1 },
+                { tag: "without a callback", buttons: [{ txt: "Cancel", onCancel: true }], open: false, escaped: 0, closed: 1 },
+                { tag: "text input", input: true, buttons: [{ txt: "Save" }, { txt: "Cancel", onCancel: true, callback: true }], open: false, escaped: 1, closed: 1 },
             ]
         }
         function test_escape(data) {
             let escaped = 0
-            const buttons = data.buttons.map(button => button.callback ? Object.assign({}, button, { callbackFunc: () => {
+            let closed = 0
+            const buttons = data.buttons.map(button => button.callback ? Object.assign({}, button, { callbackFunc: text => {
                 ++escaped
+                if (data.input)
+                    compare(text, "typed")
                 AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
             } }) : button)
-            show("escape?", { alertButtons: buttons })
+            show("escape?", { alertButtons: buttons, closeBtnVisible: data.close ?? true, alertCloseCallback: () => ++closed,
+                              alertType: data.input ? UiActionsTypes.alertBoxTypeTextInput : UiActionsTypes.alertBoxTypeNormal,
+                              alertInputText: data.input ? "typed" : "" })
             verify(!editor.activeFocus)
             keyClick(Qt.Key_Escape)
             compare(container.currentAlertInShow !== null, data.open)
             compare(escaped, data.escaped)
-            verify(editor.activeFocus)
+            compare(closed, data.closed)
+            if (data.open) {
+                verify(findChild(container, "alertLoader").activeFocus, "the box gave the keys away")
+                keyClick(Qt.Key_Escape)
+                verify(container.currentAlertInShow !== null)
+            } else {
+                verify(editor.activeFocus)
+            }
         }
 
         function test_refusedRecordsLeaveTheQueueGoing_data() {
@@ -197,9 +214,61 @@ Item {
 
         function test_aLongTitleKeepsThePanelInsideTheWindow() {
             show("word ".repeat(200))
-            const panel = findChild(findChild(container, "alertLoader").item, "panel")
-            compare(panel.width, root.width - 2 * container.windowRadius)
+            const box = findChild(container, "alertLoader").item
+            const panel = findChild(box, "panel")
+            verify(panel.width <= root.width - 2 * container.windowRadius)
             verify(panel.height <= root.height - 2 * container.windowRadius)
+            // Written smaller, the whole title fits above the buttons.
+            const title = findChild(box, "title")
+            verify(title.fontInfo.pixelSize >= 11, "written at " + title.fontInfo.pixelSize)
+            verify(title.contentHeight <= title.height + 1, title.contentHeight + " in " + title.height)
+            verify(title.mapToItem(panel, 0, title.height).y <= findChild(box, "buttons").mapToItem(panel, 0, 0).y)
+        }
+
+        // A box is as high as what it shows: no empty band between a short message and the buttons,
+        // and a longer message makes the box taller, in every box.
+        function test_aBoxGrowsWithItsText_data() {
+            return [
+                { tag: "queued", box: () => { show("Short?"); return findChild(container, "alertLoader").item },
+                  set: (box, text) => { box.alertTitle = text }, message: "title" },
+                { tag: "yes/no", box: () => createTemporaryObject(yesNoComponent, root, { questionText: "Short?" }),
+                  set: (box, text) => { box.questionText = text }, message: "question" },
+                { tag: "text", box: () => createTemporaryObject(textBoxComponent, root, { text: "Short?", buttonText: "Ok" }),
+                  set: (box, text) => { box.text = text }, message: "message" },
+                { tag: "progress", box: () => createTemporaryObject(progressComponent, root, { text: "Short?", buttonText: "Ok" }),
+                  set: (box, text) => { box.text = text }, message: "message" },
+            ]
+        }
+        function test_aBoxGrowsWithItsText(data) {
+            const box = data.box()
+            const panel = findChild(box, "panel")
+            const message = findChild(box, data.message)
+            const buttonsTop = findChild(box, "buttons").mapToItem(panel, 0, 0).y
+            const messageBottom = message.mapToItem(panel, 0, message.height).y
+            const extra = box.extraHeight > 0 ? box.extraHeight + box.spacing : 0
+            verify(buttonsTop - messageBottom <= box.spacing + extra + 1, "a band of " + (buttonsTop - messageBottom))
+            compare(message.contentHeight <= message.height + 1, true)
+            const shortHeight = panel.height
+            data.set(box, "A question long enough to take a few lines of the box, and then a few more lines still.")
+            verify(panel.height > shortHeight)
+            compare(message.fontInfo.pixelSize, 19)
+        }
+
+        // The queue's yes/no questions and the main window's look the same.
+        function test_bothYesNoBoxesLookTheSame() {
+            const fixed = createTemporaryObject(yesNoComponent, root, { questionText: "Delete it?", windowRadius: 10 })
+            show("Delete it?", { alertButtons: [{ txt: "Yes", predefinedAction: "close" }, { txt: "No", predefinedAction: "close" }] })
+            const queued = findChild(container, "alertLoader").item
+            const fixedPanel = findChild(fixed, "panel")
+            const queuedPanel = findChild(queued, "panel")
+            compare(queuedPanel.width, fixedPanel.width)
+            compare(queuedPanel.height, fixedPanel.height)
+            const yes = findChild(fixed, "yesButton")
+            const queuedYes = findChild(queued, "alertButton0")
+            compare(queuedYes.width, yes.width)
+            compare(queuedYes.height, yes.height)
+            compare(queuedYes.haveShadow, yes.haveShadow)
+            compare(queuedYes.btnTextSize, yes.btnTextSize)
         }
 
         function test_yesNoBox_data() {
@@ -243,7 +312,13 @@ Item {
             compare(findChild(box, "progressText").text, "42.5%")
             box.progressVal = 100
             compare(findChild(box, "progressText").text, "100.0%")
-            compare(findChild(box, "panel").height, 24 * 10)
+            // The bar lies between the message and the button.
+            const panel = findChild(box, "panel")
+            const bar = findChild(box, "progressBar")
+            const barTop = bar.mapToItem(panel, 0, 0).y
+            const message = findChild(box, "message")
+            verify(message.mapToItem(panel, 0, message.height).y <= barTop)
+            verify(barTop + bar.height <= findChild(box, "button").mapToItem(panel, 0, 0).y)
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import PlatformInfo 1.0
 import "qrc:/Ui/Widgets"
+import "qrc:/Ui/Themes"
 
 // The common controls under real pointer and key events: what each emits and which values it can
 // reach, most of all at the ends of its range.
@@ -267,8 +268,40 @@ Item {
             const body = findChild(battery, "body")
             compare(fill.color, Qt.color(data.colour))
             compare(findChild(battery, "number").text, String(data.shown))
-            compare(findChild(battery, "number").color, Qt.color(data.colour))
+            compare(findChild(battery, "number").color, VelmoraThemesManager.productsBarBackgroundColor)
             compare(fill.width, (body.width - 2) * data.shown / 100)
+        }
+
+        // WCAG's contrast ratio of two opaque colours.
+        function contrast(a, b) {
+            const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+            const la = luminance(a), lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        // The number of the selected product's battery is drawn over the fill (from 21 % on the
+        // fill reaches under its digits) and over the selected product's tile: in both flavours it
+        // reads against both. Elsewhere it is white over the product bar.
+        function test_batteryNumberReadsOverItsFill_data() {
+            return [{ tag: "50", value: 50 }, { tag: "100", value: 100 }]
+        }
+        function test_batteryNumberReadsOverItsFill(data) {
+            const flavour = VelmoraThemesManager.currentThemeIndex
+            for (const index of [0, 1]) {
+                VelmoraThemesManager.currentThemeIndex = index
+                const battery = createTemporaryObject(batteryComponent, root, { value: data.value, isSelectedDevice: true })
+                const fill = findChild(battery, "fill")
+                const number = findChild(battery, "number")
+                verify(number.x < fill.x + fill.width, "the fill reaches under the digits")
+                for (const below of [fill.color, VelmoraThemesManager.productsSelectedBarBackgroundColor]) {
+                    const ratio = contrast(number.color, below)
+                    verify(ratio >= 3, "flavour " + index + ": " + number.color + " on " + below + " is " + ratio.toFixed(2) + ":1")
+                }
+                battery.isSelectedDevice = false
+                compare(number.color, Qt.color("white"))
+            }
+            VelmoraThemesManager.currentThemeIndex = flavour
         }
 
         function test_dragAndDropRequestsTheMove_data() {
@@ -297,7 +330,7 @@ Item {
             compare(row.height, 40)
         }
 
-        function test_keyFieldNamesTheReleasedKey_data() {
+        function test_keyFieldNamesThePressedKey_data() {
             return [
                 { tag: "letter", key: Qt.Key_A, text: "A" },
                 { tag: "function key", key: Qt.Key_F5, text: "F5" },
@@ -305,13 +338,15 @@ Item {
                 { tag: "unknown to Strings", key: Qt.Key_Launch0, text: "controller:" + Qt.Key_Launch0 },
             ]
         }
-        function test_keyFieldNamesTheReleasedKey(data) {
+        // The key is taken as it goes down (a key pressed with Control may never come up for the
+        // field); its release changes nothing.
+        function test_keyFieldNamesThePressedKey(data) {
             const field = createTemporaryObject(keyFieldComponent, root, { placeHolderText: "Press a key" })
             const input = findChild(field, "keyInput")
             mouseClick(field)
             verify(field.focused)
             keyPress(data.key)
-            compare(field.currentKey, 0)
+            compare(field.currentKey, data.key)
             keyRelease(data.key)
             compare(field.currentKey, data.key)
             compare(input.text, data.text)
@@ -321,16 +356,16 @@ Item {
             compare(input.text, "")
         }
 
-        // A modifier is never the field's key: released alone it is announced, released after a
-        // key went with it nothing happens. The filter sees the modifiers held (bits in the
-        // toggles' order: Shift, Alt, Control, the Windows key), and its notice stands in for the
-        // key until a key is taken or the focus goes.
+        // A modifier is never the field's key: released alone it is announced (as bits in the
+        // toggles' order: Shift 1, Alt 2, Control 4, the Windows key 8), released after a key went
+        // with it nothing happens. The filter sees the modifiers held, and its notice stands in
+        // for the key until a key is taken or the focus goes.
         function test_keyFieldModifiersFilterAndNotice() {
             const field = createTemporaryObject(keyFieldComponent, root, { placeHolderText: "Press a key" })
             const input = findChild(field, "keyInput")
             const alone = []
             const seen = []
-            field.modifierAlone.connect(index => alone.push(index))
+            field.modifiersAlone.connect(modifiers => alone.push(modifiers))
             field.acceptsKey = (key, modifiers) => {
                 seen.push([key, modifiers])
                 if (key === Qt.Key_B)
@@ -339,15 +374,15 @@ Item {
             }
             mouseClick(field)
             keyClick(Qt.Key_Shift)
-            compare(alone, [0])
+            compare(alone, [1])
             compare(field.currentKey, 0)
             keyClick(Qt.Key_A, Qt.ControlModifier) // Ctrl down, A down and up, Ctrl up
             compare(field.currentKey, Qt.Key_A)
             compare(seen, [[Qt.Key_A, 4]])
-            compare(alone, [0], "Ctrl went with a key")
+            compare(alone, [1], "Ctrl went with a key")
             keyClick(Qt.Key_B, Qt.AltModifier)
             compare(field.currentKey, Qt.Key_A)
-            compare(alone, [0], "Alt went with a key, though it was refused")
+            compare(alone, [1], "Alt went with a key, though it was refused")
             compare(input.text, "")
             compare(field.notice, "refused")
             keyClick(Qt.Key_C)

@@ -36,6 +36,10 @@ Item {
         }
     }
 
+    FontMetrics {
+        id: metrics
+    }
+
     TestCase {
         name: "NotificationBar"
         when: windowShown
@@ -96,6 +100,30 @@ Item {
             compare(findChild(item, "title").visible, data.text)
             compare(findChild(item, "description").visible, data.text)
             compare(findChild(item, "picture").visible, data.picture)
+        }
+
+        // A description of several lines: the lines stand apart (each at least the font's own line
+        // height), readable, inside the item and below the title.
+        function test_descriptionLinesStandApart_data() {
+            return [{ tag: "text only", type: 1 }, { tag: "picture and text", type: 3 }]
+        }
+        function test_descriptionLinesStandApart(data) {
+            const item = createTemporaryObject(itemComponent, root, {
+                notifController: notification({ notificationType: data.type, notificationTitle: "Firmware 1.11",
+                    notificationDescription: "The new firmware gives the rolling bar a smoother glide and the battery a longer life." }) })
+            const description = findChild(item, "description")
+            const title = findChild(item, "title")
+            waitForRendering(item)
+            verify(description.lineCount >= 2, description.lineCount + " line(s)")
+            verify(description.fontInfo.pixelSize >= 11, description.fontInfo.pixelSize + " px")
+            metrics.font.family = description.fontInfo.family
+            metrics.font.pixelSize = description.fontInfo.pixelSize
+            const pitch = description.contentHeight / description.lineCount
+            verify(pitch >= metrics.height, "lines " + pitch + " apart, the font needs " + metrics.height)
+            verify(description.contentHeight <= description.height + 0.5, "the text runs past its box")
+            const top = description.mapToItem(item, 0, 0).y
+            verify(top >= title.mapToItem(item, 0, title.height).y - 0.5)
+            verify(top + description.height <= item.height + 0.5)
         }
 
         // Markup from the service is shown as it is: no styling, no pictures fetched.

@@ -12,6 +12,9 @@ import "qrc:/Ui/Themes"
 //   about_reset_question    the About page's factory reset question;
 //   upgrade_button          the product bar's firmware upgrade button beside a connected mouse
 //                           that has an update, under the pointer;
+//   settings_intervals      the settings window with the notification interval's list open;
+//   key_list_menu           a mouse button's custom action panel with the key list open and the
+//                           pointer on "Function Keys": its submenu beside it;
 //   product_switch_software the Drevano VESKER's layout drawn, then the Drevano Tarnel 3 chosen:
 //                           the Tarnel 3's tips as the renderer repaints them after the switch
 //                           (the screenshot script runs the "_software" scenes with Qt Quick's
@@ -135,6 +138,32 @@ QtObject {
             },
             shown: () => find(window.contentItem, "pageView").currentIndex === 4
                          && find(window.contentItem, "yesNoAlertBox").visible
+        },
+        settings_intervals: {
+            run: () => window.openSettingsWindow(),
+            until: () => find(window.contentItem, "settingsWindow") !== null,
+            then: () => find(find(window.contentItem, "settingsWindow"), "checkNotificationsIntervalBox").popup.open(),
+            shown: () => find(find(window.contentItem, "settingsWindow"), "checkNotificationsIntervalBox").popup.opened
+        },
+        key_list_menu: {
+            run: () => showButtons(DeviceController.FerrandoLeft),
+            until: () => find(window.contentItem, "buttonActionWindowLoader").item !== null,
+            then: () => {
+                const button = window.appController.selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+                button.prepareForButtonEdit()
+                window.showButtonsActionsWindow(button)
+                const actionWindow = find(window.contentItem, "buttonActionWindowLoader").item
+                actionWindow.chooseRow(DeviceButtonController.CustomAction)
+                const panel = find(actionWindow, "customActionPanel")
+                panel.chooseType("key")
+                panel.openKeyList()
+                const functionKeys = panel.keyListMenu.itemAt(0)
+                pointAt(functionKeys, functionKeys.width / 2, functionKeys.height / 2)
+            },
+            shown: () => {
+                const panel = find(find(window.contentItem, "buttonActionWindowLoader").item, "customActionPanel")
+                return panel.keyListMenu.itemAt(0).subMenu.opened
+            }
         },
         upgrade_button: {
             run: () => {

@@ -152,8 +152,10 @@ public:
             updatesMade_.push_back(p);
             return p;
         },
-        [this] { return makeProcedure<FirmwareUpgradeProcedure>(requests); },
-        nullptr}};
+        // Real firmware procedures, which stamp their states on the test clock: the manager's
+        // 5-second rule between firmware checks passes when a test moves the clock on.
+        [this] { return makeProcedure<FirmwareUpgradeProcedure>(requests, &services_.clock); },
+        &services_.clock}};
     ConfigSyncManager configSync {ConfigSyncManager::Services {
         [this]() -> std::shared_ptr<ConfigSyncProcedure> {
             if (realSyncs)

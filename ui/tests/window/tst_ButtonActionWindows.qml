@@ -4,6 +4,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
+import "Readability.js" as Readability
 
 // The button action windows and the macro step windows of the real main window, over the
 // program's controllers and store, driven with real mouse and key events.
@@ -262,6 +263,99 @@ TestCase {
         verify(!child("modifierButton0", actionWindow).toggleState)
     }
 
+    // Key presses as X11 delivers them (each with its xkb key code, the modifiers the event carries
+    // and its text): a key pressed while modifiers are held is that key with those modifiers,
+    // whatever character it made and in whatever order the keys come up; modifiers pressed and
+    // released without another key are "Modifiers only" with exactly those modifiers. What the
+    // panel shows is what Apply stores.
+    readonly property var keyFlags: ({ [Qt.Key_Shift]: Qt.ShiftModifier, [Qt.Key_Control]: Qt.ControlModifier,
+                                       [Qt.Key_Alt]: Qt.AltModifier, [Qt.Key_Meta]: Qt.MetaModifier,
+                                       [Qt.Key_AltGr]: Qt.GroupSwitchModifier })
+    // Sends "down"/"up" steps [direction, key, xkb key code, text] to the focused key field.
+    function typeOnDesktop(steps) {
+        let held = 0
+        for (const [direction, key, code, text] of steps) {
+            const flag = keyFlags[key] || 0
+            if (direction === "down") {
+                held |= flag
+                keyboard.press(window, key, held, code, text || "")
+            } else {
+                held &= ~flag
+                keyboard.release(window, key, held, code, text || "")
+            }
+        }
+    }
+    function test_keyFieldTakesThePressedKeyWithItsModifiers_data() {
+        const ctrl = ["down", Qt.Key_Control, 37], ctrlUp = ["up", Qt.Key_Control, 37]
+        const shift = ["down", Qt.Key_Shift, 50], shiftUp = ["up", Qt.Key_Shift, 50]
+        const altGr = ["down", Qt.Key_AltGr, 92], altGrUp = ["up", Qt.Key_AltGr, 92]
+        const win = ["down", Qt.Key_Meta, 133], winUp = ["up", Qt.Key_Meta, 133]
+        const ctrlA = ["down", Qt.Key_A, 38, "\u0001"], ctrlAUp = ["up", Qt.Key_A, 38, "\u0001"]
+        // key: the field's key (0 for none); toggles: Shift, Alt, Control, Win; stored: KeyCode
+        // and the Use flags Apply writes (none when nothing can be applied).
+        return [
+            { tag: "Ctrl+A, A up first", steps: [ctrl, ctrlA, ctrlAUp, ctrlUp], key: Qt.Key_A,
+              toggles: [false, false, true, false], stored: "KEY_A Ctrl" },
+            { tag: "Ctrl+A, Ctrl up first", steps: [ctrl, ctrlA, ctrlUp, ctrlAUp], key: Qt.Key_A,
+              toggles: [false, false, true, false], stored: "KEY_A Ctrl" },
+            { tag: "Ctrl+A, the release of A lost", steps: [ctrl, ctrlA, ctrlUp], key: Qt.Key_A,
+              toggles: [false, false, true, false], stored: "KEY_A Ctrl" },
+            { tag: "Ctrl+Shift+A", steps: [ctrl, shift, ctrlA, ctrlAUp, shiftUp, ctrlUp], key: Qt.Key_A,
+              toggles: [true, false, true, false], stored: "KEY_A Shift Ctrl" },
+            { tag: "Shift+1", steps: [shift, ["down", Qt.Key_Exclam, 10, "!"], ["up", Qt.Key_Exclam, 10, "!"], shiftUp],
+              key: Qt.Key_1, toggles: [true, false, false, false], stored: "KEY_1 Shift" },
+            { tag: "Shift+1, Shift up first", steps: [shift, ["down", Qt.Key_Exclam, 10, "!"], shiftUp, ["up", Qt.Key_1, 10, "1"]],
+              key: Qt.Key_1, toggles: [true, false, false, false], stored: "KEY_1 Shift" },
+            { tag: "Shift+= is =", steps: [shift, ["down", Qt.Key_Plus, 21, "+"], ["up", Qt.Key_Plus, 21, "+"], shiftUp],
+              key: Qt.Key_Equal, toggles: [true, false, false, false], stored: "KEY_OEM_PLUS Shift" },
+            { tag: "AltGr+Q (German layout: @)", steps: [altGr, ["down", Qt.Key_At, 24, "@"], ["up", Qt.Key_At, 24, "@"], altGrUp],
+              key: Qt.Key_Q, toggles: [false, true, true, false], stored: "KEY_Q Alt Ctrl" },
+            { tag: "AltGr+7 (German layout: {)", steps: [altGr, ["down", Qt.Key_BraceLeft, 16, "{"], ["up", Qt.Key_BraceLeft, 16, "{"], altGrUp],
+              key: Qt.Key_7, toggles: [false, true, true, false], stored: "KEY_7 Alt Ctrl" },
+            { tag: "Win+E", steps: [win, ["down", Qt.Key_E, 26, "e"], ["up", Qt.Key_E, 26, "e"], winUp], key: Qt.Key_E,
+              toggles: [false, false, false, true], stored: "KEY_E Win" },
+            { tag: "a lone Ctrl", steps: [ctrl, ctrlUp], key: 0, modifiersOnly: true,
+              toggles: [false, false, true, false], stored: " Ctrl" },
+            { tag: "Ctrl and Shift alone", steps: [ctrl, shift, shiftUp, ctrlUp], key: 0, modifiersOnly: true,
+              toggles: [true, false, true, false], stored: " Shift Ctrl" },
+            { tag: "a lone AltGr", steps: [altGr, altGrUp], key: 0, modifiersOnly: true,
+              toggles: [false, true, true, false], stored: " Alt Ctrl" },
+            { tag: "a refused key", steps: [["down", Qt.Key_LaunchMedia, 234], ["up", Qt.Key_LaunchMedia, 234]], key: 0,
+              notice: Strings.keyNotStorableLabel, toggles: [false, false, false, false], stored: null },
+        ]
+    }
+    function test_keyFieldTakesThePressedKeyWithItsModifiers(data) {
+        const family = families.mouse
+        const button = openButton(family.model, family.button)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, family.custom)
+        clickPart(actionWindow, "keyRadio")
+        const panel = panelOf(actionWindow)
+        const field = child("keyField", panel)
+        clickInPanel(panel, child("keyInput", field))
+        verify(field.focused)
+        typeOnDesktop(data.steps)
+
+        compare(field.currentKey, data.key)
+        compare(field.notice, data.notice || "")
+        verify(child(data.modifiersOnly ? "modifiersRadio" : "keyRadio", actionWindow).isChecked)
+        compare([0, 1, 2, 3].map(i => child("modifierButton" + i, actionWindow).toggleState), data.toggles)
+
+        const before = executive.sentMessages(3).length
+        clickPart(actionWindow, "applyButton")
+        if (data.stored === null) {
+            verify(actionWindow.visible, "nothing to apply")
+            compare(executive.sentMessages(3).length, before)
+            return
+        }
+        compare(actionWindow.visible, false)
+        const sent = sentButtonAction(family.typeName, family.buttonName)
+        compare(sent.ActionType, "keypress")
+        const flags = [["UseShift", "Shift"], ["UseAlt", "Alt"], ["UseCtrl", "Ctrl"], ["UseSpecial", "Win"]]
+        compare([sent.KeyCode ?? ""].concat(flags.filter(f => sent[f[0]] === true).map(f => f[1])).join(" "), data.stored)
+        compare(storedButton(button).getPressKey(), data.key)
+    }
+
     // Keys the preference files cannot name are refused in the field, which says so; the key
     // it held stays, and a key it can store is taken again.
     // (Cancel and Mode switch, refused alike, are keys the test's key events cannot send.)
@@ -471,6 +565,78 @@ TestCase {
         verify(!child("keyListButton", actionWindow).pressed)
     }
 
+    // The custom panel at the window's usual size and at the smallest: inside the window, every
+    // text readable, a scroll bar only while its content goes on past its edge. Its key list opens
+    // inside the panel and each submenu inside the window, clear of its edges, readable; one taller
+    // than the window scrolls.
+    function test_customPanelAndKeyListStayInside_data() {
+        return [{ tag: "1200 x 800", width: 1200, height: 800, panelScrolls: false },
+                { tag: "smallest", width: 853, height: 498, panelScrolls: true }]
+    }
+    function test_customPanelAndKeyListStayInside(data) {
+        window.width = data.width
+        window.height = data.height
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, DeviceButtonController.CustomAction)
+        const panel = panelOf(actionWindow)
+        waitForRendering(panel)
+        const framePanel = child("actionPanel", actionWindow)
+        compare(Readability.outside(framePanel, window.contentItem), "")
+        compare(Readability.smallTexts(framePanel, 11), [])
+        compare(panel.contentHeight > panel.height + 1, data.panelScrolls)
+        compare(child("customPanelScrollBar", panel).policy, data.panelScrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff)
+
+        clickPart(actionWindow, "keyRadio")
+        const submenus = [["functionKeysMenu"], ["motionKeysMenu"], ["numericPadKeysMenu"], ["specialKeysMenu"],
+                          ["multimediaKeysMenu", "browserKeysMenu"], ["multimediaKeysMenu", "mediaKeysMenu"]]
+        for (const path of submenus) {
+            clickPart(actionWindow, "keyListButton")
+            const keyList = child("keyListMenu", actionWindow)
+            tryCompare(keyList, "opened", true)
+            compare(Readability.outside(keyList.background, framePanel), "", "the key list leaves the panel")
+            compare(Readability.smallTexts(keyList.contentItem, 11), [])
+            let menu = keyList
+            for (const name of path) {
+                const submenu = child(name, actionWindow)
+                let entry = null
+                for (let i = 0; i < menu.count && !entry; ++i) {
+                    if (menu.itemAt(i).subMenu === submenu)
+                        entry = menu.itemAt(i)
+                }
+                mouseClick(entry, entry.width / 2, entry.height / 2)
+                tryCompare(submenu, "opened", true)
+                waitForRendering(submenu.contentItem)
+                compare(Readability.outside(submenu.background, window.contentItem, 5), "",
+                        name + " leaves the window or reaches its edge")
+                compare(Readability.smallTexts(submenu.contentItem, 11), [], name)
+                const rows = submenu.contentItem
+                compare(child("menuScrollBar", rows).policy,
+                        rows.contentHeight > rows.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, name)
+                menu = submenu
+            }
+            keyList.dismiss()
+            tryCompare(keyList, "visible", false)
+            tryCompare(menu, "visible", false)
+        }
+        // The function keys' 24 rows are taller than the smallest window: they scroll to the last.
+        if (data.height < 24 * 20 + 20) {
+            clickPart(actionWindow, "keyListButton")
+            const keyList = child("keyListMenu", actionWindow)
+            tryCompare(keyList, "opened", true)
+            const functionKeys = child("functionKeysMenu", actionWindow)
+            mouseClick(keyList.itemAt(0), 20, 10)
+            tryCompare(functionKeys, "opened", true)
+            compare(child("menuScrollBar", functionKeys.contentItem).policy, ScrollBar.AlwaysOn)
+            functionKeys.contentItem.positionViewAtEnd()
+            const last = functionKeys.itemAt(23)
+            waitForRendering(functionKeys.contentItem)
+            compare(Readability.outside(last, functionKeys.contentItem), "")
+            mouseClick(last, last.width / 2, last.height / 2)
+            compare(child("keyField", actionWindow).currentKey, Qt.Key_F24)
+        }
+    }
+
     function test_incompleteCustomActionStaysOpen_data() {
         return [{ tag: "key without a key", type: "keyRadio" }, { tag: "program without a path", type: "programRadio" }]
     }
@@ -556,7 +722,7 @@ TestCase {
         verify(actionWindow.visible)
         tryCompare(group.listMacroGroupActionControllers, "length", 1)
         waitForRendering(panel)
-        compare(child("description", child("macroStep0", child("macroGroup0", panel))).text, "Click Lock ")
+        compare(child("description", child("macroStep0", child("macroGroup0", panel))).text, "Click Lock")
         compare(sentMacroSteps(name).map(step => step.ActionType), ["click_lock"])
 
         // "Apply" binds the button to the macro.
@@ -662,6 +828,18 @@ TestCase {
         verify(buttonWindow().visible)
         window.hideButtonsActionsWindow()
 
+        // A file dialog chosen and cancelled gives the keys back to the window.
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        clickRow(buttonWindow(), DeviceButtonController.CustomAction)
+        clickPart(buttonWindow(), "programRadio")
+        clickPart(buttonWindow(), "browseButton")
+        const dialog = child("programFileDialog", buttonWindow())
+        tryCompare(dialog, "visible", true)
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+        keyClick(Qt.Key_Escape)
+        compare(buttonWindow().visible, false)
+
         const group = macroGroup(DeviceController.FerrandoLeft, "Escape steps")
         openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
         const stepWindow = openStep(group)
@@ -670,6 +848,51 @@ TestCase {
         verify(buttonWindow().visible)
         keyClick(Qt.Key_Escape)
         compare(buttonWindow().visible, false)
+    }
+
+    // "Apply" without the key or the program the chosen type needs applies nothing and says what
+    // is missing, until it is given.
+    function test_applyingWithoutAKeyOrAProgramSaysWhatIsMissing_data() {
+        return [
+            { tag: "key, button window", step: false, type: "keyRadio" },
+            { tag: "program, button window", step: false, type: "programRadio", path: "" },
+            { tag: "blank program, step window", step: true, type: "programRadio", path: "   " }
+        ]
+    }
+    function test_applyingWithoutAKeyOrAProgramSaysWhatIsMissing(data) {
+        const button = openButton(families.mouse.model, families.mouse.button)
+        const before = button.mainActionType
+        let actionWindow = buttonWindow()
+        let group = null
+        if (data.step) {
+            group = macroGroup(families.mouse.model, "Missing parts")
+            actionWindow = openStep(group)
+            clickRow(actionWindow, MacroGroupActionController.MacroAction_CustomAction)
+        } else {
+            clickRow(actionWindow, families.mouse.custom)
+        }
+        clickPart(actionWindow, data.type)
+        const panel = panelOf(actionWindow)
+        if (data.type === "programRadio")
+            child("programPathField", panel).inputText = data.path
+        clickPart(actionWindow, "applyButton")
+        verify(actionWindow.visible)
+        compare(button.mainActionType, before)
+        if (data.step)
+            compare(group.listMacroGroupActionControllers.length, 0)
+        if (data.type === "keyRadio") {
+            compare(child("keyField", panel).notice, Strings.keyMissingLabel)
+            typeKey(actionWindow, Qt.Key_B)
+            compare(child("keyField", panel).notice, "")
+        } else {
+            const missing = child("programPathMissing", panel)
+            verify(missing.visible)
+            compare(missing.text, Strings.programPathMissing)
+            child("programPathField", panel).inputText = "/usr/bin/editor"
+            compare(missing.visible, false)
+        }
+        clickPart(actionWindow, "applyButton")
+        compare(actionWindow.visible, false)
     }
 
     // --- Macro step windows ----------------------------------------------------------------------------

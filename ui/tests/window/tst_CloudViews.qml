@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
+import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "../qml/fakes"
+import "Readability.js" as Readability
 
 // The account, settings, language and notification views and the About page inside the real main
 // window, over the program's controllers, and the About page's reactions through the window's own
@@ -72,6 +75,49 @@ TestCase {
         compare(window.appController.downloadPermission, before)
         mouseClick(child("closeIcon", settings))
         verify(!settings.visible)
+    }
+
+    // The settings window under its title, every text readable, at the window's usual size and at
+    // the smallest; each interval chooser is framed, its list opens framed inside the window's
+    // panel, and a choice writes the controller.
+    function test_settingsWindowReadsAndItsListsStayInside_data() {
+        return [{ tag: "1200 x 700", width: 1200, height: 700 }, { tag: "smallest", width: 853, height: 498 }]
+    }
+    function test_settingsWindowReadsAndItsListsStayInside(data) {
+        window.width = data.width
+        window.height = data.height
+        window.openSettingsWindow()
+        const settings = child("settingsWindow")
+        const panel = settings.panelItem
+        waitForRendering(window.contentItem)
+        compare(child("settingsTitle", settings).text, Strings.settingsTitle)
+        compare(Readability.outside(panel, window.contentItem), "")
+        compare(Readability.smallTexts(panel, 11), [])
+        for (const [box, property] of [["checkUpdatesIntervalBox", "checkUpdatesInterval"],
+                                        ["checkNotificationsIntervalBox", "checkForNotificationsIntervalIndex"]]) {
+            const chooser = child(box, settings)
+            verify(chooser.background.border.width >= 1, box + " has no frame")
+            verify(!Qt.colorEqual(chooser.background.border.color, panel.color), box + "'s frame is the panel's colour")
+            mouseClick(chooser)
+            const popup = chooser.popup
+            tryCompare(popup, "opened", true)
+            compare(Readability.outside(popup.contentItem.parent, panel), "", box + "'s list leaves the panel")
+            compare(Readability.smallTexts(popup.contentItem, 11), [])
+            verify(child("popupFrame", popup.background).border.width >= 1)
+            // Every row is in view: no scroll bar.
+            compare(child("popupScrollBar", popup.contentItem.parent).policy, ScrollBar.AlwaysOff)
+            const choice = chooser.count - 1
+            const before = window.appController[property]
+            tryVerify(() => popup.contentItem.itemAtIndex(choice) !== null)
+            mouseClick(popup.contentItem.itemAtIndex(choice))
+            tryCompare(popup, "visible", false)
+            compare(window.appController[property], choice)
+            window.appController[property] = before
+        }
+        keyClick(Qt.Key_Escape)
+        verify(!settings.visible)
+        window.width = 1200
+        window.height = 700
     }
 
     function test_languageHeadingKeepsTheWindowOpen() {
@@ -147,21 +193,47 @@ TestCase {
         compare(update.calls, ["checkForSoftwareUpdates()", "abortSoftwareUpdate()"])
     }
 
-    // The factory reset asks what it really does: every device's settings, the program profiles
-    // and the macros go. "No" keeps everything; the question's box is tall enough for its text.
-    function test_factoryResetSaysWhatItRemoves() {
+    // The factory reset's question and confirmation say what the store's reset does: every
+    // device's settings and button actions and the program profiles the user added go, the macros
+    // stay. "No" keeps everything; after "Yes" the macro is still in the saved file, in the
+    // document the executive gets and in the macro chooser, and the profile is gone. The question's
+    // box is tall enough for its text.
+    function test_factoryResetSaysWhatItRemovesAndKeeps() {
+        // Each text: a sentence of what goes, one of what stays.
+        for (const text of [Strings.resetToDefaultQ, Strings.resetConfirmationText]) {
+            const sentences = text.split(/<br>|\. /)
+            const removed = sentences.filter(t => t.indexOf("removed") >= 0)
+            const kept = sentences.filter(t => t.indexOf("kept") >= 0)
+            compare(removed.length, 1, text)
+            compare(kept.length, 1, text)
+            for (const word of ["all devices", "settings", "button actions", "program profiles"])
+                verify(removed[0].indexOf(word) >= 0, "\"" + removed[0] + "\" names " + word)
+            verify(removed[0].indexOf("macro") < 0, "\"" + removed[0] + "\" says macros go")
+            verify(kept[0].indexOf("macros") >= 0, "\"" + kept[0] + "\" names the macros")
+        }
+
+        const app = window.appController
+        app.setSelectedProductByType(DeviceController.DrevanoVesker)
+        app.addMacro("Kept macro")
+        compare(app.addApplicationContextConfiguration("Added profile", "/opt/added/program"), 0)
+        tryVerify(() => app.listMacroNames.indexOf("Kept macro") >= 0 && app.appContextList.indexOf("Added profile") >= 0)
+        const keptButton = app.selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+        keptButton.prepareForButtonEdit()
+        keptButton.editActionType = DeviceButtonController.Undo
+        keptButton.applyEditSettings()
+
         child("pageView").contentItem.highlightMoveDuration = 0
-        window.appController.selectedTab = 4
+        app.selectedTab = 4
         tryCompare(child("pageView"), "currentIndex", 4)
         const page = child("aboutPage")
-        waitForRendering(window.contentItem)
-        mouseClick(child("resetToFactoryButton", page))
         const box = child("yesNoAlertBox")
-        verify(box.visible)
-        const question = box.questionText
-        verify(question.startsWith("Do you want to reset to default?"), question)
-        for (const word of ["all devices", "program profile", "macro"])
-            verify(question.indexOf(word) > 0, "the question names " + word)
+        const askReset = () => {
+            waitForRendering(window.contentItem)
+            mouseClick(child("resetToFactoryButton", page))
+            verify(box.visible)
+            compare(box.questionText, Strings.resetToDefaultQ)
+        }
+        askReset()
         const text = child("question", box)
         const buttons = child("yesButton", box)
         const textBottom = text.mapToItem(box, 0, Math.max(text.height, text.contentHeight)).y
@@ -171,9 +243,45 @@ TestCase {
         mouseClick(child("noButton", box))
         verify(!box.visible)
         compare(executive.sentMessages(3).length, before)
-        // The confirmation after a yes names the same things.
-        for (const word of ["all devices", "program profiles", "macros"])
-            verify(Strings.resetConfirmationText.indexOf(word) > 0, "the confirmation names " + word)
+        compare(app.appContextList.indexOf("Added profile") >= 0, true)
+
+        askReset()
+        mouseClick(child("yesButton", box))
+        const confirmation = child("alertBoxResetConfirmation")
+        tryVerify(() => confirmation.visible)
+        compare(confirmation.text, Strings.resetConfirmationText)
+        tryVerify(() => executive.sentMessages(3).length > before)
+        const documents = executive.sentMessages(3)
+        for (const saved of [JSON.parse(documents[documents.length - 1]), JSON.parse(storeFile.contents())]) {
+            verify((saved.Macros || []).some(m => m.Name === "Kept macro"), "the macro is kept")
+            verify(!(saved.AppContextConfigurations || []).some(c => c.ConfigName === "Added profile"), "the profile is gone")
+            const actions = []
+            for (const part of [saved.GlobalPreferences, saved.CustomPreferences])
+                actions.push(...((part && part.Actions) || []))
+            verify(!actions.some(a => a.ActionType === "undo"), "the button action is gone")
+        }
+        tryVerify(() => app.appContextList.indexOf("Added profile") < 0)
+        compare(app.listMacroNames.indexOf("Kept macro") >= 0, true)
+        waitForRendering(window.contentItem)
+        mouseClick(child("button", confirmation))
+        verify(!confirmation.visible)
+
+        // The button window's macro chooser offers it.
+        const button = app.selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+        button.prepareForButtonEdit()
+        window.showButtonsActionsWindow(button)
+        const actionWindow = child("buttonActionWindowLoader").item
+        verify(actionWindow.visible)
+        const list = child("actionList", actionWindow)
+        list.positionViewAtIndex(DeviceButtonController.RunMacro, ListView.Contain)
+        waitForRendering(actionWindow)
+        const row = child("actionRow" + DeviceButtonController.RunMacro, list)
+        mouseClick(row, row.width / 2, row.height / 2)
+        tryVerify(() => child("macroChooser", actionWindow).visible)
+        verify(child("macroChooser", actionWindow).model.indexOf("Kept macro") >= 0)
+        window.hideButtonsActionsWindow()
+        app.deleteMacro("Kept macro")
+        tryVerify(() => app.listMacroNames.indexOf("Kept macro") < 0)
     }
 
     // A long question makes the yes/no box taller; its buttons stay below the text.

@@ -216,6 +216,9 @@ TestCase {
         compare(macroWindow.macroActionController, group.editMacroAction)
         compare(macroWindow.macroGroupController, group)
         verify(macroWindow.visible)
+        // The window says which macro and which group the step is for.
+        compare(child("windowTitle", macroWindow).text, Strings.macroStepTitle.arg(index + 1).arg(panel.chosenName))
+        verify(child("windowTitle", macroWindow).visible)
         const step = group.editMacroAction
         step.editActionType = type
         group.applyEditSettings()
@@ -275,6 +278,31 @@ TestCase {
         tryCompare(panel, "chosenName", "Fresh")
         compare(child("macroChooser", panel).displayText, "Fresh")
         compare(panel.macroInWork.name, "Fresh")
+    }
+
+    // "Save" and a rename's "Yes" without a name (or with blanks only) say that the macro needs
+    // one, over the input alert, which waits with what was typed.
+    function test_aMacroNeedsAName_data() {
+        return [{ tag: "new, empty", rename: false, name: "" }, { tag: "new, blanks", rename: false, name: "  " },
+                { tag: "rename, empty", rename: true, name: "" }]
+    }
+    function test_aMacroNeedsAName(data) {
+        if (data.rename) {
+            addMacros(["Named"])
+            choose("Named")
+        }
+        press(data.rename ? "renameMacroButton" : "newMacroButton")
+        typeName(data.name)
+        pressAlertButton(0)
+        compare(shownTitle(), Strings.macroNameMissing)
+        compare(alertShown().z, 9999)
+        pressAlertButton(0)
+        compare(shownTitle(), Strings.addMacroText)
+        compare(inputField().inputText, data.name)
+        compare(app().listMacroNames, data.rename ? ["Named"] : [])
+        // Escape leaves the question (its "Cancel" or "No").
+        keyClick(Qt.Key_Escape)
+        compare(alertShown(), null)
     }
 
     // Rename and Delete wait for a macro to work on.
@@ -425,8 +453,11 @@ TestCase {
         waitForRendering(panel)
         compare(child("title", groupRow(0)).text, "Group 1")
         compare(child("title", groupRow(1)).text, "Group 2")
-        compare(child("removeGroupButton", panel).disabled, true)
-        compare(child("addActionButton", panel).disabled, true)
+        // The group added last is selected: its steps can be added at once.
+        compare(panel.selectedGroup, macro.listMacroGroupControllers[1])
+        compare(child("removeGroupButton", panel).disabled, false)
+        compare(child("addActionButton", panel).disabled, false)
+        compare(child("removeActionButton", panel).disabled, true)
 
         // The arrow unfolds the group and selects it.
         const group = macro.listMacroGroupControllers[1]
@@ -441,8 +472,8 @@ TestCase {
         compare(group.listMacroGroupActionControllers[0], first)
         compare(group.listMacroGroupActionControllers[1], last)
         waitForRendering(panel)
-        compare(child("description", stepRow(1, 0)).text, "Copy ")
-        compare(child("description", stepRow(1, 1)).text, "Click Lock ")
+        compare(child("description", stepRow(1, 0)).text, "Copy")
+        compare(child("description", stepRow(1, 1)).text, "Click Lock")
         // The executive received the steps, the new one at the end of its group.
         const sentGroups = sentMacro("Work").MacroGroups
         compare(sentGroups.length, 2)
@@ -479,7 +510,7 @@ TestCase {
         verify(panel.groups[0].extended)
         waitForRendering(panel)
         verify(child("steps", groupRow(0)).visible)
-        compare(child("description", stepRow(0, 0)).text, "Copy ")
+        compare(child("description", stepRow(0, 0)).text, "Copy")
     }
 
     function test_dropOnOwnPlaceRequestsNoMove() {
@@ -608,15 +639,16 @@ TestCase {
             { tag: "program, backslashes", type: M.MacroAction_RunProgram, path: "C:\\Tools\\calc.exe", text: "Run calc.exe" },
             { tag: "program, slashes", type: M.MacroAction_RunProgram, path: "/usr/bin/gedit", text: "Run gedit" },
             { tag: "program, both", type: M.MacroAction_RunProgram, path: "C:\\a/b\\c.exe", text: "Run c.exe" },
-            { tag: "program without folder", type: M.MacroAction_RunProgram, path: "notepad.exe", text: "Run " },
+            { tag: "program without folder", type: M.MacroAction_RunProgram, path: "notepad.exe", text: "Run notepad.exe" },
             { tag: "key with two modifiers", type: M.MacroAction_PressKey, key: Qt.Key_A,
-              modifiers: [M.ModifierType_Shift, M.ModifierType_Control], text: "Shift + Ctrl + A " },
+              modifiers: [M.ModifierType_Shift, M.ModifierType_Control], text: "Shift + Ctrl + A" },
             { tag: "key with every modifier", type: M.MacroAction_PressKey, key: Qt.Key_F5,
               modifiers: [M.ModifierType_Special, M.ModifierType_Alt, M.ModifierType_Shift, M.ModifierType_Control],
-              text: "Shift + Alt + Ctrl + Windows Key + F5 " },
-            { tag: "key alone", type: M.MacroAction_PressKey, key: Qt.Key_PageUp, text: "Page Up " },
-            { tag: "ready step", type: M.MacroAction_ClickLock, text: "Click Lock " },
-            { tag: "ready step with a modifier", type: M.MacroAction_Copy, modifiers: [M.ModifierType_Alt], text: "Alt + Copy " },
+              text: "Shift + Alt + Ctrl + Windows Key + F5" },
+            { tag: "key alone", type: M.MacroAction_PressKey, key: Qt.Key_PageUp, text: "Page Up" },
+            { tag: "modifiers alone", type: M.MacroAction_PressKey, key: 0, modifiers: [M.ModifierType_Control], text: "Ctrl" },
+            { tag: "ready step", type: M.MacroAction_ClickLock, text: "Click Lock" },
+            { tag: "ready step with a modifier", type: M.MacroAction_Copy, modifiers: [M.ModifierType_Alt], text: "Alt + Copy" },
         ]
     }
     function test_stepDescription(data) {
@@ -637,7 +669,7 @@ TestCase {
     function test_stepTextHelpers() {
         compare(MacroStepText.runProgramText(""), "Run ")
         compare(MacroStepText.runProgramText("C:\\dir\\"), "Run ")
-        compare(MacroStepText.composedText([false, false, false, false], ""), " ")
-        compare(MacroStepText.composedText([false, false, false, true], "X"), "Windows Key + X ")
+        compare(MacroStepText.composedText([false, false, false, false], ""), "")
+        compare(MacroStepText.composedText([false, false, false, true], "X"), "Windows Key + X")
     }
 }

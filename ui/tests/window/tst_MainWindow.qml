@@ -3,6 +3,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
+import "Readability.js" as Readability
 
 // The program's root view over its real controllers, with the devices the scripted executive
 // reports. Every test gets a fresh window with a short start-up delay; the splash screen is
@@ -76,6 +77,9 @@ TestCase {
     }
 
     function cleanup() {
+        // The next window starts with its connect screen only while no device is connected.
+        if (window.appController.countConnectedDevices > 0)
+            reportDevices([])
         window.destroy()
         window = null
         wait(0)
@@ -231,6 +235,46 @@ TestCase {
         compare(tabs.currentIndex, 0)
     }
 
+    // Each icon of the top-right menu names what it opens while the pointer rests on it, in a
+    // readable tooltip inside the window; a click takes the tooltip away.
+    function test_menuIconsHaveTooltips_data() {
+        return [
+            { tag: "close", icon: "closeIcon", text: Strings.closeTooltip },
+            { tag: "minimise", icon: "minimiseIcon", text: Strings.minimizeTooltip },
+            { tag: "language", icon: "languageIcon", text: Strings.languageTooltip },
+            { tag: "settings", icon: "settingsIcon", text: Strings.settingsTitle },
+            { tag: "themes", icon: "themesIcon", text: Strings.themesTooltip },
+            { tag: "account", icon: "accountIcon", text: Strings.accountTooltip },
+            { tag: "notifications", icon: "notificationBell", text: Strings.notificationsTooltip }
+        ]
+    }
+    function test_menuIconsHaveTooltips(data) {
+        uncover()
+        const icon = findChild(child("pageArea"), data.icon)
+        const tip = findChild(icon, "toolTip")
+        waitForRendering(window.contentItem)
+        mouseMove(icon, icon.width / 2, icon.height / 2)
+        tryCompare(tip, "opened", true)
+        compare(tip.text, data.text)
+        verify(data.text !== "")
+        compare(Readability.outside(tip.contentItem.parent, window.contentItem), "")
+        compare(Readability.smallTexts(tip.contentItem, 11), [])
+        mouseMove(window.contentItem, 600, 400)
+        tryCompare(tip, "visible", false)
+        if (data.icon === "settingsIcon") {
+            mouseMove(icon, icon.width / 2, icon.height / 2)
+            tryCompare(tip, "opened", true)
+            mouseClick(icon)
+            verify(child("settingsWindow").visible)
+            // Moved over the window now covering it, the pointer brings no tooltip back.
+            mouseMove(icon, icon.width / 2 + 1, icon.height / 2)
+            wait(700)
+            compare(tip.visible, false)
+            window.hideSettingsWindow()
+            mouseMove(window.contentItem, 600, 400)
+        }
+    }
+
     function test_questionsAreAnsweredInOrder() {
         uncover()
         const box = child("yesNoAlertBox")
@@ -331,6 +375,138 @@ TestCase {
         mouseClick(findChild(screen, "tile3"))
         compare(screen.visible, false)
         compare(window.appController.selectedProductModel, DeviceController.TobrennaKeyboardFullLayout)
+    }
+
+    // While the executive is gone the devices it reported show as not connected and a line in the
+    // tab bar says the background service is not running; once it is back the line goes, and the
+    // devices it reports are connected again.
+    function test_theExecutiveGoneAndBack() {
+        uncover()
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker }])
+        const vesker = productEntry(DeviceController.DrevanoVesker).controller
+        verify(vesker.countRealDevicesConnected > 0)
+        const notice = child("executiveNotRunning")
+        compare(notice.visible, false)
+
+        executive.leave()
+        tryCompare(window.appController, "executiveRunning", false)
+        tryCompare(window.appController, "countConnectedDevices", 0)
+        tryCompare(vesker, "countRealDevicesConnected", 0)
+        verify(notice.visible)
+        compare(child("executiveNotRunningText").text, Strings.executiveNotRunningText)
+        // In the smallest window the line keeps clear of the tabs, whole and readable.
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        waitForRendering(window.contentItem)
+        const firstTab = child("tab0")
+        verify(notice.mapToItem(null, 0, notice.height).y <= firstTab.mapToItem(null, 0, 0).y, "the line covers a tab")
+        verify(notice.mapToItem(null, 0, 0).y >= 0)
+        const text = child("executiveNotRunningText")
+        verify(text.contentHeight <= notice.height, "the line is cut")
+        verify(text.fontInfo.pixelSize >= 11)
+
+        executive.back()
+        tryCompare(window.appController, "executiveRunning", true)
+        verify(!notice.visible)
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker }])
+        verify(vesker.countRealDevicesConnected > 0)
+        reportDevices([])
+    }
+
+    // Every stop of the Tab key shows that it has the focus, and only what is shown is a stop: the
+    // product bar, the tab bar and, on its page, the program list.
+    function test_everyTabStopShowsItsFocus_data() {
+        return [{ tag: "buttons page", tab: 1 }, { tag: "application page", tab: 2 }, { tag: "motion page", tab: 0 }]
+    }
+    function test_everyTabStopShowsItsFocus(data) {
+        uncover()
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        mouseClick(child("tab" + data.tab))
+        tryCompare(child("pageView"), "currentIndex", data.tab)
+        child("productList").forceActiveFocus()
+        const stops = []
+        for (let press = 0; press < 4; ++press) {
+            keyClick(Qt.Key_Tab)
+            const item = window.activeFocusItem
+            verify(item !== null)
+            stops.push(item.objectName)
+            const frame = findChild(item, "focusFrame")
+            verify(frame !== null && frame.visible, item.objectName + " shows no focus")
+        }
+        const expected = data.tab === 2 ? ["tab2", "programBox", "product0", "tab2"]
+                                        : ["tab" + data.tab, "product0", "tab" + data.tab, "product0"]
+        compare(stops, expected)
+    }
+
+    // Escape answers the queue's questions: the reset question (close icon) closes; the focus goes
+    // back to where it was.
+    function test_escapeAnswersTheQueuedQuestions() {
+        uncover()
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        const tabs = child("tabList")
+        tabs.forceActiveFocus()
+        window.resetToDefaultSelectedConfigurationForSelectedDevice()
+        const queue = child("alertsContainer")
+        verify(queue.currentAlertInShow !== null)
+        keyClick(Qt.Key_Escape)
+        compare(queue.currentAlertInShow, null)
+        verify(tabs.activeFocus)
+        // The confirmation after "Yes" has one button: Escape presses it.
+        window.resetToDefaultSelectedConfigurationForSelectedDevice()
+        queue.currentAlertInShow.alertButtons[0].callbackFunc()
+        compare(queue.currentAlertInShow.alertTitle, Strings.deviceConfigurationDeletedText)
+        keyClick(Qt.Key_Escape)
+        compare(queue.currentAlertInShow, null)
+    }
+
+    // Escape closes the firmware window, also after its file dialog was cancelled.
+    function test_escapeClosesTheFirmwareWindow() {
+        uncover()
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker, driver: 40 }])
+        const vesker = productEntry(DeviceController.DrevanoVesker)
+        window.showFirmwareUpdateWindow(vesker.controller)
+        const loader = child("firmwareUpdateWindowLoader")
+        tryVerify(() => loader.item !== null && loader.item.visible)
+        keyClick(Qt.Key_Escape)
+        compare(loader.item.visible, false)
+        compare(loader.item.deviceController, null)
+
+        window.showFirmwareUpdateWindow(vesker.controller)
+        const firmware = loader.item
+        mouseClick(findChild(firmware, "manualRadio"))
+        waitForRendering(firmware)
+        mouseClick(findChild(firmware, "browseButton"))
+        const dialog = findChild(firmware, "firmwareFileDialog")
+        tryCompare(dialog, "visible", true)
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+        keyClick(Qt.Key_Escape)
+        compare(firmware.visible, false)
+        reportDevices([])
+    }
+
+    // The firmware window's shade is every pop-up window's: the product bar shows through it as
+    // through the settings window's, and the window's round corners stay round.
+    function test_theFirmwareWindowShadesAsTheOtherPopUps() {
+        uncover()
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker, driver: 40 }])
+        const vesker = productEntry(DeviceController.DrevanoVesker)
+        const row = vesker.mapToItem(null, 0, vesker.height / 2).y
+        const points = [[3, 3], [window.width - 3, window.height - 3]]
+        // Left of the firmware window's panel.
+        for (let x = 5; x < window.width * 0.1 - 5; x += 10)
+            points.push([x, row])
+        window.openSettingsWindow()
+        waitForRendering(window.contentItem)
+        const settingsShot = grabImage(window.contentItem)
+        window.hideSettingsWindow()
+        window.showFirmwareUpdateWindow(vesker.controller)
+        waitForRendering(window.contentItem)
+        const firmwareShot = grabImage(window.contentItem)
+        window.hideFirmwareUpdateWindow()
+        for (const [x, y] of points)
+            compare(String(firmwareShot.pixel(x, y)), String(settingsShot.pixel(x, y)), "at " + x + ", " + y)
+        reportDevices([])
     }
 
     function test_splashHidesByItself() {

@@ -4,6 +4,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
+import "qrc:/Ui/Widgets/Products/ButtonTexts.js" as ButtonTexts
 
 // The product layouts on the buttons page of the real main window, over the program's controllers.
 TestCase {
@@ -249,9 +250,9 @@ TestCase {
     // The tip's second line of a custom key action, by its repetition.
     function test_tipTexts_data() {
         return [
-            { tag: "5 per second", repeat: DeviceButtonController.Repeat5TimesPerSec, text: "Shift + Ctrl + A  (Repeat)" },
-            { tag: "once only", repeat: DeviceButtonController.OnceOnly, text: "Shift + Ctrl + A " },
-            { tag: "with the click", repeat: DeviceButtonController.SyncWithClick, text: "Shift + Ctrl + A " }
+            { tag: "5 per second", repeat: DeviceButtonController.Repeat5TimesPerSec, text: "Shift + Ctrl + A (Repeat)" },
+            { tag: "once only", repeat: DeviceButtonController.OnceOnly, text: "Shift + Ctrl + A" },
+            { tag: "with the click", repeat: DeviceButtonController.SyncWithClick, text: "Shift + Ctrl + A" }
         ]
     }
     function test_tipTexts(data) {
@@ -272,6 +273,52 @@ TestCase {
         compare(tip.buttonExplanation, data.text)
         compare(tip.buttonNameTxt, Strings.textAt(Strings.allActionsLabels, DeviceButtonController.CustomAction))
         button.resetToDefault("")
+    }
+
+    // A custom action's texts on a key's row and tooltip and on a tip: the modifiers and the key
+    // or the click joined by " + ", with no blank at either end, or "Run " and the program's name.
+    function test_customActionTexts_data() {
+        const B = DeviceButtonController
+        const keyboard = { model: DeviceController.TobrennaKeyboardFullLayout, button: B.Keyboard_F1 }
+        const mouse = { model: DeviceController.DrevanoVesker, button: B.MouseButton_4 }
+        return [
+            { tag: "key with Alt, key row", on: keyboard, action: B.PressKeyKbd, key: Qt.Key_F20, modifiers: [B.ModifierType_Alt],
+              text: b => ButtonTexts.keyActionText(b, "Default"), expected: "Press Key (Alt + F20)" },
+            { tag: "key alone, tooltip", on: keyboard, action: B.PressKeyKbd, key: Qt.Key_F20,
+              text: b => ButtonTexts.keyToolTip(b, "Default"), expected: "F20" },
+            { tag: "modifiers alone, key row", on: keyboard, action: B.PressKeyKbd, key: 0, modifiers: [B.ModifierType_Control],
+              text: b => ButtonTexts.keyActionText(b, "Default"), expected: "Press Key (Ctrl)" },
+            { tag: "click with Shift, tip", on: mouse, action: B.SecondaryClick, modifiers: [B.ModifierType_Shift],
+              text: b => ButtonTexts.tipExplanation(b), expected: "Shift + Right Click" },
+            { tag: "every modifier, tip", on: mouse, action: B.PressKey, key: Qt.Key_Home,
+              modifiers: [B.ModifierType_Special, B.ModifierType_Control, B.ModifierType_Alt, B.ModifierType_Shift],
+              text: b => ButtonTexts.tipExplanation(b), expected: "Shift + Alt + Ctrl + Windows Key + Home" },
+            { tag: "program, key row", on: keyboard, action: B.RunProgramKbd, path: "/usr/bin/gedit",
+              text: b => ButtonTexts.keyActionText(b, "Default"),
+              expected: Strings.textAt(Strings.keyboardButtonsPrimaryActionsWithCustomActionsLabels, B.RunProgramKbd) + " (Run gedit)" },
+            { tag: "program without a folder, tip", on: mouse, action: B.RunProgram, path: "calc",
+              text: b => ButtonTexts.tipExplanation(b), expected: "Run calc" }
+        ]
+    }
+    function test_customActionTexts(data) {
+        window.appController.setSelectedProductByType(data.on.model)
+        const button = window.appController.selectedDeviceController.listButtons[data.on.button]
+        button.prepareForButtonEdit()
+        button.editActionType = data.action
+        button.resetEditModifiersStatus()
+        if (data.path !== undefined) {
+            button.setRunProgramWithArgs(data.path, "")
+        } else {
+            if (data.key !== undefined)
+                button.editPressKey = data.key
+            for (const modifier of [0, 1, 2, 3])
+                button.setEditModifierStatus(modifier, (data.modifiers ?? []).indexOf(modifier) >= 0)
+            button.setRepeatType(DeviceButtonController.OnceOnly)
+        }
+        button.applyEditSettings("")
+        const stored = window.appController.selectedDeviceController.listButtons[data.on.button]
+        compare(data.text(stored), data.expected)
+        stored.resetToDefault("")
     }
 
     function test_tipNamesTheButtonOrItsMacro() {

@@ -4,6 +4,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
+import "Readability.js" as Readability
 import "WindowChecks.js" as Checks
 
 // The device settings pages of the real main window, over the program's controllers and a device
@@ -291,6 +292,48 @@ TestCase {
         window.appController.deleteConfiguration("Shaded")
     }
 
+    // "Delete" is shown disabled and does nothing until a program is chosen; then it asks. The
+    // program list opens framed, inside the window, its rows and both buttons readable.
+    function test_deleteWaitsForAChosenProgram() {
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(2)
+        const result = window.appController.addApplicationContextConfiguration("Deletable", "/opt/deletable/bin/deletable")
+        verify(result === 0 || result === 1, "result " + result)
+        window.appController.selectedAppContext = ""
+        const box = child("programBox")
+        const remove = child("deleteConfigurationButton")
+        const question = child("yesNoAlertBox")
+        tryCompare(box, "currentIndex", 0)
+        waitForRendering(remove)
+        verify(remove.disabled)
+        mouseClick(remove)
+        compare(question.visible, false)
+        compare(Readability.smallTexts(child("newConfigurationButton"), 11), [])
+        compare(Readability.smallTexts(remove, 11), [])
+
+        mouseClick(box)
+        const popup = box.popup
+        tryCompare(popup, "opened", true)
+        verify(child("popupFrame", popup.background).border.width >= 1)
+        compare(Readability.outside(popup.contentItem.parent, window.contentItem), "")
+        compare(Readability.smallTexts(popup.contentItem, 11), [])
+        const index = box.model.indexOf("Deletable")
+        verify(index > 0)
+        tryVerify(() => popup.contentItem.itemAtIndex(index) !== null)
+        mouseClick(popup.contentItem.itemAtIndex(index))
+        tryCompare(popup, "visible", false)
+        compare(window.appController.selectedAppContext, "Deletable")
+        verify(!remove.disabled)
+        mouseClick(remove)
+        verify(question.visible)
+        compare(question.questionText, Strings.deleteConfQ.arg("Deletable"))
+        mouseClick(child("noButton", question))
+        tryCompare(question, "visible", false)
+        verify(window.appController.appContextList.indexOf("Deletable") >= 0)
+        window.appController.selectedAppContext = ""
+        window.appController.deleteConfiguration("Deletable")
+    }
+
     // "Apply" with a taken name and a taken path shows both errors; a new one closes and selects.
     function test_addingAConfiguration() {
         window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
@@ -303,12 +346,27 @@ TestCase {
         const name = child("configNameField", dialog)
         const path = child("configPathField", dialog)
         compare(name.inputText, "")
+        // Nothing written: both errors say what is missing; a name alone: the path's.
+        mouseClick(child("applyButton", dialog))
+        verify(dialog.visible)
+        compare(child("configNameError", dialog).text, Strings.configNameMissing)
+        compare(child("configPathError", dialog).text, Strings.configPathMissing)
+        verify(child("configNameError", dialog).visible)
+        verify(child("configPathError", dialog).visible)
+        name.inputText = "Taken"
+        mouseClick(child("applyButton", dialog))
+        verify(dialog.visible)
+        compare(child("configNameError", dialog).visible, false)
+        verify(child("configPathError", dialog).visible)
+        compare(child("configPathError", dialog).text, Strings.configPathMissing)
         name.inputText = "Taken"
         path.inputText = "/opt/taken/bin/taken"
         mouseClick(child("applyButton", dialog))
         verify(dialog.visible)
         verify(child("configNameError", dialog).visible)
         verify(child("configPathError", dialog).visible)
+        compare(child("configNameError", dialog).text, Strings.configNameAlreadyExists)
+        compare(child("configPathError", dialog).text, Strings.configPathAlreadyExists)
 
         // A path that names no program yet is allowed; a note says so, and not for a real file.
         name.inputText = "Fresh"
@@ -327,6 +385,45 @@ TestCase {
         window.hideAddNewAppConfigurationContextWindow()
         window.appController.deleteConfiguration("Fresh")
         window.appController.deleteConfiguration("Taken")
+    }
+
+    // A double click on "Apply" is one click: the profile is added once, and the second press,
+    // which comes after the window has closed, does not open the window of the new profile's
+    // button that lies under "Apply". A single click there afterwards does.
+    function test_doubleClickOnApplyHasOneEffect() {
+        // At this size the tip of the Drevano Tarnel 3's left click lies under "Apply".
+        window.width = 1200
+        window.height = 700
+        window.appController.setSelectedProductByType(DeviceController.DrevanoTarnel3)
+        showTab(2)
+        window.showAddNewAppConfigurationContextWindow()
+        const dialog = child("applicationContextWindow")
+        child("configNameField", dialog).inputText = "Twice"
+        child("configPathField", dialog).inputText = "/opt/twice/bin/twice"
+        const apply = child("applyButton", dialog)
+        waitForRendering(window.contentItem)
+        const at = apply.mapToItem(window.contentItem, apply.width / 2, apply.height / 2)
+        const documents = executive.sentMessages(3).length
+        mouseMove(window.contentItem, at.x, at.y)
+        mouseDoubleClickSequence(window.contentItem, at.x, at.y)
+        compare(dialog.visible, false)
+        compare(window.appController.selectedAppContext, "Twice")
+        tryVerify(() => window.appController.appContextList.indexOf("Twice") >= 0)
+        compare(window.appController.appContextList.filter(n => n === "Twice").length, 1)
+        compare(executive.sentMessages(3).length, documents + 1)
+        const actionWindow = child("buttonActionWindowLoader").item
+        verify(actionWindow === null || !actionWindow.visible, "the second press opened a button window")
+
+        // What lies under "Apply" takes a click of its own.
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50)
+        waitForRendering(window.contentItem)
+        mouseMove(window.contentItem, at.x + 1, at.y)
+        mouseClick(window.contentItem, at.x, at.y)
+        tryVerify(() => child("buttonActionWindowLoader").item !== null && child("buttonActionWindowLoader").item.visible,
+                  3000, "no button of the layout under Apply: the double click proved nothing")
+        window.hideButtonsActionsWindow()
+        window.appController.selectedAppContext = ""
+        window.appController.deleteConfiguration("Twice")
     }
 
     // A program added but not saved (result 1, the file cannot be written) counts as added.

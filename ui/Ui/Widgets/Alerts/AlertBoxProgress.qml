@@ -8,14 +8,13 @@ AlertBoxText {
 
     property real progressVal: 0
 
-    minimumPanelHeight: 24 * 10
-    extraHeight: 24 + 20
+    extraHeight: 24
 
     Rectangle {
         objectName: "progressBar"
         parent: box.extraArea
         anchors.centerIn: parent
-        width: parent.width * 0.9
+        width: box.panelWidth * 0.9
         height: 24
         radius: 20
         color: VelmoraThemesManager.sliderBackgroundColor

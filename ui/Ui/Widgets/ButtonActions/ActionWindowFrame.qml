@@ -7,10 +7,10 @@ import ".."
 // The frame of the action windows: a shade over the whole main window (dragging it moves the
 // window) and a centred panel with corner radius 20. The panel holds, left to right, the action
 // list, and while `sideOpen` a 1-pixel divider 20 to its right and the side panel (the frame's
-// content, `sideWidth` wide). At its top right the close icon; with `withReset`, at its top left
-// and well away from it, the reset control ("Reset this button"); with a `title`, a line naming
-// what the window edits above the list. Escape closes the window unless a key field is taking
-// keys.
+// content, `sideWidth` wide, narrower in a small window). At its top right the close icon; with
+// `withReset`, at its top left and well away from it, the reset control ("Reset this button");
+// with a `title`, a line naming what the window edits above the list. Escape closes the window
+// unless a key field is taking keys.
 Item {
     id: frame
 
@@ -18,7 +18,8 @@ Item {
     property alias labels: list.labels
     property alias currentRow: list.currentRow
     property bool sideOpen: false
-    property real sideWidth: 550
+    // 550, less where the panel would not leave 10 of the window on either side.
+    property real sideWidth: Math.min(550, width - 20 - (20 + list.width + 20 + 1 + 20 + 20))
     // 90 % of the window, at most 600, unless set.
     property real panelHeight: Math.min(600, height * 0.9)
     property bool withReset: false

@@ -30,6 +30,14 @@ Flickable {
     readonly property alias programPath: pathField.inputText
     readonly property alias programArgs: argsField.inputText
     readonly property alias currentKey: keyField.currentKey
+    readonly property alias keyListMenu: keyListMenu
+    // "Run Program" was applied without a program: the panel says so until the path or the type
+    // changes (as the key field's notice goes with another type).
+    property bool programPathMissingShown: false
+    onChosenTypeChanged: {
+        programPathMissingShown = false
+        keyField.notice = ""
+    }
 
     signal applyClicked()
     signal cancelClicked()
@@ -47,6 +55,8 @@ Flickable {
             modifierButtons.itemAt(i).toggleState = false
         pathField.inputText = ""
         argsField.inputText = ""
+        programPathMissingShown = false
+        keyField.notice = ""
         repetitionChooser.currentIndex = 0
         contentY = 0
     }
@@ -94,11 +104,20 @@ Flickable {
     // --- Applying ------------------------------------------------------------------------------------
 
     // Writes the chosen action to `editor` in this order: modifiers reset, the type (a key type
-    // needs a key, a program a path: without one nothing more is written and the result is
-    // false), then, but for a program, the four modifiers and the repetition. True when written.
+    // needs a key, a program a path: without one nothing is written, the panel says what is
+    // missing and the result is false), then, but for a program, the four modifiers and the
+    // repetition. True when written.
     function applyTo(editor) {
         if (!editor || !values)
             return false
+        if (chosenType === "key" && keyField.currentKey === 0) {
+            keyField.notice = Strings.keyMissingLabel
+            return false
+        }
+        if (chosenType === "program" && pathField.inputText.trim() === "") {
+            programPathMissingShown = true
+            return false
+        }
         editor.resetEditModifiersStatus()
         switch (chosenType) {
         case "click":
@@ -108,8 +127,6 @@ Flickable {
             editor.editActionType = scrollDown.toggleState ? values.scrollDown : values.scrollUp
             break
         case "key":
-            if (keyField.currentKey === 0)
-                return false
             editor.editActionType = values.pressKey
             editor.editPressKey = keyField.currentKey
             break
@@ -118,8 +135,6 @@ Flickable {
             editor.editPressKey = 0
             break
         case "program":
-            if (pathField.inputText === "")
-                return false
             editor.editActionType = values.runProgram
             editor.setRunProgramWithArgs(pathField.inputText, argsField.inputText)
             return true
@@ -143,26 +158,35 @@ Flickable {
         const app = typeof mainWindow !== "undefined" && mainWindow ? mainWindow.appController : null
         return !app || app.isStorableKey(key)
     }
-    // The key field's filter: a key the files cannot store is refused, and the field says so; a
-    // key taken turns on the toggles of the modifiers held with it (bits in the toggles' order).
+    // The key field's filter: a key the files cannot store is refused, and the field says so. A
+    // key taken with modifiers held is that combination: the toggles become those modifiers (bits
+    // in the toggles' order); a key taken alone leaves the toggles as the user set them.
     function takeKey(key, modifiers) {
         if (!storableKey(key)) {
             keyField.notice = Strings.keyNotStorableLabel
             return false
         }
-        for (let i = 0; i < modifierButtons.count; ++i) {
-            if (modifiers & (1 << i))
-                modifierButtons.itemAt(i).toggleState = true
+        if (modifiers !== 0) {
+            for (let i = 0; i < modifierButtons.count; ++i)
+                modifierButtons.itemAt(i).toggleState = (modifiers & (1 << i)) !== 0
         }
         return true
     }
-    // A modifier released on its own in the key field is the modifier alone: "Modifiers only" with
-    // that toggle on.
-    function takeModifierAlone(index) {
+    // Modifiers pressed and released on their own in the key field are those modifiers alone:
+    // "Modifiers only" with exactly their toggles on (bits in the toggles' order).
+    function takeModifiersAlone(modifiers) {
         keyField.resetFocus()
         keyField.currentKey = 0
         chooseType("modifiers")
-        modifierButtons.itemAt(index).toggleState = true
+        for (let i = 0; i < modifierButtons.count; ++i)
+            modifierButtons.itemAt(i).toggleState = (modifiers & (1 << i)) !== 0
+    }
+
+    // Opens the "Key list" menu under its button, ending at the button's right edge, so that it
+    // stays inside the panel (its submenus open beside it, inside the window).
+    function openKeyList() {
+        keyField.resetFocus()
+        keyListMenu.popup(keyListButton, keyListButton.width - keyListMenu.width, keyListButton.height)
     }
 
     // Chooses a key of the "Key list" menu.
@@ -173,11 +197,14 @@ Flickable {
     }
 
     contentWidth: width
-    contentHeight: content.implicitHeight + 50
+    // Below the buttons only the room their shadow takes: the panel scrolls, and shows its scroll
+    // bar, only when its content does not fit.
+    contentHeight: content.implicitHeight + 12
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {
-        policy: panel.contentHeight > panel.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    ScrollBar.vertical: OverflowScrollBar {
+        objectName: "customPanelScrollBar"
+        flickable: panel
     }
 
     QtObject { id: typeGroup; property var current: null }
@@ -325,7 +352,7 @@ Flickable {
                     placeHolderText: Strings.notAssignedLabel
                     helpText: Strings.pressAnyKeyLabel
                     acceptsKey: (key, modifiers) => panel.takeKey(key, modifiers)
-                    onModifierAlone: index => panel.takeModifierAlone(index)
+                    onModifiersAlone: modifiers => panel.takeModifiersAlone(modifiers)
                 }
                 VelmoraActionButton {
                     id: keyListButton
@@ -335,10 +362,7 @@ Flickable {
                     text: Strings.keyListLabel
                     forcePressed: keyListMenu.visible
                     disabled: panel.chosenType !== "key"
-                    onClicked: {
-                        keyField.resetFocus()
-                        keyListMenu.popup(keyListButton, 0, keyListButton.height)
-                    }
+                    onClicked: panel.openKeyList()
 
                     VelmoraActionMenu {
                         id: keyListMenu
@@ -444,6 +468,7 @@ Flickable {
                     height: 24
                     enabled: panel.programChosen
                     placeHolderText: Strings.programPathToRun
+                    onInputTextChanged: panel.programPathMissingShown = false
                 }
                 VelmoraActionButton {
                     objectName: "browseButton"
@@ -452,6 +477,18 @@ Flickable {
                     text: Strings.browseLabel
                     disabled: !panel.programChosen
                     onClicked: fileDialog.open()
+                }
+            }
+            ButtonRow {
+                visible: panel.programPathMissingShown && panel.programChosen
+                Text {
+                    objectName: "programPathMissing"
+                    width: 5 * panel.columnWidth + 4 * 10
+                    text: Strings.programPathMissing
+                    wrapMode: Text.WordWrap
+                    color: VelmoraThemesManager.errorTextColor
+                    font.family: VelmoraThemesManager.defaultNormalFontFamily
+                    font.pixelSize: 11
                 }
             }
             ButtonRow {
@@ -483,6 +520,7 @@ Flickable {
                 objectName: "applyButton"
                 width: 170
                 height: 30
+                btnTextSize: 14
                 btnText: Strings.applyBtnLabel
                 onPressed: {
                     keyField.resetFocus()
@@ -493,6 +531,7 @@ Flickable {
                 objectName: "cancelButton"
                 width: 170
                 height: 30
+                btnTextSize: 14
                 haveShadow: false
                 btnText: Strings.cancelBtnLabel
                 onPressed: panel.cancelClicked()
@@ -507,6 +546,8 @@ Flickable {
         currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         nameFilters: [PlatformInfo.executableNameFilter("Executable file")]
         onAccepted: pathField.inputText = PlatformInfo.localPathFromUrl(String(selectedFile))
+        // Chosen or cancelled, the keys go back to the window (Escape closes it).
+        onVisibleChanged: if (!visible && panel.visible) panel.forceActiveFocus()
     }
 
     // The type radios, for chooseType.

@@ -14,6 +14,8 @@ Item {
     property string kind: "mouse"
     property var macroActionController: null
     property var macroGroupController: null
+    // Names the macro and the group the step is for.
+    property string title: ""
 
     readonly property var family: Families.macroFamily(kind)
     readonly property var mainWin: typeof mainWindow !== "undefined" ? mainWindow : null
@@ -72,6 +74,7 @@ Item {
         labels: window.labels
         currentRow: window.currentRow
         sideOpen: window.customActionVisible
+        title: window.title
         onRowClicked: row => window.chooseRow(row)
         onCloseRequested: window.hide()
 

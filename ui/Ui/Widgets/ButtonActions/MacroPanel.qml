@@ -92,13 +92,23 @@ Item {
     // The index of the group that got a step from "Add Action": a store change may give the
     // macro new group objects, and that group is unfolded (and selected) again in the new list.
     property int unfoldAfterRebuild: -1
+    // The index of a group "Add Group" made: it is selected once the list holds it, so that
+    // "Add Action" can fill it at once.
+    property int selectAfterRebuild: -1
     onGroupsChanged: {
+        selectAddedGroup()
         if (unfoldAfterRebuild < 0 || unfoldAfterRebuild >= groups.length)
             return
         const group = groups[unfoldAfterRebuild]
         group.extended = true
         if (selectedGroup === null)
             selectGroup(group)
+    }
+    function selectAddedGroup() {
+        if (selectAfterRebuild < 0 || selectAfterRebuild >= groups.length)
+            return
+        selectGroup(groups[selectAfterRebuild])
+        selectAfterRebuild = -1
     }
 
     // The selection belongs to one macro.
@@ -108,6 +118,7 @@ Item {
             return
         selectionMacro = macroInWork
         unfoldAfterRebuild = -1
+        selectAfterRebuild = -1
         selectedGroup = null
         selectedStep = null
         hoveredGroupIndex = -1
@@ -152,14 +163,21 @@ Item {
     function nameTaken(name) {
         return appController !== null && appController.listMacroNames.indexOf(name) >= 0
     }
+    // A name of blanks alone is no name.
+    function nameMissing(name) {
+        return String(name ?? "").trim() === ""
+    }
     // Over the alert asking for a name, which stays.
-    function showNameTaken() {
+    function showNameError(text) {
         queueAlert({
             alertType: UiActionsTypes.alertBoxTypeNormal,
-            alertTitle: Strings.macroNameAlreadyExists,
+            alertTitle: text,
             z: 9999,
             alertButtons: [{ txt: Strings.confirmAlertTxt, predefinedAction: "close" }]
         })
+    }
+    function showNameTaken() {
+        showNameError(Strings.macroNameAlreadyExists)
     }
 
     function askNewMacro() {
@@ -168,6 +186,10 @@ Item {
             alertTitle: Strings.addMacroText,
             alertButtons: [
                 { txt: Strings.saveText, callbackFunc: name => {
+                    if (panel.nameMissing(name)) {
+                        panel.showNameError(Strings.macroNameMissing)
+                        return
+                    }
                     if (panel.nameTaken(name)) {
                         panel.showNameTaken()
                         return
@@ -191,6 +213,10 @@ Item {
             alertInputText: oldName,
             alertButtons: [
                 { txt: Strings.yesLabel, callbackFunc: name => {
+                    if (panel.nameMissing(name)) {
+                        panel.showNameError(Strings.macroNameMissing)
+                        return
+                    }
                     panel.closeAlert()
                     if (panel.nameTaken(name)) {
                         panel.showNameTaken()
@@ -249,7 +275,14 @@ Item {
         group.extended = true
         group.generateNewMacroActionInEdit()
         if (mainWindow)
-            mainWindow.showMacroActionWindow(group.editMacroAction, group)
+            mainWindow.showMacroActionWindow(group.editMacroAction, group,
+                                             Strings.macroStepTitle.arg(unfoldAfterRebuild + 1).arg(macroInWork.name))
+    }
+
+    function addGroup() {
+        selectAfterRebuild = groups.length
+        macroInWork.addNewMacroGroup()
+        selectAddedGroup()
     }
 
     function removeGroup() {
@@ -449,7 +482,7 @@ Item {
             width: stepButtons.buttonWidth
             text: Strings.addGroupText
             disabled: panel.macroInWork === null
-            onClicked: panel.run(() => panel.macroInWork.addNewMacroGroup())
+            onClicked: panel.run(panel.addGroup)
         }
         VelmoraActionButton {
             objectName: "removeGroupButton"
@@ -484,6 +517,7 @@ Item {
             objectName: "macroApplyButton"
             width: 170
             height: 30
+            btnTextSize: 14
             btnText: Strings.applyBtnLabel
             onPressed: panel.apply()
         }
@@ -491,6 +525,7 @@ Item {
             objectName: "macroCancelButton"
             width: 170
             height: 30
+            btnTextSize: 14
             haveShadow: false
             btnText: Strings.cancelBtnLabel
             onPressed: panel.hideRequested()

@@ -69,6 +69,8 @@ Item {
             font.bold: true
             font.pixelSize: 15
         }
+        // Lines a little more than the font's own line height apart, so that they never touch; a
+        // long text gets smaller down to 11 pixels, then ends in an ellipsis.
         Text {
             objectName: "description"
             width: parent.width
@@ -76,11 +78,11 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            lineHeight: 0.75
+            lineHeight: 1.1
             fontSizeMode: Text.Fit
-            minimumPixelSize: 8
+            minimumPixelSize: 11
             text: item.notifController ? item.notifController.notificationDescription : ""
-            font.pixelSize: 10
+            font.pixelSize: 12
         }
     }
 

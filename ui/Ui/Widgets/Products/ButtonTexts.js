@@ -4,13 +4,13 @@
 // The action names of the click and scroll types, per family: { action value: name }.
 function clickNames(family) {
     if (family === "keyboard")
-        return { 63: "Left Click ", 64: "Right Click ", 65: "Middle Click ", 66: "Fourth Click ", 67: "Fifth Click ",
-                 68: "Scroll Up ", 69: "Scroll Down " }
+        return { 63: "Left Click", 64: "Right Click", 65: "Middle Click", 66: "Fourth Click", 67: "Fifth Click",
+                 68: "Scroll Up", 69: "Scroll Down" }
     if (family === "touchpad")
-        return { 2: "Left Click ", 3: "Right Click ", 4: "Middle Click ", 5: "Fourth Click ", 6: "Fifth Click ",
-                 68: "Scroll Up ", 69: "Scroll Down " }
-    return { 2: "Left Click ", 3: "Right Click ", 4: "Middle Click ", 5: "Fourth Click ", 6: "Fifth Click ",
-             25: "Scroll Up ", 26: "Scroll Down " }
+        return { 2: "Left Click", 3: "Right Click", 4: "Middle Click", 5: "Fourth Click", 6: "Fifth Click",
+                 68: "Scroll Up", 69: "Scroll Down" }
+    return { 2: "Left Click", 3: "Right Click", 4: "Middle Click", 5: "Fourth Click", 6: "Fifth Click",
+             25: "Scroll Up", 26: "Scroll Down" }
 }
 
 function familyOf(button) {
@@ -29,7 +29,10 @@ function runProgramValue(family) {
                                                       : DeviceButtonController.RunProgramKbd
 }
 
-// "Run " and the program's file name, or the modifiers and the action joined by "+ ".
+// "Run " and the program's file name (what follows the last "\" or "/" of the path, the whole
+// path when it has neither), or the modifiers and the action joined by " + ", with no blank at
+// either end: "Alt + F20", "Shift + Right Click" (as the macro panel writes a step,
+// ButtonActions/MacroStepText.js).
 function customDescription(button) {
     if (!button)
         return ""
@@ -38,12 +41,12 @@ function customDescription(button) {
     if (action === runProgramValue(family)) {
         const path = String(button.getRunProgramPath())
         const slash = Math.max(path.lastIndexOf("\\"), path.lastIndexOf("/"))
-        return "Run " + (slash < 0 ? "" : path.substring(slash + 1))
+        return "Run " + path.substring(slash + 1)
     }
-    const modifiers = [[DeviceButtonController.ModifierType_Shift, "Shift "],
-                       [DeviceButtonController.ModifierType_Alt, "Alt "],
-                       [DeviceButtonController.ModifierType_Control, "Ctrl "],
-                       [DeviceButtonController.ModifierType_Special, "Windows Key "]]
+    const modifiers = [[DeviceButtonController.ModifierType_Shift, "Shift"],
+                       [DeviceButtonController.ModifierType_Alt, "Alt"],
+                       [DeviceButtonController.ModifierType_Control, "Ctrl"],
+                       [DeviceButtonController.ModifierType_Special, "Windows Key"]]
     const parts = []
     for (const [modifier, name] of modifiers) {
         if (button.getModifierStatus(modifier))
@@ -51,10 +54,10 @@ function customDescription(button) {
     }
     let name = clickNames(family)[action]
     if (name === undefined && action === pressKeyValue(family))
-        name = Strings.getKeyStrFromKeyCode(button.getPressKey()) + " "
-    if (name !== undefined)
+        name = Strings.getKeyStrFromKeyCode(button.getPressKey())
+    if (name !== undefined && name !== "")
         parts.push(name)
-    return parts.join("+ ")
+    return parts.join(" + ")
 }
 
 function repeats(button) {

@@ -1,9 +1,13 @@
 import QtQuick
 
-// SoftwareUpdateController as the About page uses it: its three report signals, and every
+// SoftwareUpdateController as the About page uses it: its three report signals, what its questions
+// offer, and every
 // invokable recorded in `calls` as "name(argument)".
 QtObject {
     property var calls: []
+    // What the download questions offer (set by a test before it emits state 3).
+    property string offeredSoftwareVersion: ""
+    property var firmwareOffers: []
 
     signal updateProcessStateUpdated(int newState, int progressProc)
     signal firmUpgradeProcessStateUpdated(int newState, int progressProc)
