@@ -313,6 +313,7 @@ Item {
                     minWidth: 180
                     haveShadow: true
                     btnText: Strings.checkForUpdatesLabel
+                    btnTextSize: 13
                     onPressed: page.checkForUpdates()
                 }
             }
@@ -329,6 +330,7 @@ Item {
                 minWidth: 180
                 haveShadow: true
                 btnText: Strings.resetToFactoryBtnLabel
+                btnTextSize: 13
                 onPressed: page.resetToFactorySettings()
             }
         }

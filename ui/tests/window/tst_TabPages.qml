@@ -391,7 +391,6 @@ TestCase {
     // which comes after the window has closed, does not open the window of the new profile's
     // button that lies under "Apply". A single click there afterwards does.
     function test_doubleClickOnApplyHasOneEffect() {
-        // At this size the tip of the Drevano Tarnel 3's left click lies under "Apply".
         window.width = 1200
         window.height = 700
         window.appController.setSelectedProductByType(DeviceController.DrevanoTarnel3)
@@ -402,7 +401,31 @@ TestCase {
         child("configPathField", dialog).inputText = "/opt/twice/bin/twice"
         const apply = child("applyButton", dialog)
         waitForRendering(window.contentItem)
-        const at = apply.mapToItem(window.contentItem, apply.width / 2, apply.height / 2)
+        // A point of "Apply" over one of the layout's pointer areas (a button's or a tip's).
+        const layout = child("applicationLayoutLoader").item
+        const areas = []
+        for (const row of layout.buttons) {
+            const buttonRow = child("button_" + row.button, layout)
+            areas.push(child("area", buttonRow).item)
+            for (const name of ["tip", "wheelTip"]) {
+                const tip = findChild(buttonRow, name)
+                if (tip !== null && tip.visible)
+                    areas.push(child("tipTextArea", tip))
+            }
+        }
+        const over = p => areas.some(area => {
+            const q = area.mapFromItem(window.contentItem, p.x, p.y)
+            return q.x >= 0 && q.y >= 0 && q.x < area.width && q.y < area.height
+        })
+        let at = null
+        for (let y = 2; y < apply.height - 1 && !at; y += 2) {
+            for (let x = 2; x < apply.width - 1 && !at; x += 4) {
+                const p = apply.mapToItem(window.contentItem, x, y)
+                if (over(p))
+                    at = p
+            }
+        }
+        verify(at !== null, "no pointer area of the layout under Apply: the double click would prove nothing")
         const documents = executive.sentMessages(3).length
         mouseMove(window.contentItem, at.x, at.y)
         mouseDoubleClickSequence(window.contentItem, at.x, at.y)
