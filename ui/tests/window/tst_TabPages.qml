@@ -220,8 +220,13 @@ TestCase {
         tryVerify(() => flick.contentHeight > flick.height)
         compare(bar.policy, ScrollBar.AlwaysOn)
         verify(bar.visible && bar.size < 1)
-        // The bar stands beside the settings, not on a slider's track or a label.
+        // The bar stands beside the settings, not on a slider's track or a label, at the top and
+        // at the end.
         compare(Checks.controlFaults(window.contentItem, window.width, window.height), [])
+        flick.contentY = flick.contentHeight - flick.height
+        waitForRendering(flick)
+        compare(Checks.controlFaults(window.contentItem, window.width, window.height), [])
+        flick.contentY = 0
         window.height = window.minimumHeight
         tryVerify(() => flick.contentHeight <= flick.height + 1)
         compare(bar.policy, ScrollBar.AlwaysOff)
