@@ -74,11 +74,13 @@ Window {
     color: "transparent"
     visible: true
     title: Strings.windowTitleName
-    width: portraitScreen ? portraitWidth : landscapeHeight * 1200 / 700 * scaleFactor
-    height: portraitScreen ? portraitWidth * 700 / 1200 * scaleFactor : landscapeHeight
-    // The size it takes on a 1366 × 768 screen, the smallest the views are laid out for.
-    minimumWidth: 853
-    minimumHeight: 498
+    width: Math.max(minimumWidth, portraitScreen ? portraitWidth : landscapeHeight * 1200 / 700 * scaleFactor)
+    height: Math.max(minimumHeight, portraitScreen ? portraitWidth * 700 / 1200 * scaleFactor : landscapeHeight)
+    // The smallest the pages read at (1200 : 700 at 640 high): the keyboards' captions keep 11 px on
+    // the drawn keyboard and the mice's tips fit beside their pictures. It fits a 1366 × 768
+    // screen's work area beside a task bar; smaller screens get this size instead of their share.
+    minimumWidth: 1097
+    minimumHeight: 640
 
     onCurrentScreenDensityChanged: applyScreenDensity(currentScreenDensity)
 
@@ -657,7 +659,7 @@ Window {
                     text: "FW: " + (entry.controller ? entry.controller.firmwareVersion : "")
                     color: entry.isSelected ? VelmoraThemesManager.productsBarBackgroundColor : "white"
                     font.family: VelmoraThemesManager.defaultNormalFontFamily
-                    font.pixelSize: 10
+                    font.pixelSize: 11
                 }
                 Image {
                     id: upgradeIcon
@@ -1193,7 +1195,7 @@ Window {
                 objectName: "contactLink"
                 text: Strings.contactButtonLabel
                 url: Strings.webSiteUrlSupport
-                pixelSize: 10
+                pixelSize: 11
                 normalColor: VelmoraThemesManager.companyInfoGreyColor
                 hoverColor: VelmoraThemesManager.subtitleColor
             }
@@ -1235,14 +1237,14 @@ Window {
             text: Strings.copyRightLabel
             color: VelmoraThemesManager.companyInfoGreyColor
             font.family: VelmoraThemesManager.defaultNormalFontFamily
-            font.pixelSize: 10
+            font.pixelSize: 11
         }
         HyperLinkText {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             text: Strings.webSiteLabel
             url: Strings.webSiteUrl
-            pixelSize: 10
+            pixelSize: 11
             normalColor: VelmoraThemesManager.companyInfoGreyColor
             hoverColor: VelmoraThemesManager.subtitleColor
         }

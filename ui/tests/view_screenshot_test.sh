@@ -18,10 +18,13 @@
 #     product_switch_software.png                     a layout's tips after a product switch, and
 #     theme_switch_software.png                       after a theme switch, both drawn by Qt
 #                                                     Quick's software renderer (a machine without
-#                                                     a GPU draws with it).
+#                                                     a GPU draws with it);
+#     smallest_motion.png, smallest_buttons.png,      the window at the smallest size it allows
+#     smallest_keys.png, smallest_application.png,    (1097 × 640) on each page.
+#     smallest_setup.png, smallest_about.png
 # A window scene is grabbed once it says "scene ready"; one that prints "pointer <x> <y>" before
-# gets the pointer moved there. The grab tool waits for the 1200 × 700 window to be drawn and
-# checks the picture; a QML warning in a scene's output fails it.
+# gets the pointer moved there. The grab tool waits for the window (1200 × 700, or as given) to be
+# drawn and checks the picture; a QML warning in a scene's output fails it.
 # The pictures stay in <output folder>; their paths are printed.
 #
 #   view_screenshot_test.sh <view scene program> <view scene file> <window scene program>
@@ -64,10 +67,11 @@ scene_says() {
     echo "$line"
 }
 
-# shoot <program> <scene file> <scene> [ready|pointer]: with "ready" the scene is grabbed once it
-# says "scene ready"; with "pointer" it first says where the pointer goes, and it is moved there.
+# shoot <program> <scene file> <scene> [ready|pointer [<width> <height>]]: with "ready" the scene
+# is grabbed once it says "scene ready"; with "pointer" it first says where the pointer goes, and
+# it is moved there. The window is 1200 × 700 unless given.
 shoot() {
-    local program=$1 file=$2 scene=$3 wait_for=${4:-}
+    local program=$1 file=$2 scene=$3 wait_for=${4:-} width=${5:-1200} height=${6:-700}
     local log="$work/$scene.log"
     # Each scene starts with the pointer out of the window's way.
     xdotool mousemove 1900 1060 2>/dev/null || true
@@ -99,7 +103,7 @@ shoot() {
         return 1
     fi
     local status=0
-    "$grab" "$out/$scene.png" 1200 700 || status=1
+    "$grab" "$out/$scene.png" "$width" "$height" || status=1
     stop_scene
     # A QML warning is a fault of the scene's views.
     if grep -E "qrc:|file:" "$log" >&2; then
@@ -121,5 +125,8 @@ for scene in hovered_button_mist upgrade_button key_list_menu; do
 done
 for scene in product_switch_software theme_switch_software; do
     QT_QUICK_BACKEND=software shoot "$window_program" "$window_file" "$scene" ready || status=1
+done
+for scene in smallest_motion smallest_buttons smallest_keys smallest_application smallest_setup smallest_about; do
+    shoot "$window_program" "$window_file" "$scene" ready 1097 640 || status=1
 done
 exit $status

@@ -327,6 +327,7 @@ Item {
                     minWidth: 180
                     haveShadow: true
                     btnText: Strings.checkForUpdatesLabel
+                    btnTextSize: 13
                     onPressed: page.checkForUpdates()
                 }
             }
@@ -343,6 +344,7 @@ Item {
                 minWidth: 180
                 haveShadow: true
                 btnText: Strings.resetToFactoryBtnLabel
+                btnTextSize: 13
                 onPressed: page.resetToFactorySettings()
             }
         }

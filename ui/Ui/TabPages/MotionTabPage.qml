@@ -46,7 +46,9 @@ Item {
             id: motionLoader
             objectName: "motionLoader"
             x: page.lateralMargin
-            width: page.width - page.lateralMargin
+            // The margin on both sides: the scroll bar and the sliders' last tick labels stand in
+            // the right one, clear of the content.
+            width: page.width - 2 * page.lateralMargin
             height: item ? Math.max(item.implicitHeight, page.height) : 0
             source: page.contentFor(page.productType)
             onLoaded: {

@@ -76,7 +76,7 @@ Item {
                 text: slider.sliderValuesDescription[index] ?? ""
                 color: VelmoraThemesManager.descriptionGreyColor
                 font.family: VelmoraThemesManager.defaultNormalFontFamily
-                font.pixelSize: 10
+                font.pixelSize: 11
             }
         }
     }

@@ -20,7 +20,12 @@ import "qrc:/Ui/Themes"
 //                           (the screenshot script runs the "_software" scenes with Qt Quick's
 //                           software renderer);
 //   theme_switch_software   the Drevano Tarnel 3's layout drawn, then Miracle Mist chosen on the
-//                           theme switcher.
+//                           theme switcher;
+//   smallest_motion, smallest_buttons, smallest_keys, smallest_application, smallest_setup,
+//   smallest_about          the window at the smallest size it allows, on each page: a connected
+//                           Drevano VESKER's motion settings, the Drevano Tarnel 3's buttons, a
+//                           full-size keyboard's keys, the Tarnel 3 on Application specific, the
+//                           touchpad's two set-up guides, About & Support.
 // Where the scene needs the pointer somewhere, it prints "pointer <x> <y>" (screen pixels) for
 // the screenshot script to move it there. Once the scene shows what it is for, it prints
 // "scene ready".
@@ -69,6 +74,25 @@ QtObject {
         }
     }
     function drawn() { return frames > framesAtStep && Date.now() - lastFrameTime >= 300 }
+    // The window at its smallest, `model` selected (connected first when `device` is given), on
+    // page `tab`: a scene.
+    function smallest(model, tab, device) {
+        return {
+            run: () => {
+                window.width = window.minimumWidth
+                window.height = window.minimumHeight
+                if (device)
+                    executive.report([device])
+            },
+            until: () => !device || window.appController.countConnectedDevices > 0,
+            then: () => {
+                window.appController.setSelectedProductByType(model)
+                window.appController.selectedTab = tab
+            },
+            shown: () => window.width === window.minimumWidth && find(window.contentItem, "pageView").currentIndex === tab
+                         && drawn()
+        }
+    }
     // The buttons page shows `model`'s layout.
     function showsLayout(model) {
         return layout() !== null && window.appController.selectedProductModel === model
@@ -174,7 +198,15 @@ QtObject {
             // What a click on the switcher's Miracle Mist row does.
             then: () => find(window.contentItem, "themeRow1").clicked(null),
             shown: () => VelmoraThemesManager.currentThemeIndex === 1 && !window.themeSwitcherShown && drawn()
-        }
+        },
+        smallest_motion: smallest(DeviceController.DrevanoVesker, 0,
+                                  { type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                                    driver: 40, firmware: 0x0109, battery: 80, dpi: 2 }),
+        smallest_buttons: smallest(DeviceController.DrevanoTarnel3, 1),
+        smallest_keys: smallest(DeviceController.TobrennaKeyboardFullLayout, 1),
+        smallest_application: smallest(DeviceController.DrevanoTarnel3, 2),
+        smallest_setup: smallest(DeviceController.OstrelTouchpadMouse, 3),
+        smallest_about: smallest(DeviceController.DrevanoTarnel3, 4)
     })
 
     property Timer stepper: Timer {

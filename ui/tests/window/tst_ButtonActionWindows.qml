@@ -571,11 +571,12 @@ TestCase {
     // than the window scrolls.
     function test_customPanelAndKeyListStayInside_data() {
         return [{ tag: "1200 x 800", width: 1200, height: 800, panelScrolls: false },
-                { tag: "smallest", width: 853, height: 498, panelScrolls: true }]
+                { tag: "smallest", width: 0, height: 0, panelScrolls: true }]
     }
     function test_customPanelAndKeyListStayInside(data) {
-        window.width = data.width
-        window.height = data.height
+        // The smallest: what the window allows (0 here).
+        window.width = data.width || window.minimumWidth
+        window.height = data.height || window.minimumHeight
         openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
         const actionWindow = buttonWindow()
         clickRow(actionWindow, DeviceButtonController.CustomAction)
@@ -619,8 +620,8 @@ TestCase {
             tryCompare(keyList, "visible", false)
             tryCompare(menu, "visible", false)
         }
-        // The function keys' 24 rows are taller than the smallest window: they scroll to the last.
-        if (data.height < 24 * 20 + 20) {
+        // The function keys' 24 rows taller than the window: they scroll to the last.
+        if (window.height < 24 * 20 + 20) {
             clickPart(actionWindow, "keyListButton")
             const keyList = child("keyListMenu", actionWindow)
             tryCompare(keyList, "opened", true)

@@ -81,11 +81,12 @@ TestCase {
     // the smallest; each interval chooser is framed, its list opens framed inside the window's
     // panel, and a choice writes the controller.
     function test_settingsWindowReadsAndItsListsStayInside_data() {
-        return [{ tag: "1200 x 700", width: 1200, height: 700 }, { tag: "smallest", width: 853, height: 498 }]
+        return [{ tag: "1200 x 700", width: 1200, height: 700 }, { tag: "smallest", width: 0, height: 0 }]
     }
     function test_settingsWindowReadsAndItsListsStayInside(data) {
-        window.width = data.width
-        window.height = data.height
+        // The smallest: what the window allows (0 here).
+        window.width = data.width || window.minimumWidth
+        window.height = data.height || window.minimumHeight
         window.openSettingsWindow()
         const settings = child("settingsWindow")
         const panel = settings.panelItem

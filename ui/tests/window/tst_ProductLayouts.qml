@@ -113,6 +113,7 @@ TestCase {
     function intersect(a, b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
     }
+    function where(r) { return r.name + " (" + [r.x, r.y, r.width, r.height].map(v => Math.round(v)).join(", ") + ")" }
     function tipOverlaps(layout) {
         const rects = tipRects(layout)
         const reset = child("resetToDefaultButton", layout)
@@ -121,7 +122,7 @@ TestCase {
         for (let i = 0; i < rects.length; ++i) {
             for (let j = i + 1; j < rects.length; ++j) {
                 if (intersect(rects[i], rects[j]))
-                    found.push(rects[i].name + " / " + rects[j].name)
+                    found.push(where(rects[i]) + " / " + where(rects[j]))
             }
             if (intersect(rects[i], resetRect))
                 found.push(rects[i].name + " / reset button")
@@ -133,15 +134,16 @@ TestCase {
     // smallest sizes.
     function test_tipsDoNotOverlap_data() {
         const rows = []
-        for (const size of [{ name: "default", width: 1200, height: 700 }, { name: "smallest", width: 853, height: 498 }]) {
+        // The smallest: what the window allows (0 here).
+        for (const size of [{ name: "default", width: 1200, height: 700 }, { name: "smallest", width: 0, height: 0 }]) {
             for (const layout of test_eachButtonOpensItsWindow_data())
                 rows.push({ tag: layout.tag + " " + size.name, model: layout.model, width: size.width, height: size.height })
         }
         return rows
     }
     function test_tipsDoNotOverlap(data) {
-        window.width = data.width
-        window.height = data.height
+        window.width = data.width || window.minimumWidth
+        window.height = data.height || window.minimumHeight
         const layout = showLayout(data.model)
         // The tips are spread on a later turn of the event loop than the layout's.
         for (let turn = 0; turn < 40 && tipOverlaps(layout).length > 0; ++turn)
@@ -376,8 +378,8 @@ TestCase {
     // beside the reset button and says with its scroll bar that more keys follow; the bar lies
     // beside the rows, not on their "Edit".
     function test_keyListUsesTheRoomOfTheSmallestWindow() {
-        window.width = 853
-        window.height = 498
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
         const layout = showLayout(DeviceController.TobrennaKeyboardFullLayout)
         const picture = child("keyboardPicture", layout)
         const list = child("keyList", layout)

@@ -5,6 +5,7 @@ import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
 import "Readability.js" as Readability
+import "WindowChecks.js" as Checks
 
 // The device settings pages of the real main window, over the program's controllers and a device
 // the scripted executive reports.
@@ -205,18 +206,29 @@ TestCase {
         compare(slider.sliderVal, DeviceController.CursorDrift_Immediate)
     }
 
-    // At the smallest window the motion settings go on below its edge: a scroll bar says so, and
-    // goes once they fit.
+    // Motion settings that go on below the page's edge (here a window held lower than a user can
+    // make it; longer texts of a language do the same): a scroll bar says so, and goes once they
+    // fit, as they do in the smallest window a user can have.
     function test_motionScrollBarWhileTheSettingsOverflow() {
         connectedMouse()
-        window.width = 853
-        window.height = 498
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                         uuid: "dpi-mouse", dpi: 1 }])
+        tryCompare(child("dpiRow"), "visible", true)
+        window.width = window.minimumWidth
+        window.height = 480
         const flick = child("motionFlick")
         const bar = child("motionScrollBar")
         tryVerify(() => flick.contentHeight > flick.height)
         compare(bar.policy, ScrollBar.AlwaysOn)
         verify(bar.visible && bar.size < 1)
-        window.height = 1400
+        // The bar stands beside the settings, not on a slider's track or a label, at the top and
+        // at the end.
+        compare(Checks.controlFaults(window.contentItem, window.width, window.height), [])
+        flick.contentY = flick.contentHeight - flick.height
+        waitForRendering(flick)
+        compare(Checks.controlFaults(window.contentItem, window.width, window.height), [])
+        flick.contentY = 0
+        window.height = window.minimumHeight
         tryVerify(() => flick.contentHeight <= flick.height + 1)
         compare(bar.policy, ScrollBar.AlwaysOff)
     }
@@ -225,8 +237,8 @@ TestCase {
     // whole inside the page.
     function test_smallestWindowKeepsRowsInside() {
         connectedMouse()
-        window.width = 853
-        window.height = 498
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
         const pages = child("pageView")
         const insideRight = pages.width - 35 + 1
         showTab(2)
@@ -385,7 +397,6 @@ TestCase {
     // which comes after the window has closed, does not open the window of the new profile's
     // button that lies under "Apply". A single click there afterwards does.
     function test_doubleClickOnApplyHasOneEffect() {
-        // At this size the tip of the Drevano Tarnel 3's left click lies under "Apply".
         window.width = 1200
         window.height = 700
         window.appController.setSelectedProductByType(DeviceController.DrevanoTarnel3)
@@ -396,7 +407,31 @@ TestCase {
         child("configPathField", dialog).inputText = "/opt/twice/bin/twice"
         const apply = child("applyButton", dialog)
         waitForRendering(window.contentItem)
-        const at = apply.mapToItem(window.contentItem, apply.width / 2, apply.height / 2)
+        // A point of "Apply" over one of the layout's pointer areas (a button's or a tip's).
+        const layout = child("applicationLayoutLoader").item
+        const areas = []
+        for (const row of layout.buttons) {
+            const buttonRow = child("button_" + row.button, layout)
+            areas.push(child("area", buttonRow).item)
+            for (const name of ["tip", "wheelTip"]) {
+                const tip = findChild(buttonRow, name)
+                if (tip !== null && tip.visible)
+                    areas.push(child("tipTextArea", tip))
+            }
+        }
+        const over = p => areas.some(area => {
+            const q = area.mapFromItem(window.contentItem, p.x, p.y)
+            return q.x >= 0 && q.y >= 0 && q.x < area.width && q.y < area.height
+        })
+        let at = null
+        for (let y = 2; y < apply.height - 1 && !at; y += 2) {
+            for (let x = 2; x < apply.width - 1 && !at; x += 4) {
+                const p = apply.mapToItem(window.contentItem, x, y)
+                if (over(p))
+                    at = p
+            }
+        }
+        verify(at !== null, "no pointer area of the layout under Apply: the double click would prove nothing")
         const documents = executive.sentMessages(3).length
         mouseMove(window.contentItem, at.x, at.y)
         mouseDoubleClickSequence(window.contentItem, at.x, at.y)

@@ -44,6 +44,7 @@ Item {
             minWidth: 180
             haveShadow: true
             btnText: Strings.changeAssistantLabel
+            btnTextSize: 13
             onPressed: Qt.openUrlExternally("ms-settings:personalization-textinput-copilot-hardwarekey")
         }
     }

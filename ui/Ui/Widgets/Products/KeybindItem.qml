@@ -19,7 +19,7 @@ Rectangle {
     TextMetrics {
         id: clickToEditMetrics
         text: Strings.clickToEditText
-        font.pixelSize: 10
+        font.pixelSize: 11
         font.bold: true
     }
 
@@ -59,7 +59,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
             text: row.hovered ? Strings.clickToEditText : Strings.editText
-            font.pixelSize: 10
+            font.pixelSize: 11
             font.underline: row.hovered
             font.bold: row.hovered
             color: row.hovered ? VelmoraThemesManager.titleRedColor : VelmoraThemesManager.velmoraG1Color

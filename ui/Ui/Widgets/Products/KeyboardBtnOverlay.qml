@@ -33,7 +33,7 @@ Item {
         color: "white"
         font.pixelSize: 12
         fontSizeMode: Text.Fit
-        minimumPixelSize: 7
+        minimumPixelSize: 11
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

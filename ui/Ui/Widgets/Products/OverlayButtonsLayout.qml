@@ -33,6 +33,28 @@ Item {
     readonly property real buttonsScale: buttonsImage.implicitHeight > 0 ? buttonsImage.height / buttonsImage.implicitHeight : 0
     readonly property real barScale: barImage.implicitHeight > 0 ? barImage.height / barImage.implicitHeight : 0
     readonly property real freeSideWidth: (width - buttonsImage.width) / 2
+    readonly property real barFreeSideWidth: (width - barImage.width) / 2
+    // A tip's text beside a picture keeps this much from it: 7 to the picture (8 to the bar), then
+    // the dot (9) and its 8 to the text.
+    readonly property real tipRoom: 7 + 9 + 8
+    readonly property real barTipRoom: 8 + 9 + 8
+    // The widest text of the tips beside the buttons picture, and of the bar's tip, each at its
+    // smallest (the pictures give way so that these fit beside them).
+    readonly property real sideTipsTextWidth: widestTipText(false)
+    readonly property real barTipTextWidth: widestTipText(true)
+    function widestTipText(onBar) {
+        let widest = 0
+        for (let i = 0; i < buttonsLayer.children.length; ++i) {
+            const row = buttonsLayer.children[i]
+            if (row.onBar !== onBar)
+                continue
+            for (const tip of row.sideTips ?? []) {
+                if (tip.visible && (tip.type === 1 || tip.type === 3))
+                    widest = Math.max(widest, tip.smallestTextWidth)
+            }
+        }
+        return widest
+    }
     // The scroll wheel's stick: from half-way between the bar and the buttons picture.
     readonly property real stickTop: barPicture !== "" ? (barImage.y + barImage.height + buttonsImage.y) / 2
                                                        : buttonsImage.y / 2
@@ -75,19 +97,29 @@ Item {
                 // The text's place without a shift: its middle along the side, its size, and its
                 // span across (above and below the product only tips of one row can meet).
                 const textTop = side === 0 ? tip.y : side === 2 ? tip.y + tip.height - tip.textBoxHeight : 0
-                entries.push({ tip: tip,
-                               centre: along ? tip.y + tip.height / 2 : tip.x + tip.width / 2,
+                const centre = along ? tip.y + tip.height / 2 : tip.x + tip.width / 2
+                entries.push({ tip: tip, centre: centre, wanted: centre,
                                size: along ? tip.textBoxHeight : tip.textBoxWidth,
                                acrossFrom: textTop, acrossTo: textTop + tip.textBoxHeight })
             }
         }
-        entries.sort((a, b) => a.centre - b.centre)
+        // Above the product the scroll wheel's stick comes down between the tips: a text that
+        // would lie across it moves to its button's side of it.
+        if (side === 0) {
+            const stickX = wheelStickX()
+            for (const entry of entries) {
+                const clearance = entry.size / 2 + tipGap
+                if (stickX !== null && Math.abs(entry.centre - stickX) < clearance)
+                    entry.wanted = stickX + (entry.centre < stickX ? -clearance : clearance)
+            }
+        }
+        entries.sort((a, b) => a.wanted - b.wanted)
         const low = 0
         const high = along ? (side === 3 ? resetButton.y - tipGap : height) : width
         const place = group => {
             let offset = 0, sum = 0
             for (const entry of group.entries) {
-                sum += entry.centre - entry.size / 2 - offset
+                sum += entry.wanted - entry.size / 2 - offset
                 offset += entry.size + tipGap
             }
             group.size = offset - tipGap
@@ -124,6 +156,15 @@ Item {
             }
         }
     }
+    // The scroll wheel's stick's x, or null for a layout without it.
+    function wheelStickX() {
+        for (let i = 0; i < buttonsLayer.children.length; ++i) {
+            const row = buttonsLayer.children[i]
+            if (row.modelData !== undefined && row.modelData.wheelTip === true)
+                return row.centreX
+        }
+        return null
+    }
     onWidthChanged: scheduleTipSpread()
     onHeightChanged: scheduleTipSpread()
 
@@ -134,22 +175,32 @@ Item {
         source: layout.barPicture !== "" ? layout.folder + layout.barPicture : ""
         anchors.horizontalCenter: parent.horizontalCenter
         y: 10
-        width: Math.min(implicitWidth, layout.width / 2)
+        // At most half the layout, and narrower where its tip would not fit beside it (down to a third).
+        width: Math.min(implicitWidth, layout.width / 2,
+                        Math.max(layout.width / 3, layout.width - 2 * (layout.barTipTextWidth + layout.barTipRoom)))
         height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
     }
 
-    // The pictures stand above the reset button, with room for a tip above and below them.
+    // The pictures stand above the reset button, with room for a tip above and below them; the
+    // touchpad's tips hang above it in two rows.
     readonly property real pictureAreaHeight: height - (resetButton.height + resetButton.anchors.bottomMargin + 10)
+    readonly property real roomAbovePicture: (barPicture !== "" ? barImage.y + barImage.height : 0) + (touchpad ? 100 : 60)
+    readonly property real roomBelowPicture: 60
     Image {
         id: buttonsImage
         objectName: "buttonsPicture"
         source: layout.folder + layout.buttonsPicture
         readonly property real aspect: implicitHeight > 0 ? implicitWidth / implicitHeight : 1
+        // Its share of the layout, but narrower where the tips beside it would not fit (down to a
+        // quarter of the layout); the touchpad's tips stand above it.
+        readonly property real roomForTips: layout.touchpad ? Infinity
+            : Math.max(layout.width / 4, layout.width - 2 * (layout.sideTipsTextWidth + layout.tipRoom))
+        readonly property real roomForHeight: layout.pictureAreaHeight - layout.roomAbovePicture - layout.roomBelowPicture
         width: Math.max(0, Math.min(layout.width * layout.buttonsWidthFactor, layout.buttonsHeightLimit * aspect,
-                                    (layout.pictureAreaHeight - 2 * 60) * aspect))
+                                    roomForHeight * aspect, roomForTips))
         height: width / aspect
         x: (layout.width - width) / 2 + (layout.touchpad ? 0.1 * width : 0)
-        y: (layout.pictureAreaHeight - height) / 2
+        y: layout.roomAbovePicture + (roomForHeight - height) / 2
     }
 
     // The buttons lie over the pictures: a hovered button's overlay and its "Click to edit" show on
@@ -236,17 +287,20 @@ Item {
                         }
                     }
 
+                    // Over a button too small for it at a readable size, the hint is left out: the
+                    // overlay and the tip show which button the pointer is on.
                     Text {
                         objectName: "clickToEdit"
+                        readonly property bool fits: contentWidth <= width + 0.5 && contentHeight <= height + 0.5
                         anchors.fill: parent
                         anchors.margins: 2
-                        visible: row.button >= 0 && !row.modelData.noEditText && tip.selected
+                        visible: row.button >= 0 && !row.modelData.noEditText && tip.selected && fits
                         text: Strings.editBtnLabel
                         color: "white"
                         font.italic: true
                         font.pointSize: 10
                         fontSizeMode: Text.Fit
-                        minimumPointSize: 4
+                        minimumPointSize: 9
                         wrapMode: Text.WordWrap
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -271,13 +325,22 @@ Item {
                     buttonController: row.controller
                     externalMouseArea: area.item
                     inactive: layout.isMenuOpenedOver
-                    maxBoxWidth: Math.max(0, layout.freeSideWidth - (row.onBar ? 8 : 7))
+                    // Beside a picture the text leaves room for its dot; above and below it, the
+                    // dot stands under or over the text. The touchpad's tips stand above it, as
+                    // wide as their side of the stick they hang on, less the dot and a bit of stick.
+                    maxBoxWidth: Math.max(0, layout.touchpad ? (type === 3 ? anchorX : layout.width - anchorX) - 9 - 8 - 12
+                                             : (row.onBar ? layout.barFreeSideWidth - 8 : layout.freeSideWidth - 7)
+                                               - (type === 1 || type === 3 ? 9 + 8 : 0))
                     readonly property real anchorY: row.modelData.wheelTip ? layout.stickTop
                                                     : layout.touchpad ? row.hangingStickTop : row.centreY
                     readonly property real anchorX: layout.touchpad || row.modelData.wheelTip ? row.centreX
                                                     : type === 3 ? footprint.x : footprint.x + footprint.width
+                    // A tip above or below the product reaches from its button to 60 past the
+                    // picture's edge, so that its dot stays off the picture.
+                    readonly property real insidePicture: type === 0 ? Math.max(0, footprint.y - buttonsImage.y)
+                        : type === 2 ? Math.max(0, buttonsImage.y + buttonsImage.height - footprint.y - footprint.height) : 0
                     // On whole pixels of the layout, so that the stick does not fall between two.
-                    height: type === 1 || type === 3 ? 80 : 60
+                    height: type === 1 || type === 3 ? 80 : 60 + insidePicture
                     width: Math.round(type === 3 ? anchorX : type === 1 ? layout.width - anchorX : 160)
                     x: Math.round(type === 3 ? 0 : type === 1 ? anchorX : row.centreX - width / 2)
                     y: Math.round(type === 0 ? footprint.y - height : type === 2 ? footprint.y + footprint.height
@@ -307,7 +370,7 @@ Item {
                     forceWithoutExternalMouseArea: visible
                     inactive: layout.isMenuOpenedOver
                     buttonController: visible ? layout.buttonAt(DeviceButtonController.MouseButton_ScrollWheel) : null
-                    maxBoxWidth: Math.max(0, layout.freeSideWidth - 7)
+                    maxBoxWidth: Math.max(0, layout.freeSideWidth - 7 - 9 - 8)
                     height: 80
                     width: Math.round(row.centreX)
                     x: 0

@@ -35,6 +35,37 @@ Item {
     readonly property color lineColor: selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
                                                 : VelmoraThemesManager.buttonTooltipSecundaryTextColor
 
+    // The name's size: `actionTextFontSize`, or smaller to fit `maxBoxWidth`, but not under the
+    // second line's size. The smallest width the two lines need.
+    readonly property int explanationPixelSize: 12
+    readonly property int namePixelSize: maxBoxWidth <= 0 || nameMetrics.advanceWidth <= maxBoxWidth ? actionTextFontSize
+        : nameMiddleMetrics.advanceWidth <= maxBoxWidth ? nameMiddleMetrics.font.pixelSize : explanationPixelSize
+    readonly property real smallestTextWidth: Math.ceil(Math.max(nameSmallMetrics.advanceWidth, explanationMetrics.advanceWidth)) + 1
+    TextMetrics {
+        id: nameMetrics
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: tip.actionTextFontSize
+        text: tip.buttonNameTxt
+    }
+    TextMetrics {
+        id: nameMiddleMetrics
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: Math.round((tip.actionTextFontSize + tip.explanationPixelSize) / 2)
+        text: tip.buttonNameTxt
+    }
+    TextMetrics {
+        id: nameSmallMetrics
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: tip.explanationPixelSize
+        text: tip.buttonNameTxt
+    }
+    TextMetrics {
+        id: explanationMetrics
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: tip.explanationPixelSize
+        text: tip.buttonExplanation
+    }
+
     signal click()
 
     function refreshExplanation() { buttonExplanation = Texts.tipExplanation(buttonController) }
@@ -56,6 +87,8 @@ Item {
         x: tip.type === 3 ? 0 : tip.type === 1 ? tip.width - width : (tip.width - width) / 2 + tip.textShift
         y: tip.type === 0 ? 0 : tip.type === 2 ? tip.height - height : (tip.height - height) / 2 + tip.textShift
 
+        // Narrower than its name, the box takes the name smaller, down to the second line's size;
+        // a name that does not fit even so goes on in a second line.
         Text {
             id: nameText
             objectName: "tipName"
@@ -64,10 +97,9 @@ Item {
             text: tip.buttonNameTxt
             color: tip.selected ? VelmoraThemesManager.buttonTooltipPrimaryHoverTextColor
                                 : VelmoraThemesManager.buttonTooltipPrimaryTextColor
-            font.pixelSize: tip.actionTextFontSize
+            font.pixelSize: tip.namePixelSize
             font.family: VelmoraThemesManager.defaultNormalFontFamily
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 6
+            wrapMode: Text.WordWrap
             horizontalAlignment: tip.type === 3 ? Text.AlignRight : Text.AlignLeft
         }
         VelmoraMarqueeText {
@@ -75,7 +107,7 @@ Item {
             objectName: "tipExplanation"
             anchors.right: tip.type === 3 ? parent.right : undefined
             text: tip.buttonExplanation
-            pixelSize: 12
+            pixelSize: tip.explanationPixelSize
             maxBoxWidth: tip.maxBoxWidth > 0 ? tip.maxBoxWidth : 100
             isHovered: tip.selected
             color: tip.selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
@@ -109,6 +141,7 @@ Item {
                                            : type === 0 ? Math.round((stickStart + height) / 2) : Math.round(stickStart / 2)
     Rectangle {
         id: dot
+        objectName: "tipDot"
         width: 9
         height: 9
         radius: 4.5
