@@ -470,7 +470,16 @@ void ViewResourcesTest::labelListsAtEnumerators_data()
                         "Invalid firmware upgrade file!",
                         "Flash process COMPLETED!",
                         "Flashing process started - please do not disconnect your device!",
-                        "Flash process FAILED!"};
+                        "Flash process FAILED!",
+                        "No device of this model is connected: there is no firmware to check.",
+                        "The device has not reported its firmware version yet: try again in a moment.",
+                        "There are no firmware updates for this device's firmware.",
+                        "A firmware check is under way or has just ended: try again in a few seconds.",
+                        "Firmware updates can't be checked: the update service is not available.",
+                        "Checking for firmware updates...",
+                        "New firmware is available for the device.",
+                        "The device's firmware %1 is up to date.",
+                        "The firmware update check failed."};
 }
 
 void ViewResourcesTest::labelListsAtEnumerators()

@@ -875,9 +875,9 @@ TestCase {
     // never cut under the window's title.
     function test_theFramedRowIsNeverCut_data() {
         return [
-            { tag: "scroll bar, 3 px", bar: 3 }, { tag: "scroll bar, 7 px", bar: 7 },
-            { tag: "scroll bar, 11 px", bar: 11 }, { tag: "scroll bar, 13 px", bar: 13 },
-            { tag: "scroll bar, 15 px", bar: 15 }, { tag: "scroll bar, 26 px", bar: 26 },
+            // The scroll bar dragged to where the framed row would lose its top `cut` pixels.
+            { tag: "scroll bar, 2 px of the row", cut: 2 }, { tag: "scroll bar, 6 px of the row", cut: 6 },
+            { tag: "scroll bar, 14 px of the row", cut: 14 }, { tag: "scroll bar, 20 px of the row", cut: 20 },
             { tag: "wheel, a third of a step", wheel: -40 }, { tag: "wheel, a step", wheel: -120 },
             { tag: "wheel, a step and a third", wheel: -160 }
         ]
@@ -894,15 +894,17 @@ TestCase {
         waitForRendering(list)
         const frame = child("keyboardRow", list)
         verify(frame.visible)
-        if (data.bar !== undefined) {
+        if (data.cut !== undefined) {
             const bar = child("actionScrollBar", actionWindow)
             const handle = bar.contentItem
             const x = bar.width / 2
             const y = handle.mapToItem(bar, 0, handle.height / 2).y
+            const row = child("actionRow" + DeviceButtonController.DefaultKbd, list)
+            const by = (row.y + data.cut) / list.contentHeight * (bar.height - bar.topPadding - bar.bottomPadding)
             mousePress(bar, x, y)
-            mouseMove(bar, x, y + data.bar / 2)
-            mouseMove(bar, x, y + data.bar)
-            mouseRelease(bar, x, y + data.bar)
+            mouseMove(bar, x, y + by / 2)
+            mouseMove(bar, x, y + by)
+            mouseRelease(bar, x, y + by)
         } else {
             mouseWheel(list, list.width / 2, list.height / 2, 0, data.wheel)
         }
