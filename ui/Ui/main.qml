@@ -698,10 +698,13 @@ Window {
                         color: "white"
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
+                        // Shrinks to fit the tile, but not below 11 pixels: a longer name ends in
+                        // an ellipsis.
                         fontSizeMode: Text.Fit
-                        minimumPointSize: 5
+                        minimumPixelSize: 11
+                        elide: Text.ElideRight
                         font.family: VelmoraThemesManager.defaultNormalFontFamily
-                        font.pointSize: 10
+                        font.pixelSize: 13
                     }
                 }
                 Rectangle {
@@ -890,21 +893,22 @@ Window {
                     Rectangle {
                         anchors.top: parent.top
                         anchors.right: parent.right
-                        width: 13
-                        height: 10
+                        width: 16
+                        height: 15
                         color: VelmoraThemesManager.titleRedColor
                         opacity: 0.7
                     }
                     Text {
+                        objectName: "connectedDeviceNumber"
                         anchors.top: parent.top
                         anchors.right: parent.right
-                        width: 13
-                        height: 10
+                        width: 16
+                        height: 15
                         text: deviceEntry.index + 1
                         color: "white"
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 8
+                        font.pixelSize: 11
                     }
                     Rectangle {
                         anchors.bottom: parent.bottom

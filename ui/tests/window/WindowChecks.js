@@ -67,6 +67,34 @@ function drawnTexts(root) {
     return found
 }
 
+// Whether rectangle `r` reaches past a window of `width` × `height`, within half a pixel.
+function pastEdge(r, width, height) {
+    return r.x < -0.5 || r.y < -0.5 || r.x + r.width > width + 0.5 || r.y + r.height > height + 0.5
+}
+
+// The first of `clips` (as drawnTexts gives them) that cuts rectangle `r`: one that scrolls its
+// content up and down cuts only at its sides.
+function cuttingClip(r, clips) {
+    return clips.find(clip => {
+        const c = clip.rect
+        return r.x < c.x - 0.5 || r.x + r.width > c.x + c.width + 0.5
+            || (!clip.scrolls && (r.y < c.y - 0.5 || r.y + r.height > c.y + c.height + 0.5))
+    })
+}
+
+// The size in pixels a drawn text (as drawnTexts gives it) appears at on the screen: what the
+// text item really used (a text fitted to its box may be smaller than its font asks), scaled.
+function drawnPixelSize(drawn) {
+    return drawn.item.fontInfo.pixelSize * drawn.scale
+}
+
+// The drawn texts under `root` (itself included) smaller than `minimum` pixels, each as
+// "text: size px".
+function smallTexts(root, minimum) {
+    return drawnTexts(root).filter(drawn => drawnPixelSize(drawn) < minimum - 0.01)
+                           .map(drawn => drawn.item.text + ": " + drawnPixelSize(drawn).toFixed(1) + " px")
+}
+
 // What is wrong with the texts drawn under `root` in a window of `width` × `height`: a text under
 // `minimumPixels`, a text cut by the window's edge or across a clipping view (one that scrolls
 // its content up and down may cut it at its top and bottom), a text cut short with an ellipsis.
@@ -74,19 +102,14 @@ function textFaults(root, width, height, minimumPixels) {
     const faults = []
     for (const drawn of drawnTexts(root)) {
         const r = drawn.rect
-        const size = drawn.item.fontInfo.pixelSize * drawn.scale
+        const size = drawnPixelSize(drawn)
         if (size < minimumPixels - 0.01)
             faults.push(r.name + ": " + size.toFixed(1) + " px")
-        if (r.x < -0.5 || r.y < -0.5 || r.x + r.width > width + 0.5 || r.y + r.height > height + 0.5)
+        if (pastEdge(r, width, height))
             faults.push(r.name + ": past the window's edge")
-        for (const clip of drawn.clips) {
-            const c = clip.rect
-            if (r.x < c.x - 0.5 || r.x + r.width > c.x + c.width + 0.5
-                    || (!clip.scrolls && (r.y < c.y - 0.5 || r.y + r.height > c.y + c.height + 0.5))) {
-                faults.push(r.name + ": cut by " + c.name)
-                break
-            }
-        }
+        const clip = cuttingClip(r, drawn.clips)
+        if (clip)
+            faults.push(r.name + ": cut by " + clip.rect.name)
         if (drawn.item.truncated)
             faults.push(r.name + ": cut short")
     }
@@ -130,16 +153,11 @@ function controlFaults(root, width, height) {
     const faults = []
     for (const shown of shownItems(root, isButton)) {
         const r = shown.rect
-        if (r.x < -0.5 || r.y < -0.5 || r.x + r.width > width + 0.5 || r.y + r.height > height + 0.5)
+        if (pastEdge(r, width, height))
             faults.push("button " + r.name + ": past the window's edge")
-        for (const clip of shown.clips) {
-            const c = clip.rect
-            if (r.x < c.x - 0.5 || r.x + r.width > c.x + c.width + 0.5
-                    || (!clip.scrolls && (r.y < c.y - 0.5 || r.y + r.height > c.y + c.height + 0.5))) {
-                faults.push("button " + r.name + ": cut by " + c.name)
-                break
-            }
-        }
+        const clip = cuttingClip(r, shown.clips)
+        if (clip)
+            faults.push("button " + r.name + ": cut by " + clip.rect.name)
     }
     const bars = shownItems(root, isShownScrollBar)
     if (bars.length > 0) {
@@ -233,4 +251,27 @@ function tipFaults(layout, findChild) {
         }
     }
     return faults
+}
+
+// `item`'s rectangle in `frame`'s coordinates.
+function rectIn(item, frame) {
+    const topLeft = item.mapToItem(frame, 0, 0)
+    return { x: topLeft.x, y: topLeft.y, width: item.width, height: item.height }
+}
+
+// Where `item` leaves `frame` or comes closer than `margin` (default 0) to its edges: empty when
+// it lies wholly inside, within half a pixel.
+function outside(item, frame, margin) {
+    const m = margin || 0
+    const r = rectIn(item, frame)
+    const sides = []
+    if (r.x < m - 0.5)
+        sides.push("left by " + (m - r.x))
+    if (r.y < m - 0.5)
+        sides.push("top by " + (m - r.y))
+    if (r.x + r.width > frame.width - m + 0.5)
+        sides.push("right by " + (r.x + r.width - frame.width + m))
+    if (r.y + r.height > frame.height - m + 0.5)
+        sides.push("bottom by " + (r.y + r.height - frame.height + m))
+    return sides.join(", ")
 }

@@ -4,7 +4,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
-import "Readability.js" as Readability
+import "WindowChecks.js" as Checks
 
 // The button action windows and the macro step windows of the real main window, over the
 // program's controllers and store, driven with real mouse and key events.
@@ -583,8 +583,8 @@ TestCase {
         const panel = panelOf(actionWindow)
         waitForRendering(panel)
         const framePanel = child("actionPanel", actionWindow)
-        compare(Readability.outside(framePanel, window.contentItem), "")
-        compare(Readability.smallTexts(framePanel, 11), [])
+        compare(Checks.outside(framePanel, window.contentItem), "")
+        compare(Checks.smallTexts(framePanel, 11), [])
         compare(panel.contentHeight > panel.height + 1, data.panelScrolls)
         compare(child("customPanelScrollBar", panel).policy, data.panelScrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff)
 
@@ -595,8 +595,8 @@ TestCase {
             clickPart(actionWindow, "keyListButton")
             const keyList = child("keyListMenu", actionWindow)
             tryCompare(keyList, "opened", true)
-            compare(Readability.outside(keyList.background, framePanel), "", "the key list leaves the panel")
-            compare(Readability.smallTexts(keyList.contentItem, 11), [])
+            compare(Checks.outside(keyList.background, framePanel), "", "the key list leaves the panel")
+            compare(Checks.smallTexts(keyList.contentItem, 11), [])
             let menu = keyList
             for (const name of path) {
                 const submenu = child(name, actionWindow)
@@ -608,9 +608,9 @@ TestCase {
                 mouseClick(entry, entry.width / 2, entry.height / 2)
                 tryCompare(submenu, "opened", true)
                 waitForRendering(submenu.contentItem)
-                compare(Readability.outside(submenu.background, window.contentItem, 5), "",
+                compare(Checks.outside(submenu.background, window.contentItem, 5), "",
                         name + " leaves the window or reaches its edge")
-                compare(Readability.smallTexts(submenu.contentItem, 11), [], name)
+                compare(Checks.smallTexts(submenu.contentItem, 11), [], name)
                 const rows = submenu.contentItem
                 compare(child("menuScrollBar", rows).policy,
                         rows.contentHeight > rows.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, name)
@@ -632,7 +632,7 @@ TestCase {
             functionKeys.contentItem.positionViewAtEnd()
             const last = functionKeys.itemAt(23)
             waitForRendering(functionKeys.contentItem)
-            compare(Readability.outside(last, functionKeys.contentItem), "")
+            compare(Checks.outside(last, functionKeys.contentItem), "")
             mouseClick(last, last.width / 2, last.height / 2)
             compare(child("keyField", actionWindow).currentKey, Qt.Key_F24)
         }
@@ -819,7 +819,7 @@ TestCase {
             if (!item || !item.visible)
                 return
             if (item.objectName === "tipTextArea")
-                found.push(Readability.rectIn(item, window.contentItem))
+                found.push(Checks.rectIn(item, window.contentItem))
             for (let i = 0; i < item.children.length; ++i)
                 visit(item.children[i])
         }
@@ -911,7 +911,7 @@ TestCase {
         tryVerify(() => !list.moving && !list.flicking, 3000)
         waitForRendering(list)
         verify(list.contentY > 0, "the list did not scroll")
-        const r = Readability.rectIn(frame, list)
+        const r = Checks.rectIn(frame, list)
         const whole = r.y >= -0.5 && r.y + r.height <= list.height + 0.5
         const gone = r.y + r.height <= 0.5 || r.y >= list.height - 0.5
         verify(whole || gone, "the frame is cut: at " + r.y + " of " + list.height + ", scrolled to " + list.contentY)

@@ -4,7 +4,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "../qml/fakes"
-import "Readability.js" as Readability
+import "WindowChecks.js" as Checks
 
 // The account, settings, language and notification views and the About page inside the real main
 // window, over the program's controllers, and the About page's reactions through the window's own
@@ -92,8 +92,8 @@ TestCase {
         const panel = settings.panelItem
         waitForRendering(window.contentItem)
         compare(child("settingsTitle", settings).text, Strings.settingsTitle)
-        compare(Readability.outside(panel, window.contentItem), "")
-        compare(Readability.smallTexts(panel, 11), [])
+        compare(Checks.outside(panel, window.contentItem), "")
+        compare(Checks.smallTexts(panel, 11), [])
         for (const [box, property] of [["checkUpdatesIntervalBox", "checkUpdatesInterval"],
                                         ["checkNotificationsIntervalBox", "checkForNotificationsIntervalIndex"]]) {
             const chooser = child(box, settings)
@@ -102,8 +102,8 @@ TestCase {
             mouseClick(chooser)
             const popup = chooser.popup
             tryCompare(popup, "opened", true)
-            compare(Readability.outside(popup.contentItem.parent, panel), "", box + "'s list leaves the panel")
-            compare(Readability.smallTexts(popup.contentItem, 11), [])
+            compare(Checks.outside(popup.contentItem.parent, panel), "", box + "'s list leaves the panel")
+            compare(Checks.smallTexts(popup.contentItem, 11), [])
             verify(child("popupFrame", popup.background).border.width >= 1)
             // Every row is in view: no scroll bar.
             compare(child("popupScrollBar", popup.contentItem.parent).policy, ScrollBar.AlwaysOff)

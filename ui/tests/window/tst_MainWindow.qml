@@ -3,7 +3,7 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
-import "Readability.js" as Readability
+import "WindowChecks.js" as Checks
 
 // The program's root view over its real controllers, with the devices the scripted executive
 // reports. Every test gets a fresh window with a short start-up delay; the splash screen is
@@ -175,8 +175,8 @@ TestCase {
             const row = menu.itemAt(0)
             waitForRendering(row)
             compare(row.highlighted, false, "flavour " + flavour)
-            compare(Readability.outside(row.background, menu.background, 2), "", "flavour " + flavour)
-            verify(Readability.pixelSize(row.contentItem) >= 11, "flavour " + flavour)
+            compare(Checks.outside(row.background, menu.background, 2), "", "flavour " + flavour)
+            compare(Checks.smallTexts(row.contentItem, 11), [], "flavour " + flavour)
             menu.close()
             tryCompare(menu, "visible", false)
         }
@@ -285,8 +285,8 @@ TestCase {
         tryCompare(tip, "opened", true)
         compare(tip.text, data.text)
         verify(data.text !== "")
-        compare(Readability.outside(tip.contentItem.parent, window.contentItem), "")
-        compare(Readability.smallTexts(tip.contentItem, 11), [])
+        compare(Checks.outside(tip.contentItem.parent, window.contentItem), "")
+        compare(Checks.smallTexts(tip.contentItem, 11), [])
         mouseMove(window.contentItem, 600, 400)
         tryCompare(tip, "visible", false)
         if (data.icon === "settingsIcon") {

@@ -122,6 +122,31 @@ TestCase {
         }
     }
 
+    // Each product of the product bar under the pointer, its name shown over it; with two mice of
+    // one model connected, the column of their numbered pictures beside the bar.
+    function test_productBarReads() {
+        devicesSpy.target = window.appController
+        devicesSpy.clear()
+        const vesker = uuid => ({ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker, uuid: uuid })
+        executive.report([vesker("a"), vesker("b")])
+        devicesSpy.wait(5000)
+        const list = child("productList")
+        const controllers = window.appController.listDeviceControllers
+        for (let index = 0; index < controllers.length; ++index) {
+            list.positionViewAtIndex(index, ListView.Contain)
+            const entry = list.itemAtIndex(index)
+            verify(entry !== null)
+            mouseMove(entry, entry.width / 2, entry.height / 2)
+            tryVerify(() => entry.pointerOver, 3000, "product " + index)
+            compare(faultsOf(null, child("productsBar")), [], "product " + index)
+            if (controllers[index].modelType === DeviceController.DrevanoVesker) {
+                const column = child("connectedDevicesColumn")
+                tryCompare(column, "visible", true)
+                compare(faultsOf(null, column), [], "the connected mice")
+            }
+        }
+    }
+
     // Every button under the pointer: its "Click to edit" is readable or left out, and its tips
     // still meet nothing.
     function test_hoveredButtonsRead_data() {

@@ -4,7 +4,6 @@ import QtTest
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
-import "Readability.js" as Readability
 import "WindowChecks.js" as Checks
 
 // The device settings pages of the real main window, over the program's controllers and a device
@@ -314,15 +313,15 @@ TestCase {
         verify(remove.disabled)
         mouseClick(remove)
         compare(question.visible, false)
-        compare(Readability.smallTexts(child("newConfigurationButton"), 11), [])
-        compare(Readability.smallTexts(remove, 11), [])
+        compare(Checks.smallTexts(child("newConfigurationButton"), 11), [])
+        compare(Checks.smallTexts(remove, 11), [])
 
         mouseClick(box)
         const popup = box.popup
         tryCompare(popup, "opened", true)
         verify(child("popupFrame", popup.background).border.width >= 1)
-        compare(Readability.outside(popup.contentItem.parent, window.contentItem), "")
-        compare(Readability.smallTexts(popup.contentItem, 11), [])
+        compare(Checks.outside(popup.contentItem.parent, window.contentItem), "")
+        compare(Checks.smallTexts(popup.contentItem, 11), [])
         const index = box.model.indexOf("Deletable")
         verify(index > 0)
         tryVerify(() => popup.contentItem.itemAtIndex(index) !== null)
