@@ -36,8 +36,11 @@ AlertFrame {
     escapeEnabled: true
 
     component RowLabel: Text {
+        objectName: "settingsLabel"
         width: window.labelWidth
         height: window.rowHeight
+        // Wrapped lines keep clear of the control beside them.
+        rightPadding: 12
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
         fontSizeMode: Text.Fit

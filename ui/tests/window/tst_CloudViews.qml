@@ -77,8 +77,8 @@ TestCase {
         verify(!settings.visible)
     }
 
-    // The settings window under its title, every text readable, at the window's usual size and at
-    // the smallest; each interval chooser is framed, its list opens framed inside the window's
+    // The settings window under its title, every text readable and clear of its control, at the
+    // window's usual size and at the smallest; each interval chooser is framed, its list opens framed inside the window's
     // panel, and a choice writes the controller.
     function test_settingsWindowReadsAndItsListsStayInside_data() {
         return [{ tag: "1200 x 700", width: 1200, height: 700 }, { tag: "smallest", width: 0, height: 0 }]
@@ -94,6 +94,11 @@ TestCase {
         compare(child("settingsTitle", settings).text, Strings.settingsTitle)
         compare(Checks.outside(panel, window.contentItem), "")
         compare(Checks.smallTexts(panel, 11), [])
+        // Each label's lines keep clear of the control beside it.
+        const labels = Checks.shownItems(panel, item => item.objectName === "settingsLabel")
+        verify(labels.length > 0)
+        for (const { item } of labels)
+            verify(item.contentWidth <= item.width - 8, "\"" + item.text + "\" touches its control")
         for (const [box, property] of [["checkUpdatesIntervalBox", "checkUpdatesInterval"],
                                         ["checkNotificationsIntervalBox", "checkForNotificationsIntervalIndex"]]) {
             const chooser = child(box, settings)
