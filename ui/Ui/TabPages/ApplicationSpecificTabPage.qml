@@ -102,15 +102,17 @@ Item {
             contentItem: Row {
                 leftPadding: 10
                 spacing: 6
+                // A program without an icon takes no room for one.
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     height: programBox.height * 0.75
                     width: height
-                    visible: programBox.currentIndex > 0
+                    visible: status === Image.Ready
                     source: programBox.currentIndex > 0 ? Strings.textAt(page.contextIcons, programBox.currentIndex - 1) : ""
                     fillMode: Image.PreserveAspectFit
                 }
                 Text {
+                    objectName: "programBoxText"
                     anchors.verticalCenter: parent.verticalCenter
                     width: programBox.width - 60
                     text: programBox.displayText
@@ -130,16 +132,18 @@ Item {
                 contentItem: Row {
                     spacing: 6
                     Image {
+                        id: rowIcon
                         anchors.verticalCenter: parent.verticalCenter
                         height: programRow.height * 0.75
                         width: height
-                        visible: programRow.index > 0
+                        visible: status === Image.Ready
                         source: programRow.index > 0 ? Strings.textAt(page.contextIcons, programRow.index - 1) : ""
                         fillMode: Image.PreserveAspectFit
                     }
                     Text {
+                        objectName: "programRowText"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: programRow.width - programRow.leftPadding - 10 - (programRow.index > 0 ? programRow.height * 0.75 + 6 : 0)
+                        width: programRow.width - programRow.leftPadding - 10 - (rowIcon.visible ? rowIcon.width + 6 : 0)
                         text: programBox.textAt(programRow.index)
                         font: programBox.font
                         color: VelmoraThemesManager.buttonTextColor

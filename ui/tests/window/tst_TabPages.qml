@@ -298,7 +298,8 @@ TestCase {
     }
 
     // "Delete" is shown disabled and does nothing until a program is chosen; then it asks. The
-    // program list opens framed, inside the window, its rows and both buttons readable.
+    // program list opens framed, inside the window, its rows and both buttons readable, a program
+    // without an icon in line with the first row.
     function test_deleteWaitsForAChosenProgram() {
         window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
         showTab(2)
@@ -325,9 +326,15 @@ TestCase {
         const index = box.model.indexOf("Deletable")
         verify(index > 0)
         tryVerify(() => popup.contentItem.itemAtIndex(index) !== null)
+        // A program without an icon (this one has none) starts where the first row does.
+        const rowTextX = row => child("programRowText", popup.contentItem.itemAtIndex(row)).mapToItem(box, 0, 0).x
+        compare(rowTextX(index), rowTextX(0))
+        const boxTextX = () => child("programBoxText", box).mapToItem(box, 0, 0).x
+        const firstX = boxTextX()
         mouseClick(popup.contentItem.itemAtIndex(index))
         tryCompare(popup, "visible", false)
         compare(window.appController.selectedAppContext, "Deletable")
+        compare(boxTextX(), firstX)
         verify(!remove.disabled)
         mouseClick(remove)
         verify(question.visible)
