@@ -1,6 +1,5 @@
 #include "ui/qml/ClickShield.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QQuickWindow>
 
@@ -23,7 +22,6 @@ void ClickShield::watch(QQuickWindow* window)
         return;
     if (window_)
         window_->removeEventFilter(this);
-    heldPress_.reset();
     swallowing_ = false;
     setArmed(false);
     window_ = window;
@@ -51,42 +49,23 @@ void ClickShield::setArmed(bool armed)
     emit armedChanged();
 }
 
-void ClickShield::deliverHeldPress()
-{
-    const std::unique_ptr<QMouseEvent> press = std::move(heldPress_);
-    if (!press || !window_)
-        return;
-    delivering_ = true;
-    QCoreApplication::sendEvent(window_, press.get());
-    delivering_ = false;
-}
-
 bool ClickShield::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != window_ || delivering_)
+    if (watched != window_)
         return false;
-    const QEvent::Type type = event->type();
-    if (heldPress_) {
-        // Qt sends a press's double click right after the press, nothing in between.
-        if (type == QEvent::MouseButtonDblClick) {
-            heldPress_.reset();
-            swallowing_ = true;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        // Qt has already decided whether this press makes a double click with the one before.
+        const bool continuesClick =
+            armed_ && static_cast<QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+        setArmed(false);
+        swallowing_ = continuesClick;
+        if (continuesClick) {
             ++absorbedPresses_;
             emit absorbedPressesChanged();
-            return true;
         }
-        deliverHeldPress();
+        return continuesClick;
     }
-    switch (type) {
-    case QEvent::MouseButtonPress:
-        if (armed_) {
-            setArmed(false);
-            swallowing_ = false;
-            heldPress_.reset(static_cast<QMouseEvent*>(event)->clone());
-            return true;
-        }
-        swallowing_ = false;
-        return false;
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return swallowing_;

@@ -2,24 +2,23 @@
 // An item that keeps the rest of a click from what lies under a closed window. A pop-up window
 // that closes on a click (a ready action's row, "Apply", a close icon) leaves the window's
 // content under the pointer, and a double click's second press would reach it: a tip there
-// opens another window. After absorbRestOfClick() the next press is swallowed, with its moves
-// and its release, when Qt makes it a double click of the click being handled: the double-click
-// event Qt sends right after such a press decides. Until that is known the press is held back;
-// any other event first delivers it, so a click of its own is never lost or reordered.
+// opens another window. After absorbRestOfClick() the next press is swallowed, with its double
+// click, its moves and its release, when Qt makes it a double click of the click being handled
+// (Qt marks such a press before delivering it, and sends the double-click event right after).
+// Any other press passes as it came and ends the shield's watch: a click of its own is never
+// held back, lost or reordered.
 //
 // It watches the mouse events of the window it is shown in (an event filter on that window),
 // wherever in the window they go; the item itself takes no input and draws nothing.
 
 #include <QPointer>
 #include <QQuickItem>
-#include <memory>
 
-class QMouseEvent;
 class QQuickWindow;
 
 class ClickShield : public QQuickItem {
     Q_OBJECT
-    // The next press is held back until it is known whether it continues the click.
+    // The next press is swallowed if it continues the click.
     Q_PROPERTY(bool armed READ armed NOTIFY armedChanged)
     // Presses swallowed so far.
     Q_PROPERTY(int absorbedPresses READ absorbedPresses NOTIFY absorbedPressesChanged)
@@ -45,13 +44,9 @@ protected:
 private:
     void watch(QQuickWindow* window);
     void setArmed(bool armed);
-    // Delivers the press held back, as it came.
-    void deliverHeldPress();
 
     QPointer<QQuickWindow> window_;
     bool armed_ = false;
-    std::unique_ptr<QMouseEvent> heldPress_;
-    bool delivering_ = false; // the held press is being delivered: let it through
-    bool swallowing_ = false; // a press was swallowed: its moves and release go too
+    bool swallowing_ = false; // a press was swallowed: its double click, moves and release go too
     int absorbedPresses_ = 0;
 };

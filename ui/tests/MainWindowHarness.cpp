@@ -16,6 +16,9 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/qtestmouse.h>
 #include <QVariantMap>
 #include <cerrno>
 #include <cstdio>
@@ -166,6 +169,27 @@ void DesktopKeyboard::release(QObject* window, int key, int modifiers, int scanC
     sendKey(window, QEvent::KeyRelease, key, modifiers, scanCode, text);
 }
 
+void DesktopPointer::doubleClick(QObject* target, qreal x, qreal y)
+{
+    auto* item = qobject_cast<QQuickItem*>(target);
+    if (item == nullptr || item->window() == nullptr)
+        return;
+    QQuickWindow* window = item->window();
+    const QPointF at = item->mapToScene(QPointF(x, y));
+    const QPointF global = window->mapToGlobal(at);
+    time_ += 10000;
+    // Press, release 30 ms later, the second press 50 ms after that, its release 30 ms later.
+    const struct { QEvent::Type type; int after; } steps[] = {
+        {QEvent::MouseButtonPress, 0}, {QEvent::MouseButtonRelease, 30},
+        {QEvent::MouseButtonPress, 50}, {QEvent::MouseButtonRelease, 30}};
+    for (const auto& step : steps) {
+        time_ += step.after;
+        const Qt::MouseButtons held = step.type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        qt_handleMouseEvent(window, at, global, held, Qt::LeftButton, step.type, Qt::NoModifier, time_);
+        QCoreApplication::processEvents();
+    }
+}
+
 MainWindowHarness::MainWindowHarness()
     : services_(processServices())
     , env_ {{"HOME", services_.dir.str()},
@@ -199,6 +223,7 @@ void MainWindowHarness::expose(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("urlRecorder"), &urlRecorder_);
     engine->rootContext()->setContextProperty(QStringLiteral("storeFile"), &storeFile_);
     engine->rootContext()->setContextProperty(QStringLiteral("keyboard"), &keyboard_);
+    engine->rootContext()->setContextProperty(QStringLiteral("pointer"), &pointer_);
 }
 
 void MainWindowHarness::stop()

@@ -19,7 +19,10 @@
 //                where the file goes) until setSaving(true); contents() reads the file as saved;
 //   keyboard     press(window, key, modifiers, scanCode, text) and release(...) send key events as
 //                the desktop does, with the native scan code (an xkb key code) a test's key events
-//                lack.
+//                lack;
+//   pointer      doubleClick(item, x, y) double-clicks at (x, y) of the item as the desktop does:
+//                the events come in where the desktop's do, with its times, and Qt itself makes
+//                the second press a double click (a test's own mouse events skip that).
 // The engine is the localization manager's, so a change of language retranslates its views.
 
 #include "UiTestSupport.h"
@@ -82,6 +85,18 @@ public:
     Q_INVOKABLE void release(QObject* window, int key, int modifiers, int scanCode, const QString& text = {});
 };
 
+// Mouse clicks that come in where the desktop's do.
+class DesktopPointer : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void doubleClick(QObject* item, qreal x, qreal y);
+
+private:
+    // The desktop's clock, in milliseconds: each double click comes long after anything before.
+    int time_ = 50000000;
+};
+
 // The process's services and its started application manager, and the objects the views reach.
 class MainWindowHarness {
 public:
@@ -101,4 +116,5 @@ private:
     UrlRecorder urlRecorder_;
     StoreFile storeFile_;
     DesktopKeyboard keyboard_;
+    DesktopPointer pointer_;
 };

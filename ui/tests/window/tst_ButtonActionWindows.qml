@@ -857,7 +857,7 @@ TestCase {
         verify(chosen >= 0, "no ready row over a tip: the double click would prove nothing")
         const documents = executive.sentMessages(3).length
         mouseMove(window.contentItem, at.x, at.y)
-        mouseDoubleClickSequence(window.contentItem, at.x, at.y)
+        pointer.doubleClick(window.contentItem, at.x, at.y)
         compare(actionWindow.visible, false, "the second press opened a button window")
         button = storedButton(button)
         compare(button.mainActionType, chosen)

@@ -440,7 +440,7 @@ TestCase {
         verify(at !== null, "no pointer area of the layout under Apply: the double click would prove nothing")
         const documents = executive.sentMessages(3).length
         mouseMove(window.contentItem, at.x, at.y)
-        mouseDoubleClickSequence(window.contentItem, at.x, at.y)
+        pointer.doubleClick(window.contentItem, at.x, at.y)
         compare(dialog.visible, false)
         compare(window.appController.selectedAppContext, "Twice")
         tryVerify(() => window.appController.appContextList.indexOf("Twice") >= 0)
