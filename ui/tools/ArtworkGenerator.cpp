@@ -41,7 +41,8 @@ struct Picture {
     QString label;
 };
 
-const QStringList kKinds = {QStringLiteral("product"), QStringLiteral("layout"), QStringLiteral("bar"),
+const QStringList kKinds = {QStringLiteral("product"), QStringLiteral("layout"), QStringLiteral("keys"),
+                            QStringLiteral("bar"),
                             QStringLiteral("overlay"), QStringLiteral("icon"),   QStringLiteral("logo"),
                             QStringLiteral("band"),    QStringLiteral("photo"),  QStringLiteral("symbol")};
 
@@ -344,17 +345,18 @@ QImage paint(const Picture& p, const QString& family)
         painter.setBrush(p.colour);
         const double radius = shortSide * 0.35;
         painter.drawRoundedRect(all, radius, radius);
-    } else if (p.kind == QLatin1String("product") || p.kind == QLatin1String("layout")) {
+    } else if (p.kind == QLatin1String("product") || p.kind == QLatin1String("layout") || p.kind == QLatin1String("keys")) {
+        const bool picture = p.kind != QLatin1String("product");
         const QRectF body = inset(all, 0.06);
         const double radius = std::min(body.width(), body.height()) * 0.3;
-        painter.setPen(QPen(p.colour.darker(p.kind == QLatin1String("layout") ? 140 : 160), std::max(1.0, shortSide / 80)));
+        painter.setPen(QPen(p.colour.darker(picture ? 140 : 160), std::max(1.0, shortSide / 80)));
         painter.setBrush(p.colour);
         painter.drawRoundedRect(body, radius, radius);
         if (p.kind == QLatin1String("layout")) {
-            // The seam between the two main buttons.
+            // The seam between the two main buttons (a keyboard has none).
             painter.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), body.center().y()));
         }
-        if (p.kind == QLatin1String("layout")) {
+        if (picture) {
             const QRectF lower(body.left(), body.center().y(), body.width(), body.height() / 2);
             drawLabel(painter, inset(lower, 0.12), family, p.label, QColor(0x95, 0x9e, 0xab), lower.height() * 0.4);
         } else {
