@@ -73,6 +73,19 @@ public:
             return false;
         });
     }
+    // Asks for the device list until an answer satisfies `accept`, waiting up to a second for each
+    // answer; `before` runs ahead of each request.
+    bool askUntil(const std::function<bool(const std::vector<ConnectedDeviceInfo>&)>& accept,
+                  std::vector<ConnectedDeviceInfo>& found, const std::function<void()>& before = {})
+    {
+        return eventually([&] {
+            if (before)
+                before();
+            const std::size_t seen = listCount();
+            sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
+            return waitForList(seen, accept, found, 1s);
+        }, 100ms);
+    }
     std::size_t listCount()
     {
         std::lock_guard lock(mutex_);
@@ -326,15 +339,10 @@ TEST_F(ExecutiveEndToEnd, TheDeviceListCarriesStatusReportsAndLosesAnUnpluggedDe
 
     // The keyboard reports its status once the executive reads it.
     std::vector<ConnectedDeviceInfo> list;
-    ASSERT_TRUE(eventually([&] {
-        simulate("status keyboard battery=80 firmware=1.2 dpi=3");
-        const std::size_t seen = client->listCount();
-        client->sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
-        return client->waitForList(seen, [](const auto& l) {
-            const ConnectedDeviceInfo* keyboard = named(l, kKeyboard);
-            return named(l, kMouse) != nullptr && keyboard != nullptr && keyboard->batteryLevel == 80;
-        }, list, 1s);
-    }, 100ms)) << log();
+    ASSERT_TRUE(client->askUntil([](const auto& l) {
+        const ConnectedDeviceInfo* keyboard = named(l, kKeyboard);
+        return named(l, kMouse) != nullptr && keyboard != nullptr && keyboard->batteryLevel == 80;
+    }, list, [&] { simulate("status keyboard battery=80 firmware=1.2 dpi=3"); })) << log();
     EXPECT_EQ(list.size(), 2u);
     EXPECT_EQ(named(list, kKeyboard)->firmwareVersion, 1 * 256 + 2);
     EXPECT_EQ(named(list, kKeyboard)->dpiLevel, 3);
@@ -406,12 +414,8 @@ TEST_F(ExecutiveWithReceiver, ARecordOfAReceiverActsOnTheOneDeviceThatSentIt)
     auto client = connectClient();
     // The receiver announces both once the executive reads it; the list then holds them.
     std::vector<ConnectedDeviceInfo> list;
-    ASSERT_TRUE(eventually([&] {
-        const std::size_t seen = client->listCount();
-        client->sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
-        return client->waitForList(seen, [](const auto& l) { return named(l, 4) != nullptr && named(l, 3) != nullptr; },
-                                   list, 1s);
-    }, 100ms)) << log();
+    ASSERT_TRUE(client->askUntil([](const auto& l) { return named(l, 4) != nullptr && named(l, 3) != nullptr; }, list))
+        << log();
     EXPECT_FALSE(named(list, 4)->isWired);
     ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
 
@@ -505,11 +509,7 @@ TEST_F(ExecutiveWithReceiver, AnotherProgramThatIdentifiesAndReadsTakesNoClickOf
     auto client = connectClient();
     // The receiver has announced the Tarnel to the executive once the list holds it.
     std::vector<ConnectedDeviceInfo> list;
-    ASSERT_TRUE(eventually([&] {
-        const std::size_t seen = client->listCount();
-        client->sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
-        return client->waitForList(seen, [](const auto& l) { return named(l, 4) != nullptr; }, list, 1s);
-    }, 100ms)) << log();
+    ASSERT_TRUE(client->askUntil([](const auto& l) { return named(l, 4) != nullptr; }, list)) << log();
     ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
     const auto clickCopy = [&] {
         fs::resize_file(journal, 0);

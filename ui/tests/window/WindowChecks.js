@@ -36,34 +36,44 @@ function paintedRect(text) {
     return sceneRect(text, describe(text), dx, dy, w, h)
 }
 
-// The texts the window draws under `root`: shown, not see-through, with something to read, and
-// not scrolled out of their view. Each: { item, rect, scale, clips } with the clipping items above
-// it ({ item, rect, scrolls: whether it scrolls its content up and down }).
-function drawnTexts(root) {
-    const found = []
-    const visit = (item, opacity, clips) => {
+// Calls visit(item, clipsAbove, clipsWithIt) for each item shown under `root` (visible, not
+// see-through): the clipping items above it, and those with the item itself when it clips
+// (each { item, rect, scrolls: whether it scrolls its content up and down }).
+function walkShown(root, visit) {
+    const walk = (item, opacity, clips) => {
         if (!item || !item.visible)
             return
         opacity *= item.opacity
         if (opacity < 0.05)
             return
+        let withIt = clips
         if (item.clip && item !== root) {
             const scrolls = item.contentHeight !== undefined && item.contentHeight > item.height + 1
-            clips = clips.concat([{ item: item, rect: sceneRect(item, describe(item)), scrolls: scrolls }])
+            withIt = clips.concat([{ item: item, rect: sceneRect(item, describe(item)), scrolls: scrolls }])
         }
-        if (isText(item) && item.text.trim() !== "" && item.width > 0) {
-            const rect = paintedRect(item)
-            // Out of view inside a clipping item: not drawn.
-            if (clips.every(clip => intersects(rect, clip.rect))) {
-                const unit = item.mapToItem(null, 0, 0)
-                const down = item.mapToItem(null, 0, 100)
-                found.push({ item: item, rect: rect, scale: Math.abs(down.y - unit.y) / 100, clips: clips })
-            }
-        }
+        visit(item, clips, withIt)
         for (let i = 0; i < item.children.length; ++i)
-            visit(item.children[i], opacity, clips)
+            walk(item.children[i], opacity, withIt)
     }
-    visit(root, 1, [])
+    walk(root, 1, [])
+}
+
+// The texts the window draws under `root`: shown, not see-through, with something to read, and
+// not scrolled out of their view. Each: { item, rect, scale, clips } with the clipping items above
+// it, the text itself included when it clips.
+function drawnTexts(root) {
+    const found = []
+    walkShown(root, (item, clipsAbove, clips) => {
+        if (!isText(item) || item.text.trim() === "" || item.width <= 0)
+            return
+        const rect = paintedRect(item)
+        // Out of view inside a clipping item: not drawn.
+        if (clips.every(clip => intersects(rect, clip.rect))) {
+            const unit = item.mapToItem(null, 0, 0)
+            const down = item.mapToItem(null, 0, 100)
+            found.push({ item: item, rect: rect, scale: Math.abs(down.y - unit.y) / 100, clips: clips })
+        }
+    })
     return found
 }
 
@@ -120,26 +130,14 @@ function textFaults(root, width, height, minimumPixels) {
 // drawnTexts).
 function shownItems(root, accept) {
     const found = []
-    const visit = (item, opacity, clips) => {
-        if (!item || !item.visible)
+    walkShown(root, (item, clips) => {
+        if (!accept(item))
             return
-        opacity *= item.opacity
-        if (opacity < 0.05)
-            return
-        if (accept(item)) {
-            const rect = sceneRect(item, describe(item))
-            // Out of view inside a clipping item: not shown.
-            if (clips.every(clip => intersects(rect, clip.rect)))
-                found.push({ item: item, rect: rect, clips: clips })
-        }
-        if (item.clip && item !== root) {
-            const scrolls = item.contentHeight !== undefined && item.contentHeight > item.height + 1
-            clips = clips.concat([{ item: item, rect: sceneRect(item, describe(item)), scrolls: scrolls }])
-        }
-        for (let i = 0; i < item.children.length; ++i)
-            visit(item.children[i], opacity, clips)
-    }
-    visit(root, 1, [])
+        const rect = sceneRect(item, describe(item))
+        // Out of view inside a clipping item: not shown.
+        if (clips.every(clip => intersects(rect, clip.rect)))
+            found.push({ item: item, rect: rect, clips: clips })
+    })
     return found
 }
 
