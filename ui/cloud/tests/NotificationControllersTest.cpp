@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -245,6 +246,7 @@ void NotificationControllersTest::aBurstOfReportsWhileTheViewsReadStaysOnTheInte
     QCOMPARE(c->qt_metacast("NotificationInterface"),
              static_cast<void*>(static_cast<NotificationInterface*>(c.get())));
     std::atomic<bool> done {false};
+    std::atomic<bool> viewsRead {false};
     std::thread worker([&] {
         for (int round = 0; round < 300; ++round) {
             NotificationMap fetched;
@@ -254,6 +256,11 @@ void NotificationControllersTest::aBurstOfReportsWhileTheViewsReadStaysOnTheInte
             for (const auto& [id, model] : f.cloud.notifications.getNotifications())
                 if ((id + round) % 4 == 0)
                     model->setRead(!model->isRead());
+            // The rest of the burst comes while the views read (on a busy machine this thread
+            // could otherwise be done before the interface thread looks once).
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (round == 0 && !viewsRead && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
         }
         done = true;
     });
@@ -270,6 +277,7 @@ void NotificationControllersTest::aBurstOfReportsWhileTheViewsReadStaysOnTheInte
                 reads += item->notificationTitle().size() + int(item->read()) + item->notificationImage().size();
             }
             reads += c->unReadNotifications();
+            viewsRead = viewsRead || reads > 0;
             // Half-way the bar goes while reports keep coming.
             if (f.cloud.notifications.getNotifications().size() > 0 && reads > 2000)
                 c.reset();

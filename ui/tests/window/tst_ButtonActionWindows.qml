@@ -870,6 +870,47 @@ TestCase {
         tryCompare(actionWindow, "visible", true)
     }
 
+    // A double click on a question's button is one answer: the box closes at the first press, and
+    // the second press does not open the window of the tip under the pointer.
+    function test_doubleClickOnAQuestionsButtonIsOneAnswer() {
+        const box = child("yesNoAlertBox")
+        let answers = 0
+        let at = null
+        for (const model of [DeviceController.FerrandoLeft, DeviceController.DrevanoTarnel3,
+                             DeviceController.DrevanoVesker, DeviceController.DrevanoKelvo]) {
+            window.appController.setSelectedProductByType(model)
+            waitForRendering(window.contentItem)
+            const tips = tipAreas()
+            window.showYesNoAlert("Twice?", () => ++answers, () => ++answers)
+            waitForRendering(window.contentItem)
+            for (const name of ["yesButton", "noButton"]) {
+                const button = child(name, box)
+                for (let y = 2; y < button.height - 1 && !at; y += 2) {
+                    for (let x = 2; x < button.width - 1 && !at; x += 4) {
+                        const p = button.mapToItem(window.contentItem, x, y)
+                        if (tipAt(tips, p))
+                            at = p
+                    }
+                }
+            }
+            if (at)
+                break
+            window.hideYesNoAlert()
+        }
+        verify(at !== null, "no tip under the question's buttons: the double click would prove nothing")
+        mouseMove(window.contentItem, at.x, at.y)
+        pointer.doubleClick(window.contentItem, at.x, at.y)
+        compare(answers, 1)
+        compare(box.visible, false)
+        const actionWindow = child("buttonActionWindowLoader").item
+        verify(actionWindow === null || !actionWindow.visible, "the second press opened a button window")
+
+        // The tip takes a click of its own.
+        waitForRendering(window.contentItem)
+        mouseClick(window.contentItem, at.x, at.y)
+        tryVerify(() => child("buttonActionWindowLoader").item !== null && child("buttonActionWindowLoader").item.visible)
+    }
+
     // However the list is scrolled (its scroll bar dragged by a few pixels, the wheel turned a
     // little), the framed row stays whole in the list's area or leaves it whole: its frame is
     // never cut under the window's title.

@@ -154,7 +154,12 @@ AlertFrame {
                 btnTextColor: record.txtColor ? record.txtColor : VelmoraThemesManager.buttonTextColor
                 mainBackgroundColor: record.bckColor ? record.bckColor : "white"
                 pressedColor: record.clkColor ? record.clkColor : mainBackgroundColor
-                onPressed: box.buttonClicked(index)
+                onPressed: {
+                    // The box goes at this press: a double click's second press reaches nothing.
+                    if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.absorbRestOfClick)
+                        mainWindow.absorbRestOfClick()
+                    box.buttonClicked(index)
+                }
             }
         }
     }
