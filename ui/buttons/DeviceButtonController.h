@@ -307,7 +307,8 @@ public:
     Q_PROPERTY(QString actionDescription READ actionDescription NOTIFY actionDescriptionChanged)
     Q_PROPERTY(bool isScrollWheel READ isScrollWheel NOTIFY buttonTypeChanged)
     Q_PROPERTY(bool isCustomAction READ isCustomAction NOTIFY mainActionTypeChanged)
-    Q_PROPERTY(bool isCustomActionEdit READ isCustomActionEdit NOTIFY mainActionTypeChanged)
+    // Read from the edit copy: it changes with the row chosen in the window.
+    Q_PROPERTY(bool isCustomActionEdit READ isCustomActionEdit NOTIFY editActionTypeChanged)
     Q_PROPERTY(bool isKeyboard READ isKeyboard NOTIFY buttonDeviceTypeChanged)
     Q_PROPERTY(bool isTouchpad READ isTouchpad NOTIFY buttonDeviceTypeChanged)
     Q_PROPERTY(bool isHandheld READ isHandheld NOTIFY buttonDeviceTypeChanged)

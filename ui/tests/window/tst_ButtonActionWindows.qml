@@ -168,7 +168,7 @@ TestCase {
                 { tag: "keyboard", family: "keyboard" }]
     }
     // Key A with Ctrl, re-bound through "Just modifiers" with Ctrl: Ctrl alone stays, and the
-    // window reopens on "Just modifiers".
+    // window reopens on "Just modifiers", from where "Run Macro" still opens its panel.
     function test_justModifiersRebindsWithoutTheKey(data) {
         const family = families[data.family]
         let button = openButton(family.model, family.button)
@@ -214,6 +214,13 @@ TestCase {
         verify(child("modifiersRadio", actionWindow).isChecked)
         verify(!child("keyRadio", actionWindow).isChecked)
         compare(child("keyField", actionWindow).currentKey, 0)
+
+        // From a custom action "Run Macro" opens its panel, and "Custom action..." comes back.
+        clickRow(actionWindow, family.runMacro)
+        verify(child("macroPanel", actionWindow).visible, "Run Macro kept the custom panel")
+        verify(!panelOf(actionWindow).visible)
+        clickRow(actionWindow, family.custom)
+        verify(panelOf(actionWindow).visible)
     }
 
     // A modifier released on its own in the key field is that modifier alone: "Modifiers only" with
