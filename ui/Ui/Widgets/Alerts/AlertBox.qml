@@ -155,9 +155,8 @@ AlertFrame {
                 mainBackgroundColor: record.bckColor ? record.bckColor : "white"
                 pressedColor: record.clkColor ? record.clkColor : mainBackgroundColor
                 onPressed: {
-                    // The box goes at this press: a double click's second press reaches nothing.
-                    if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.absorbRestOfClick)
-                        mainWindow.absorbRestOfClick()
+                    // The box goes at this press.
+                    box.absorbRestOfClick()
                     box.buttonClicked(index)
                 }
             }

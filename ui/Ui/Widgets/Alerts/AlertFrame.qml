@@ -27,6 +27,13 @@ Item {
 
     signal closeClicked()
 
+    // Called while a click closes the frame: the rest of that click (a double click's second
+    // press) reaches nothing under it.
+    function absorbRestOfClick() {
+        if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.absorbRestOfClick)
+            mainWindow.absorbRestOfClick()
+    }
+
     anchors.fill: parent
     focus: true
 
@@ -88,10 +95,7 @@ Item {
         height: frame.closeIconSize
         visible: frame.closeIconVisible
         onClicked: {
-            // The rest of the click (a double click's second press) reaches nothing once the
-            // frame has closed.
-            if (typeof mainWindow !== "undefined" && mainWindow && mainWindow.absorbRestOfClick)
-                mainWindow.absorbRestOfClick()
+            frame.absorbRestOfClick()
             frame.closeClicked()
         }
     }
