@@ -20,6 +20,7 @@
 #include "TempDir.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -198,4 +199,33 @@ TEST_F(HostRig, AnUnpluggedDeviceLeavesTheRegistryWithTheCollectionsItReadsFor)
         const devicesim::Answer answer = simulator.execute("config mouse");
         return answer.ok && !answer.lines.empty() && answer.lines[0] == "client inactive";
     }));
+}
+
+namespace {
+
+// The descriptors this process holds open.
+std::size_t openDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// A resume drops every device and the rescan opens them afresh, while the dropped ones wait to
+// be deleted (nothing is deleted within 31 s of a resume). Their channels' sockets must not wait
+// with them: a laptop sleeps every day, and a Bluetooth device is rarely plugged again.
+TEST_F(HostRig, ResumesLeaveNoDescriptorOfTheDroppedDevicesBehind)
+{
+    scan();
+    const std::size_t before = openDescriptors();
+    for (int resume = 0; resume < 100; ++resume) {
+        executive->onResume();
+        scan();
+    }
+    std::size_t now = 0;
+    EXPECT_TRUE(registrytest::eventually([&] { return (now = openDescriptors()) <= before; }))
+        << before << " descriptors before the resumes, " << now << " after";
 }
