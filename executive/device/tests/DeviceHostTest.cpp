@@ -141,7 +141,8 @@ TEST_F(HostRig, SimulatedDevicesAreFoundOpenedIdentifiedLinkedAndConfigured)
     EXPECT_EQ(receiver->serial, "1a2b3c4d");
 
     // Configured: the mouse's collections carry its model's built-in profile, applied as each
-    // began to be read (on its reader thread); the receiver is never configured.
+    // began to be read (on its reader thread); the receiver is sent the mode only, never a
+    // configuration.
     for (const char* name : {"mouse", "mouse-buttons"}) {
         std::vector<std::string> config;
         EXPECT_TRUE(registrytest::eventually([&] {
@@ -160,7 +161,9 @@ TEST_F(HostRig, SimulatedDevicesAreFoundOpenedIdentifiedLinkedAndConfigured)
     EXPECT_EQ(simulate("config keys").at(0), "client active");
     const std::vector<std::string> receiverConfig = simulate("config receiver");
     EXPECT_EQ(receiverConfig.at(0), "client active");
-    EXPECT_EQ(receiverConfig.at(1), "mode 0") << "a receiver is never configured";
+    EXPECT_EQ(receiverConfig.at(1), "mode 1") << "a receiver is sent the mode only";
+    EXPECT_EQ(receiverConfig.at(4), "action codes 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0")
+        << "and never configured";
 }
 
 TEST_F(HostRig, DeviceCommandsReachTheSimulatedHidInterfacesWithTheirReportKindAndLength)

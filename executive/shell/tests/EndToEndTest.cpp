@@ -400,6 +400,21 @@ TEST_F(ExecutiveEndToEnd, AKeyOfALinkedBluetoothKeyboardRunsItsActionOnce)
 
 struct ExecutiveWithReceiver : ExecutiveEndToEnd {
     std::string deviceFile() const override { return "receiver.json"; }
+
+    // The copy button of the Tarnel, a mouse paired with the receiver, copies.
+    void bindTheTarnelsCopyButton()
+    {
+        savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Actions": [
+            {"DeviceType": "drevano", "DeviceModel": "drevanotarnel3", "DeviceButton": "MOUSEBUTTON_Copy",
+             "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true}]}})");
+    }
+    // Clicks the Tarnel's copy button on an empty journal; the four lines injected for it.
+    std::vector<std::string> clickTheTarnelsCopyButton()
+    {
+        fs::resize_file(journal, 0);
+        simulate("click tarnel 5");
+        return waitForJournal(4);
+    }
 };
 
 TEST_F(ExecutiveWithReceiver, ARecordOfAReceiverActsOnTheOneDeviceThatSentIt)
@@ -502,20 +517,14 @@ TEST_F(ExecutiveEndToEnd, AnotherProgramThatIdentifiesAndReadsTakesNoClickOfTheM
 
 TEST_F(ExecutiveWithReceiver, AnotherProgramThatIdentifiesAndReadsTakesNoClickOfTheReceiver)
 {
-    savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Actions": [
-        {"DeviceType": "drevano", "DeviceModel": "drevanotarnel3", "DeviceButton": "MOUSEBUTTON_Copy",
-         "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true}]}})");
+    bindTheTarnelsCopyButton();
     auto executive = startExecutive();
     auto client = connectClient();
     // The receiver has announced the Tarnel to the executive once the list holds it.
     std::vector<ConnectedDeviceInfo> list;
     ASSERT_TRUE(client->askUntil([](const auto& l) { return named(l, 4) != nullptr; }, list)) << log();
     ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
-    const auto clickCopy = [&] {
-        fs::resize_file(journal, 0);
-        simulate("click tarnel 5");
-        return waitForJournal(4);
-    };
+    const auto clickCopy = [&] { return clickTheTarnelsCopyButton(); };
     ASSERT_EQ(clickCopy(), kCtrlC) << log();
 
     anotherProgramIdentifiesReadsAndCloses(*this, "receiver", clickCopy, kCtrlC);
@@ -592,9 +601,7 @@ TEST_F(ExecutiveEndToEnd, AProgramThatHeldTheMouseThroughAResumeGivesItBackWhenI
 
 TEST_F(ExecutiveWithReceiver, AProgramThatHeldTheReceiverThroughAResumeGivesItBackWhenItCloses)
 {
-    savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Actions": [
-        {"DeviceType": "drevano", "DeviceModel": "drevanotarnel3", "DeviceButton": "MOUSEBUTTON_Copy",
-         "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true}]}})");
+    bindTheTarnelsCopyButton();
     auto executive = startExecutive();
     auto client = connectClient();
     // The Tarnel is listed once the receiver has announced it to the executive.
@@ -606,11 +613,7 @@ TEST_F(ExecutiveWithReceiver, AProgramThatHeldTheReceiverThroughAResumeGivesItBa
     };
     ASSERT_TRUE(eventually(tarnelListed)) << log();
     ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
-    const auto clickCopy = [&] {
-        fs::resize_file(journal, 0);
-        simulate("click tarnel 5");
-        return waitForJournal(4);
-    };
+    const auto clickCopy = [&] { return clickTheTarnelsCopyButton(); };
     ASSERT_EQ(clickCopy(), kCtrlC) << log();
 
     anotherProgramHoldsTheDeviceAfterAResume(*this, *executive, *client, "receiver", tarnelListed, clickCopy, kCtrlC);

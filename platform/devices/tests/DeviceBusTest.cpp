@@ -9,6 +9,7 @@
 #include "platform/devices/DriverChannel.h"
 #include "platform/devices/HidBus.h"
 #include "platform/errors/Win32Error.h"
+#include "platform/sockets/fakes/ForwardingSocketLayer.h"
 #include "platform/sockets/fakes/PeerUserSocketLayer.h"
 
 #include "NoticeRecorder.h"
@@ -372,15 +373,15 @@ TEST_F(DeviceBus, ACancelledReadEndsAbortedAndClosingEndsTheRest)
 
 namespace {
 
-// The system's local sockets, counting the ones this side has open.
-class CountingSocketLayer final : public LocalSocketLayer {
+// The system's local sockets, counting the ones this side has open and the receives begun.
+class CountingSocketLayer final : public ForwardingSocketLayer {
 public:
     int open() const { return open_.load(); }
     int receives() const { return receives_.load(); }
 
     SocketHandle create(int& error) override
     {
-        const SocketHandle socket = real_.create(error);
+        const SocketHandle socket = ForwardingSocketLayer::create(error);
         if (socket != kInvalidSocket)
             ++open_;
         return socket;
@@ -388,38 +389,13 @@ public:
     void close(SocketHandle socket) override
     {
         --open_;
-        real_.close(socket);
-    }
-    int connect(SocketHandle socket, const std::string& path) override { return real_.connect(socket, path); }
-    int bind(SocketHandle socket, const std::string& path) override { return real_.bind(socket, path); }
-    int listen(SocketHandle socket, int backlog) override { return real_.listen(socket, backlog); }
-    SocketHandle accept(SocketHandle listening, int& error) override { return real_.accept(listening, error); }
-    int peerUser(SocketHandle socket, uid_t& user) override { return real_.peerUser(socket, user); }
-    uid_t currentUser() override { return real_.currentUser(); }
-    SocketWait waitReadable(SocketHandle socket, std::chrono::milliseconds timeout, int& error) override
-    {
-        return real_.waitReadable(socket, timeout, error);
-    }
-    SocketWait waitAny(std::span<SocketPoll> sockets, std::chrono::milliseconds timeout, int& error) override
-    {
-        return real_.waitAny(sockets, timeout, error);
+        ForwardingSocketLayer::close(socket);
     }
     std::ptrdiff_t receive(SocketHandle socket, std::uint8_t* buffer, std::size_t capacity, int& error) override
     {
         ++receives_;
-        return real_.receive(socket, buffer, capacity, error);
+        return ForwardingSocketLayer::receive(socket, buffer, capacity, error);
     }
-    int sendAll(SocketHandle socket, const std::uint8_t* data, std::size_t size) override
-    {
-        return real_.sendAll(socket, data, size);
-    }
-    int sendAvailable(SocketHandle socket, const std::uint8_t* data, std::size_t size, std::size_t& sent) override
-    {
-        return real_.sendAvailable(socket, data, size, sent);
-    }
-    int setNonBlocking(SocketHandle socket) override { return real_.setNonBlocking(socket); }
-    int createPair(SocketHandle& first, SocketHandle& second) override { return real_.createPair(first, second); }
-    void shutdown(SocketHandle socket) override { real_.shutdown(socket); }
 
     // Waits until `count` receives have begun.
     bool waitForReceives(int count) const
@@ -434,7 +410,6 @@ public:
     }
 
 private:
-    PosixLocalSocketLayer real_;
     std::atomic<int> open_{0};
     std::atomic<int> receives_{0};
 };
