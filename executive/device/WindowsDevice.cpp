@@ -288,8 +288,10 @@ void WindowsDevice::retrySession()
     std::uint8_t mode[4];
     byteorder::storeU32(mode, WindowsDeviceProxy::kReportMode);
     try {
-        // The mode is taken while no session runs as well: when the holder let go between the
-        // identification and the mode, identifying once more makes the session this device's.
+        // Identifying takes the session when none runs (or when its holder never read); the mode
+        // is refused while another program's session runs. The mode is taken while no session
+        // runs as well, so when the holder let go between the two, identifying once more makes
+        // the session this device's.
         queryDeviceId();
         issue(IOCTL_SET_MODE, mode, {}, nullptr);
         queryDeviceId();
