@@ -1,4 +1,5 @@
-// The control codes of the raw child: configuration, model code, mode and channel version.
+// The control codes of the raw child: configuration, model code, mode and channel version. While
+// a session runs, only its owner may change the configuration or the mode (SessionOwner).
 
 #include "drivers/channel/ByteOrder.h"
 #include "drivers/channel/ControlCodes.h"
@@ -9,44 +10,40 @@
 
 namespace {
 
-NTSTATUS setConfiguration(WDFREQUEST request, DEVICE_EXTENSION& filter)
+NTSTATUS setConfiguration(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, DEVICE_EXTENSION& filter)
 {
     void* buffer;
     std::size_t length;
-    const NTSTATUS status = WdfRequestRetrieveInputBuffer(request, DEVICE_CONFIGURATION::kSize, &buffer, &length);
+    NTSTATUS status = WdfRequestRetrieveInputBuffer(request, DEVICE_CONFIGURATION::kSize, &buffer, &length);
     if (!NT_SUCCESS(status))
         return status;
-    const std::span<const std::uint8_t, DEVICE_CONFIGURATION::kSize> record(static_cast<const std::uint8_t*>(buffer),
-                                                                            DEVICE_CONFIGURATION::kSize);
-    const std::uint32_t size = byteorder::loadU32(record.data());
-    if (size > length)
-        return STATUS_INVALID_PARAMETER;
-    if (size != DEVICE_CONFIGURATION::kSize)
-        return STATUS_UNSUCCESSFUL;
-    const DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::decode(record);
-    // A pointer scale that is not a number, infinite or far beyond any sensitivity would turn
-    // every movement into garbage: the whole record is refused and the old one stays.
-    if (!MouseReportTranslator::isAcceptablePointerScale(config.pointerScale))
-        return STATUS_INVALID_PARAMETER;
-    filter.configuration.store(config);
-    return STATUS_SUCCESS;
+    DEVICE_CONFIGURATION config;
+    status = RawChildDecodeConfiguration(std::span(static_cast<const std::uint8_t*>(buffer), length), config);
+    if (!NT_SUCCESS(status))
+        return status;
+    return RawChildConfigureAsClient(child, request, [&] {
+        filter.configuration.store(config);
+        return STATUS_SUCCESS;
+    });
 }
 
-NTSTATUS setMode(WDFREQUEST request, DEVICE_EXTENSION& filter)
+NTSTATUS setMode(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, DEVICE_EXTENSION& filter)
 {
-    if (filter.profile->modeRequest == ModeRequest::CompletesWithoutReading)
+    return RawChildConfigureAsClient(child, request, [&] {
+        if (filter.profile->modeRequest == ModeRequest::CompletesWithoutReading)
+            return STATUS_SUCCESS;
+        void* buffer;
+        const NTSTATUS status = WdfRequestRetrieveInputBuffer(request, sizeof(std::uint32_t), &buffer, nullptr);
+        if (!NT_SUCCESS(status))
+            return status;
+        if (filter.ready.load())
+            SetReportMode(filter, byteorder::loadU32(static_cast<const std::uint8_t*>(buffer)));
         return STATUS_SUCCESS;
-    void* buffer;
-    const NTSTATUS status = WdfRequestRetrieveInputBuffer(request, sizeof(std::uint32_t), &buffer, nullptr);
-    if (!NT_SUCCESS(status))
-        return status;
-    if (filter.ready.load())
-        SetReportMode(filter, byteorder::loadU32(static_cast<const std::uint8_t*>(buffer)));
-    return STATUS_SUCCESS;
+    });
 }
 
 // Writes a u32 answer; a successful answer identifies the asking handle, which becomes the
-// session's owner when no client is active.
+// session's owner when no client is active (RawChildIdentified).
 NTSTATUS answer(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, std::uint32_t value)
 {
     void* buffer;
@@ -60,6 +57,23 @@ NTSTATUS answer(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, std::uint32_t v
 
 } // namespace
 
+NTSTATUS RawChildDecodeConfiguration(std::span<const std::uint8_t> input, DEVICE_CONFIGURATION& config)
+{
+    if (input.size() < DEVICE_CONFIGURATION::kSize)
+        return STATUS_BUFFER_TOO_SMALL;
+    const std::uint32_t size = byteorder::loadU32(input.data());
+    if (size > input.size())
+        return STATUS_INVALID_PARAMETER;
+    if (size != DEVICE_CONFIGURATION::kSize)
+        return STATUS_UNSUCCESSFUL;
+    config = DEVICE_CONFIGURATION::decode(input.first<DEVICE_CONFIGURATION::kSize>());
+    // A pointer scale that is not a number, infinite or far beyond any sensitivity would turn
+    // every movement into garbage: the whole record is refused and the old one stays.
+    if (!MouseReportTranslator::isAcceptablePointerScale(config.pointerScale))
+        return STATUS_INVALID_PARAMETER;
+    return STATUS_SUCCESS;
+}
+
 void RawChildEvtIoDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::size_t, std::size_t,
                                 std::uint32_t ioControlCode)
 {
@@ -69,7 +83,7 @@ void RawChildEvtIoDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::size_t,
     std::size_t information = 0;
     switch (ioControlCode) {
     case IOCTL_SET_CONFIGURATION:
-        status = setConfiguration(request, filter);
+        status = setConfiguration(request, child, filter);
         break;
     case IOCTL_RESERVED:
         status = STATUS_NOT_IMPLEMENTED;
@@ -79,7 +93,7 @@ void RawChildEvtIoDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::size_t,
         information = sizeof(std::uint32_t);
         break;
     case IOCTL_SET_MODE:
-        status = setMode(request, filter);
+        status = setMode(request, child, filter);
         break;
     case IOCTL_GET_INTERFACE_VERSION:
         status = answer(request, child, DRIVER_CHANNEL_INTERFACE_VERSION);

@@ -19,14 +19,36 @@ void RawChildEvtIoRead(WDFQUEUE queue, WDFREQUEST request, std::size_t length)
         WdfRequestCompleteWithInformation(request, STATUS_BUFFER_TOO_SMALL, 0);
         return;
     }
+    // Taken before the request is forwarded: once it waits, a cancel may complete it at any time.
+    const WDFFILEOBJECT file = WdfRequestGetFileObject(request);
     const NTSTATUS status = WdfRequestForwardToIoQueue(request, child.pendingReads);
     if (!NT_SUCCESS(status)) {
         WdfRequestCompleteWithInformation(request, status, 0);
         return;
     }
     WdfSpinLockAcquire(child.lock);
+    child.session.readWaiting(file);
     drain(child);
     WdfSpinLockRelease(child.lock);
+}
+
+// No tilt handling, no click-lock and no button held under a code of the configuration that
+// goes (caller holds the lock).
+void restoreDefaultConfiguration(PDO_DEVICE_EXTENSION& child)
+{
+    DEVICE_EXTENSION& filter = *FilterGetData(child.parent);
+    filter.configuration.store(DEVICE_CONFIGURATION::driverDefault());
+    filter.mouse.requestReset();
+}
+
+// Whether `file` has a read waiting in the pending-read queue (caller holds the lock).
+bool hasWaitingRead(const PDO_DEVICE_EXTENSION& child, WDFFILEOBJECT file)
+{
+    WDFREQUEST found;
+    if (!NT_SUCCESS(WdfIoQueueFindRequest(child.pendingReads, nullptr, file, nullptr, &found)))
+        return false;
+    WdfObjectDereference(found);
+    return true;
 }
 
 void RawChildEvtIoStop(WDFQUEUE, WDFREQUEST request, std::uint32_t)
@@ -45,19 +67,12 @@ void RawChildEvtFileClose(WDFFILEOBJECT file)
 {
     PDO_DEVICE_EXTENSION& child = *ChildGetData(WdfFileObjectGetDevice(file));
     WdfSpinLockAcquire(child.lock);
-    const bool ownerClosed = child.clientFile == file;
-    if (ownerClosed) {
-        child.clientFile = nullptr;
+    if (child.session.closed(file)) {
         child.clientActive.store(0);
         RingBufferClear(child.ring);
     }
-    if (ownerClosed || child.clientFile == nullptr) {
-        DEVICE_EXTENSION& filter = *FilterGetData(child.parent);
-        filter.configuration.store(DEVICE_CONFIGURATION::driverDefault());
-        // No tilt handling, no click-lock and no button held under a code of the closed
-        // handle's configuration.
-        filter.mouse.requestReset();
-    }
+    if (!child.session.running())
+        restoreDefaultConfiguration(child);
     WdfSpinLockRelease(child.lock);
 }
 
@@ -67,9 +82,9 @@ void RawChildEvtFileClose(WDFFILEOBJECT file)
 // meanwhile costs no record.
 void drain(PDO_DEVICE_EXTENSION& child)
 {
-    while (child.clientFile != nullptr && !RingBufferIsEmpty(child.ring)) {
+    while (child.session.running() && !RingBufferIsEmpty(child.ring)) {
         WDFREQUEST request;
-        if (!NT_SUCCESS(WdfIoQueueRetrieveRequestByFileObject(child.pendingReads, child.clientFile, &request)))
+        if (!NT_SUCCESS(WdfIoQueueRetrieveRequestByFileObject(child.pendingReads, child.session.owner(), &request)))
             return;
         void* buffer;
         NTSTATUS status = WdfRequestRetrieveOutputBuffer(request, DEVICE_EVENT::kSize, &buffer, nullptr);
@@ -224,11 +239,17 @@ NTSTATUS RawChildPostRecord(WDFDEVICE child, const DEVICE_EVENT& record)
 
 void RawChildIdentified(PDO_DEVICE_EXTENSION& child, WDFREQUEST request)
 {
+    const WDFFILEOBJECT file = WdfRequestGetFileObject(request);
     WdfSpinLockAcquire(child.lock);
-    if (child.clientFile == nullptr) {
-        child.clientFile = WdfRequestGetFileObject(request);
-        child.clientActive.store(1);
+    using Claim = SessionOwner<WDFFILEOBJECT>::Claim;
+    const Claim claim = child.session.identified(file, [&] { return hasWaitingRead(child, file); });
+    if (claim == Claim::TakenOver) {
+        // The new owner starts with nothing of the session of a handle that never read.
+        RingBufferClear(child.ring);
+        restoreDefaultConfiguration(child);
     }
+    if (claim != Claim::Unchanged)
+        child.clientActive.store(1);
     WdfSpinLockRelease(child.lock);
 }
 

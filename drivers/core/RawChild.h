@@ -1,14 +1,17 @@
 #pragma once
 // The raw child device of a filter device: the endpoint the executive opens. It parks the
 // executive's reads, buffers the records the translators post in its ring, hands them out oldest
-// first to the oldest read parked by the session's owner (the handle that identified itself
-// first), and answers the channel's control codes (ChildControlCodes).
+// first to the oldest read parked by the session's owner (SessionOwner: the handle that
+// identified itself first, unless it read nothing), and answers the channel's control codes
+// (ChildControlCodes).
 
 #include "drivers/channel/DeviceEvent.h"
 #include "drivers/core/DeviceExtension.h"
+#include "drivers/core/SessionOwner.h"
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 constexpr std::uint32_t RAW_CHILD_RING_CAPACITY = 32;
 constexpr std::size_t RAW_CHILD_INSTANCE_ID_CAPACITY = 128;
@@ -20,9 +23,9 @@ struct PDO_DEVICE_EXTENSION {
     std::atomic<std::uint8_t> clientActive; // records are posted only while a client is active
     std::uint32_t instanceNumber;
     WDFDEVICE parent;                      // the filter device
-    WDFSPINLOCK lock;                      // guards the ring, the pending reads and the client's state
-    WDFFILEOBJECT clientFile;              // the session's owner: the first handle that identified
-                                           // while no client was active; null when none is
+    WDFSPINLOCK lock;                      // guards the ring, the pending reads and the session
+    SessionOwner<WDFFILEOBJECT> session;   // the file object of the session's owner; a client is
+                                           // active while it has one
 };
 
 inline PDO_DEVICE_EXTENSION* ChildGetData(WDFDEVICE child)
@@ -51,8 +54,30 @@ bool FormatRawChildInstanceId(const DEVICE_EXTENSION& parent, std::uint32_t inst
 
 // A handle identified itself (a successful identification request): while no client is active
 // it becomes the owner of the session, the one handle whose reads take the records and whose
-// close ends the session. A later handle's identification leaves the session where it is.
+// close ends the session; it also takes over a session whose owner never had a read waiting,
+// which then starts afresh (an empty ring, the default configuration). Otherwise a later
+// handle's identification leaves the session where it is.
 void RawChildIdentified(PDO_DEVICE_EXTENSION& child, WDFREQUEST request);
+
+// Runs `change` (a configuration or mode request of `request`'s handle) unless another handle
+// owns the running session: then STATUS_SHARING_VIOLATION and nothing changes. Under the child's
+// lock, so the change cannot land after a close or a take-over wrote the default.
+template <class Change>
+NTSTATUS RawChildConfigureAsClient(PDO_DEVICE_EXTENSION& child, WDFREQUEST request, Change change)
+{
+    WdfSpinLockAcquire(child.lock);
+    const NTSTATUS status =
+        child.session.mayConfigure(WdfRequestGetFileObject(request)) ? change() : STATUS_SHARING_VIOLATION;
+    WdfSpinLockRelease(child.lock);
+    return status;
+}
+
+// The configuration record of an IOCTL_SET_CONFIGURATION input: STATUS_BUFFER_TOO_SMALL for less
+// than 45 bytes, STATUS_INVALID_PARAMETER for a size field beyond the input, STATUS_UNSUCCESSFUL
+// for a size field other than 45, STATUS_INVALID_PARAMETER for a pointer scale the translator
+// refuses (not a number, infinite or far beyond any sensitivity). The wired/receiver device
+// checks its configurations the same way.
+NTSTATUS RawChildDecodeConfiguration(std::span<const std::uint8_t> input, DEVICE_CONFIGURATION& config);
 
 // The default queue's control-code handler (ChildControlCodes.cpp).
 void RawChildEvtIoDeviceControl(WDFQUEUE queue, WDFREQUEST request, std::size_t outputBufferLength,

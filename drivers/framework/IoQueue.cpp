@@ -249,6 +249,31 @@ NTSTATUS retrieveFirst(WDFQUEUE queue, WDFREQUEST* request, Match matches)
 
 } // namespace
 
+NTSTATUS WdfIoQueueFindRequest(WDFQUEUE queue, WDFREQUEST foundRequest, WDFFILEOBJECT fileObject,
+                               WDF_REQUEST_PARAMETERS* parameters, WDFREQUEST* outRequest)
+{
+    *outRequest = nullptr;
+    if (foundRequest)
+        wdf::frameworkViolation("this framework finds the first matching request only");
+    WDFREQUEST found = nullptr;
+    {
+        std::lock_guard lock(queue->system().ioMutex());
+        if (queue->config().DispatchType != WdfIoQueueDispatchManual)
+            return STATUS_NO_MORE_ENTRIES;
+        const auto match = std::find_if(queue->waiting.begin(), queue->waiting.end(), [fileObject](const wdf::Request* parked) {
+            return fileObject == nullptr || parked->file == fileObject;
+        });
+        if (match == queue->waiting.end())
+            return STATUS_NO_MORE_ENTRIES;
+        found = *match;
+        ++found->references;
+    }
+    if (parameters)
+        WdfRequestGetParameters(found, parameters);
+    *outRequest = found;
+    return STATUS_SUCCESS;
+}
+
 NTSTATUS WdfIoQueueRetrieveNextRequest(WDFQUEUE queue, WDFREQUEST* request)
 {
     return retrieveFirst(queue, request, [](const wdf::Request*) { return true; });

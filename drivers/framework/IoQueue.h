@@ -60,6 +60,13 @@ NTSTATUS WdfIoQueueRetrieveNextRequest(WDFQUEUE queue, WDFREQUEST* request);
 // Takes the oldest request of one file object (the handle it came through) out of a manual
 // queue, leaving the others' in place; STATUS_NO_MORE_ENTRIES when that file has none there.
 NTSTATUS WdfIoQueueRetrieveRequestByFileObject(WDFQUEUE queue, WDFFILEOBJECT fileObject, WDFREQUEST* request);
+// Finds a request parked in a manual queue without taking it out: the oldest one of
+// `fileObject` (any file when null); STATUS_NO_MORE_ENTRIES when there is none. The request
+// found carries a reference the driver releases with WdfObjectDereference; `parameters`, when
+// given, receives its parameters. Here only the first match is found: `foundRequest` (the
+// request to go on from) must be null.
+NTSTATUS WdfIoQueueFindRequest(WDFQUEUE queue, WDFREQUEST foundRequest, WDFFILEOBJECT fileObject,
+                               WDF_REQUEST_PARAMETERS* parameters, WDFREQUEST* outRequest);
 // Cancels every request in the queue without waiting and refuses new ones until started.
 void WdfIoQueuePurge(WDFQUEUE queue);
 void WdfIoQueueStart(WDFQUEUE queue);

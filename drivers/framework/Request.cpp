@@ -102,6 +102,12 @@ void completeRequest(Request* request, NTSTATUS status, std::size_t information)
         }
         origin->finish(status, information, std::move(output));
     }
+    {
+        // A driver still holds a reference: the last dereference frees it.
+        std::lock_guard held(system.ioMutex());
+        if (request->references > 0)
+            return;
+    }
     Object::teardown(request);
     delete request;
 }
@@ -140,6 +146,19 @@ void WdfRequestGetParameters(WDFREQUEST request, WDF_REQUEST_PARAMETERS* paramet
         parameters->DeviceIoControl.InputBufferLength = request->inputLength;
         parameters->DeviceIoControl.IoControlCode = request->ioControlCode;
     }
+}
+
+void WdfObjectDereference(WDFREQUEST request)
+{
+    {
+        std::lock_guard lock(request->system().ioMutex());
+        if (request->references <= 0)
+            wdf::frameworkViolation("a request is dereferenced more often than it was referenced");
+        if (--request->references > 0 || request->state != wdf::Request::State::Completed)
+            return;
+    }
+    wdf::Object::teardown(request);
+    delete request;
 }
 
 WDFFILEOBJECT WdfRequestGetFileObject(WDFREQUEST request)

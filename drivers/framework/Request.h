@@ -45,6 +45,9 @@ public:
     State state = State::New;
     IoQueue* queue = nullptr; // the queue it waits in, or the queue that presented it
     bool cancelRequested = false;
+    // References a driver holds (WdfIoQueueFindRequest); a request completed meanwhile is freed
+    // at the last WdfObjectDereference.
+    int references = 0;
     std::vector<Frame> frames;
     PFN_WDF_REQUEST_COMPLETION_ROUTINE nextRoutine = nullptr;
     void* nextContext = nullptr;
@@ -62,6 +65,8 @@ void WdfRequestCompleteWithInformation(WDFREQUEST request, NTSTATUS status, std:
 NTSTATUS WdfRequestGetStatus(WDFREQUEST request);
 void WdfRequestGetParameters(WDFREQUEST request, WDF_REQUEST_PARAMETERS* parameters);
 WDFFILEOBJECT WdfRequestGetFileObject(WDFREQUEST request);
+// Releases a reference that WdfIoQueueFindRequest gave the driver.
+void WdfObjectDereference(WDFREQUEST request);
 bool WdfRequestIsCanceled(WDFREQUEST request);
 // The buffers of the request; STATUS_BUFFER_TOO_SMALL when the buffer is empty or shorter than
 // `minimumRequiredLength`, STATUS_INVALID_DEVICE_REQUEST when the request type has no such buffer.

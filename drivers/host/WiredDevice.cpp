@@ -4,6 +4,7 @@
 #include "drivers/channel/ChannelIds.h"
 #include "drivers/channel/ControlCodes.h"
 #include "drivers/channel/NtStatus.h"
+#include "drivers/core/RawChild.h"
 #include "drivers/framework/DeviceBus.h"
 #include "drivers/host/HostText.h"
 #include "drivers/host/PeerAccess.h"
@@ -53,6 +54,7 @@ public:
         {
             std::lock_guard lock(device_.mutex_);
             device_.reads_.push_back({this, request.id, std::move(complete)});
+            device_.session_.readWaiting(this);
             device_.drain(done);
         }
         completeReads(done);
@@ -123,16 +125,13 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
     std::lock_guard lock(mutex_);
     switch (request.code) {
     case IOCTL_SET_CONFIGURATION: {
-        if (input.size() < DEVICE_CONFIGURATION::kSize)
-            return {STATUS_BUFFER_TOO_SMALL, 0, {}};
-        const std::uint32_t size = byteorder::loadU32(input.data());
-        if (size > input.size())
-            return {STATUS_INVALID_PARAMETER, 0, {}};
-        if (size != DEVICE_CONFIGURATION::kSize)
-            return {STATUS_UNSUCCESSFUL, 0, {}};
-        state_.configuration = DEVICE_CONFIGURATION::decode(
-            std::span<const std::uint8_t, DEVICE_CONFIGURATION::kSize>(input.data(), DEVICE_CONFIGURATION::kSize));
-        return {STATUS_SUCCESS, 0, {}};
+        DEVICE_CONFIGURATION config;
+        NTSTATUS status = RawChildDecodeConfiguration(input, config);
+        if (NT_SUCCESS(status) && !session_.mayConfigure(&session))
+            status = STATUS_SHARING_VIOLATION;
+        if (NT_SUCCESS(status))
+            state_.configuration = config;
+        return {status, 0, {}};
     }
     case IOCTL_RESERVED:
         return {STATUS_NOT_IMPLEMENTED, 0, {}};
@@ -145,10 +144,18 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
         // record this handle had last.
         const std::uint32_t answer =
             request.code == IOCTL_GET_DEVICE_ID ? session.lastSender : DRIVER_CHANNEL_INTERFACE_VERSION;
-        // The first handle to identify while no client is active owns the session; a later
-        // one is answered and nothing more.
-        if (clientSession_ == nullptr) {
-            clientSession_ = &session;
+        // The first handle to identify while no client is active owns the session, as does one
+        // that identifies after an owner that never read; any other is answered and nothing more.
+        using Claim = SessionOwner<const Session*>::Claim;
+        const Claim claim = session_.identified(&session, [&] {
+            return std::any_of(reads_.begin(), reads_.end(), [&](const Read& read) { return read.session == &session; });
+        });
+        if (claim == Claim::TakenOver) {
+            // Nothing of the session of a handle that never read.
+            records_.clear();
+            restoreDefaultLocked();
+        }
+        if (claim != Claim::Unchanged) {
             state_.clientActive = true;
             for (const auto& [code, on] : paired_)
                 if (on)
@@ -159,6 +166,8 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
         return {STATUS_SUCCESS, 4, u32Output(answer)};
     }
     case IOCTL_SET_MODE:
+        if (!session_.mayConfigure(&session))
+            return {STATUS_SHARING_VIOLATION, 0, {}};
         if (input.size() < sizeof(std::uint32_t))
             return {STATUS_BUFFER_TOO_SMALL, 0, {}};
         state_.mode = byteorder::loadU32(input.data());
@@ -214,12 +223,18 @@ void WiredDevice::announceLocked(std::uint32_t code)
     queueLocked(announcement, code);
 }
 
+void WiredDevice::restoreDefaultLocked()
+{
+    state_.configuration = DEVICE_CONFIGURATION::driverDefault();
+    state_.mode = 0;
+}
+
 void WiredDevice::drain(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
 {
     // Only the owner's reads take records; another handle's wait, in their place.
     auto read = reads_.begin();
-    while (clientSession_ != nullptr && !records_.empty()) {
-        read = std::find_if(read, reads_.end(), [&](const Read& waiting) { return waiting.session == clientSession_; });
+    while (session_.running() && !records_.empty()) {
+        read = std::find_if(read, reads_.end(), [&](const Read& waiting) { return waiting.session == session_.owner(); });
         if (read == reads_.end())
             return;
         std::vector<std::uint8_t> bytes(DEVICE_EVENT::kSize);
@@ -247,15 +262,12 @@ void WiredDevice::closeSession(const Session* session)
         // Only the owner's handle closing ends the session, as on the filter drivers' raw
         // children; another handle takes its own reads with it and, while a session runs,
         // nothing else. Without a session, what such a handle configured goes with it.
-        if (session == clientSession_) {
-            clientSession_ = nullptr;
+        if (session_.closed(session)) {
             state_.clientActive = false;
             records_.clear();
         }
-        if (clientSession_ == nullptr) {
-            state_.configuration = DEVICE_CONFIGURATION::driverDefault();
-            state_.mode = 0;
-        }
+        if (!session_.running())
+            restoreDefaultLocked();
     }
     for (Read& read : cancelled)
         read.complete({STATUS_CANCELLED, 0, {}});

@@ -1,13 +1,15 @@
 #pragma once
 // The raw device of the maker's wired-mouse and receiver driver, simulated: it answers the
 // channel's control codes as the filter drivers' raw children do (model code, mode, the 45-byte
-// configuration, the channel version), and delivers the records it is told to post, oldest
-// first to the oldest waiting read of the session's owner, while a client is active. The owner is
-// the first handle that identifies itself while no client is active; a later handle's
-// identification is answered but takes nothing, and its reads wait without taking the owner's
-// records. Closing the owner's handle ends the session and restores the default configuration;
-// closing any other handle cancels that handle's reads, and restores the default only while no
-// session runs.
+// configuration checked as theirs, the channel version), and delivers the records it is told to
+// post, oldest first to the oldest waiting read of the session's owner, while a client is active.
+// Who owns the session follows the raw children's rule (SessionOwner): the first handle that
+// identifies itself while no client is active, or a later one when the owner never had a read
+// waiting; any other handle's identification is answered but takes nothing, its reads wait
+// without taking the owner's records, and its configuration and mode requests are refused while
+// the session runs. Closing the owner's handle ends the session and restores the default
+// configuration; closing any other handle cancels that handle's reads, and restores the default
+// only while no session runs.
 //
 // A receiver serves paired devices: each record has a sender, the receiver itself or a paired
 // device, and the model code query on a handle answers the sender of the record last delivered
@@ -21,6 +23,7 @@
 
 #include "drivers/channel/DeviceConfiguration.h"
 #include "drivers/channel/DeviceEvent.h"
+#include "drivers/core/SessionOwner.h"
 #include "platform/devices/DeviceBusPublisher.h"
 
 #include <cstdint>
@@ -77,6 +80,8 @@ private:
     void queueLocked(const DEVICE_EVENT& record, std::uint32_t sender);
     // With mutex_ held: the announcement of a paired device.
     void announceLocked(std::uint32_t code);
+    // With mutex_ held: the default configuration and mode.
+    void restoreDefaultLocked();
     // Hands waiting records to the owner's waiting reads; the completions to run once the lock is
     // released.
     void drain(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done);
@@ -89,7 +94,7 @@ private:
     std::deque<Read> reads_;
     std::deque<Queued> records_;
     std::map<std::uint32_t, bool> paired_; // model code -> switched on
-    const Session* clientSession_ = nullptr; // the session's owner; null while no client is active
+    SessionOwner<const Session*> session_;  // the session's owner; none while no client is active
 };
 
 } // namespace driverhost

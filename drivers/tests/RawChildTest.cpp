@@ -28,6 +28,14 @@ DEVICE_CONFIGURATION customConfiguration()
     return config;
 }
 
+// What another program would send: every button taken out of the report.
+DEVICE_CONFIGURATION otherConfiguration()
+{
+    DEVICE_CONFIGURATION config = DEVICE_CONFIGURATION::driverDefault();
+    config.actionCodes.fill(0);
+    return config;
+}
+
 std::vector<std::uint8_t> configurationWithSize(std::uint32_t size, std::size_t length)
 {
     std::vector<std::uint8_t> bytes = configurationBytes(customConfiguration());
@@ -156,11 +164,15 @@ TEST(RawChild, EitherQueryLetsRecordsFlow)
 }
 
 // Handles are named by letters; "x" is the channel the executive opened, identified on and
-// configured. Steps: "open H", "identify H" (IOCTL_GET_DEVICE_ID), "configure H" (the custom
-// configuration), "park H" (a read), "post N" (a record of bits N), "close H". After the steps,
-// whether the client is active, whether the custom configuration is still in force, and what
-// became of each parked read, in the order they were parked: "H N" (it took the record of bits
-// N), "H cancelled" or "H waiting".
+// configured (it reads once it parks a read: "park x"). Steps: "open H", "identify H"
+// (IOCTL_GET_DEVICE_ID), "configure H" (the custom configuration, taken), "refuse H" (another
+// configuration and mode 1, each refused as another program's: STATUS_SHARING_VIOLATION),
+// "park H" (a read), "post N" (a record of bits N), "close H". After the steps, whether the
+// client is active, whether the custom configuration is still in force (and the mode untouched),
+// and what became of each parked read, in the order they were parked: "H N" (it took the record
+// of bits N), "H cancelled" or "H waiting". "g" is a program that opened the device while no
+// session ran (the executive away: a resume, a device's arrival, before it starts), "e" the
+// executive's new handle.
 TEST(RawChild, TheSessionBelongsToTheHandleThatIdentifiedFirst)
 {
     struct Case {
@@ -177,11 +189,12 @@ TEST(RawChild, TheSessionBelongsToTheHandleThatIdentifiedFirst)
          {"park x", "open a", "park a", "close a"}, true, true, {"x waiting", "a cancelled"}},
         {"the client closes", {"park x", "close x"}, false, false, {"x cancelled"}},
         {"the client closes while another handle stays", {"open a", "close x"}, false, false, {}},
-        {"another program identifies and closes", {"open a", "identify a", "close a"}, true, true, {}},
-        {"a handle that identified later does not keep the session", {"open a", "identify a", "close x"}, false,
-         false, {}},
+        {"another program identifies and closes", {"park x", "open a", "identify a", "close a"}, true, true,
+         {"x waiting"}},
+        {"a handle that identified later does not keep the session", {"park x", "open a", "identify a", "close x"},
+         false, false, {"x cancelled"}},
         {"... its configuration goes with it, as no client is active",
-         {"open a", "identify a", "close x", "configure a", "close a"}, false, false, {}},
+         {"park x", "open a", "identify a", "close x", "configure a", "close a"}, false, false, {"x cancelled"}},
         {"another program's parked reads take no record",
          {"open a", "park a", "park a", "park x", "post 1", "park x", "post 2", "close a"}, true, true,
          {"a cancelled", "a cancelled", "x 1", "x 2"}},
@@ -190,9 +203,29 @@ TEST(RawChild, TheSessionBelongsToTheHandleThatIdentifiedFirst)
         {"a handle that never identified restores the default at its close",
          {"close x", "open a", "configure a", "close a"}, false, false, {}},
         {"... and does so only while no client is active",
-         {"open a", "configure a", "close a"}, true, true, {}},
+         {"open a", "refuse a", "close a"}, true, true, {}},
+        {"another program's configuration leaves the client's in force", {"park x", "open a", "refuse a", "post 1"},
+         true, true, {"x 1"}},
+        {"... also once it identified", {"park x", "open a", "identify a", "refuse a"}, true, true, {"x waiting"}},
         {"a waiting handle that identifies once the client is gone takes the next records",
          {"open a", "park a", "close x", "post 4", "identify a", "post 5"}, true, false, {"a 5"}},
+        {"a program that identified in a gap and reads nothing gives way to the executive",
+         {"close x", "open g", "identify g", "post 7", "open e", "identify e", "configure e", "park e", "post 1"},
+         true, true, {"e 1"}},
+        {"... and its close leaves the executive's session alone",
+         {"close x", "open g", "identify g", "open e", "identify e", "configure e", "park e", "close g", "post 2"},
+         true, true, {"e 2"}},
+        {"a program that reads after it identified in a gap keeps the session until it closes",
+         {"close x", "open g", "identify g", "park g", "open e", "identify e", "refuse e", "park e", "post 1",
+          "close g", "identify e", "configure e", "post 2"},
+         true, true, {"g 1", "e 2"}},
+        {"after a resume the executive's new handle takes the session beside one that identified and reads",
+         {"park x", "open a", "identify a", "park a", "close x", "open e", "identify e", "configure e", "park e",
+          "post 1"},
+         true, true, {"x cancelled", "a waiting", "e 1"}},
+        {"a read the executive parked before it identified counts as reading",
+         {"close x", "open e", "park e", "identify e", "configure e", "open g", "identify g", "post 3"}, true, true,
+         {"e 3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +248,14 @@ TEST(RawChild, TheSessionBelongsToTheHandleThatIdentifiedFirst)
                               ->deviceIoControl(IOCTL_SET_CONFIGURATION, configurationBytes(customConfiguration()), 0)
                               ->status(),
                           STATUS_SUCCESS);
-            else if (verb == "park")
+            else if (verb == "refuse") {
+                EXPECT_EQ(handles[name]
+                              ->deviceIoControl(IOCTL_SET_CONFIGURATION, configurationBytes(otherConfiguration()), 0)
+                              ->status(),
+                          STATUS_SHARING_VIOLATION);
+                EXPECT_EQ(handles[name]->deviceIoControl(IOCTL_SET_MODE, u32Bytes(1), 0)->status(),
+                          STATUS_SHARING_VIOLATION);
+            } else if (verb == "park")
                 parked.emplace_back(name, handles[name]->read(DEVICE_EVENT::kSize));
             else if (verb == "post")
                 channel.post(static_cast<std::uint32_t>(std::stoul(name)));
@@ -237,6 +277,7 @@ TEST(RawChild, TheSessionBelongsToTheHandleThatIdentifiedFirst)
         EXPECT_EQ(clientActive(channel.device), c.active);
         EXPECT_EQ(channel.device.extension().configuration.load(),
                   c.configured ? customConfiguration() : DEVICE_CONFIGURATION::driverDefault());
+        EXPECT_EQ(channel.device.extension().mouse.reportMode(), REPORT_MODE_PLAIN);
         EXPECT_EQ(channel.post(1), c.active ? STATUS_SUCCESS : STATUS_UNSUCCESSFUL);
     }
 }

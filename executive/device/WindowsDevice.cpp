@@ -1,5 +1,6 @@
 #include "executive/device/WindowsDevice.h"
 
+#include "common/system/LogManager.h"
 #include "drivers/channel/ByteOrder.h"
 #include "drivers/channel/ControlCodes.h"
 #include "executive/actions/ActionScheduler.h"
@@ -246,6 +247,8 @@ void WindowsDevice::issue(std::uint32_t code, std::span<const std::uint8_t> inpu
     const auto finish = [&](platform::ChannelRequest& request) {
         request.wait(platform::kWaitWithoutLimit);
         const platform::ChannelStatus result = request.resultInto(output);
+        if (output.empty() && result.error == platform::ERROR_SHARING_VIOLATION)
+            noteSessionHeldElsewhere();
         if (result.error != platform::ERROR_SUCCESS)
             fail(output.empty() ? "Failed to send an IO command to a device."
                                 : "Failed to get the response of an IO command to a device.",
@@ -268,6 +271,41 @@ void WindowsDevice::issue(std::uint32_t code, std::span<const std::uint8_t> inpu
     if (!request)
         fail("Failed to send an IO command to a device.", error);
     finish(*request);
+}
+
+void WindowsDevice::noteSessionHeldElsewhere()
+{
+    if (!sessionHeldElsewhere_.exchange(true))
+        logMessage('W', "Another program holds the session of %s (%s): its bindings do nothing until that program "
+                        "lets go of the device\n",
+                   displayName().c_str(), path_.c_str());
+}
+
+void WindowsDevice::retrySession()
+{
+    if (!sessionHeldElsewhere_ || !handle_ || closed_ || stopFlag)
+        return;
+    std::uint8_t mode[4];
+    byteorder::storeU32(mode, WindowsDeviceProxy::kReportMode);
+    try {
+        // Identifying takes the session when none runs (or when its holder never read); the mode
+        // is refused while another program's session runs. The mode is taken while no session
+        // runs as well, so when the holder let go between the two, identifying once more makes
+        // the session this device's.
+        queryDeviceId();
+        issue(IOCTL_SET_MODE, mode, {}, nullptr);
+        queryDeviceId();
+    } catch (const std::exception&) {
+        return; // still held elsewhere; or a failing channel, which ends the reader
+    }
+    if (!sessionHeldElsewhere_.exchange(false))
+        return;
+    logMessage('I', "%s (%s) is this executive's again: its bindings act\n", displayName().c_str(), path_.c_str());
+    if (proxy_)
+        proxy_->sendConfiguration();
+    for (Device* linked : linkedDevices())
+        if (auto* device = dynamic_cast<WindowsDevice*>(linked); device != nullptr && device->proxy_)
+            device->proxy_->sendConfiguration();
 }
 
 std::uint32_t WindowsDevice::queryDeviceId()

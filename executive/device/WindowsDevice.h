@@ -12,6 +12,12 @@
 // (a request with output, such as the model code) is answered by one channel only: the device's
 // own, or a receiver child's receiver.
 //
+// The session of a channel belongs to the first handle that identifies itself on it (the model
+// code query at opening). When another program got there first and reads, the driver refuses
+// the device's configuration: the device notes that the session is held elsewhere (one warning
+// in the log), keeps its reads waiting, and asks again every 500 ms (retrySession) until the
+// session is its own; then it says so in the log and sends its configurations.
+//
 // Threads: the reader thread reads; any thread may send control requests and configurations;
 // close() may come from any thread (the registry calls it under its lock): it cancels the pending
 // read, waits for it to complete and only then closes the channel.
@@ -77,6 +83,12 @@ public:
     // A command for the device's HID interface (or its receiver's); failures are ignored.
     void sendDeviceCommand(std::vector<std::uint8_t> command) override;
     std::string devicePath() const override { return path_; }
+    bool sessionHeldElsewhere() const override { return sessionHeldElsewhere_.load(); }
+    // Identifies the device again, which takes the session when none runs (or when its holder
+    // never read), and asks for the mode: refused, the session is still another program's.
+    // Taken, the device says so in the log and sends its configuration and those of the devices
+    // it reads for (a receiver's children, a Bluetooth device's main collections).
+    void retrySession() override;
 
     // Receivers: drops the linked children that fell silent (see kSilenceLimit); a child: false
     // once it has fallen silent. Nothing calls it: every receiver child counts as heard of only
@@ -179,6 +191,8 @@ private:
     void dispatchStatus(std::uint32_t code);
     // Makes the device the active one; sends its configuration again when that changed it.
     void becomeActive();
+    // The driver refused a command of the device's: another program holds the session.
+    void noteSessionHeldElsewhere();
     // Sends one request on the device's own channel and waits for it.
     void issue(std::uint32_t code, std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
                std::uint64_t* bytesReturned);
@@ -189,6 +203,9 @@ private:
     const std::string path_;
     std::unique_ptr<platform::ChannelHandle> handle_; // none for a receiver child
     std::atomic<bool> closed_{false};
+    // Another program holds the channel's session (set by a refused command, cleared by
+    // retrySession).
+    std::atomic<bool> sessionHeldElsewhere_{false};
     std::unique_ptr<WindowsDeviceProxy> proxy_;
     std::atomic<std::chrono::steady_clock::rep> lastHeard_{0};
     // The model code the channel's driver answers for good (see currentModelCode); 0: ask.

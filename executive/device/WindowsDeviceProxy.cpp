@@ -13,7 +13,6 @@
 namespace VelmoraGeneric {
 namespace {
 
-constexpr std::uint32_t kReportMode = 1;
 constexpr std::uint16_t kReceiverProductId = 0x2000;
 constexpr std::uint16_t kReceiverUsbCProductId = 0x2001;
 constexpr std::size_t kVendorBytesOffset = 24;
@@ -75,7 +74,14 @@ bool WindowsDeviceProxy::readAndParse(DeviceReport& out, bool noRead)
 
 GenericVelmoraMouse::GenericVelmoraMouse(WindowsDevice& owner) : WindowsDeviceProxy(owner)
 {
-    sendModeAndConfiguration(mouseBaseConfiguration(owner_.setting(), owner_.pointerInjection));
+    try {
+        sendModeAndConfiguration(mouseBaseConfiguration(owner_.setting(), owner_.pointerInjection));
+    } catch (const std::exception&) {
+        // Refused because another program holds the session: the device is there all the same
+        // and is configured once the session is its own.
+        if (!owner_.sessionHeldElsewhere())
+            throw;
+    }
 }
 
 void GenericVelmoraMouse::sendConfiguration()
@@ -136,6 +142,17 @@ WirelessDongle::WirelessDongle(WindowsDevice& owner, std::uint16_t productId) : 
     platform::HidAttributes attributes;
     if (hid && hid->getAttributes(attributes))
         owner_.firmwareVersion = receiverFirmwareVersion(attributes.versionNumber);
+}
+
+void WirelessDongle::sendConfiguration()
+{
+    std::uint8_t mode[4];
+    byteorder::storeU32(mode, kReportMode);
+    try {
+        owner_.ioControl(IOCTL_SET_MODE, mode);
+    } catch (const std::exception&) {
+        // Held elsewhere (the device notes it), or a failing channel, which ends its reader.
+    }
 }
 
 bool WirelessDongle::parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>&, DeviceReport& out)

@@ -2,7 +2,8 @@
 // What differs between the kinds of device behind a channel: the configuration each kind builds
 // and sends, and how its records are parsed. Mice and the touchpad send every button to the
 // executive until a profile is applied; keyboards only report their special keys; a receiver is
-// never configured and never reports on its own (it reads for the devices it serves).
+// sent the mode but never configured, and never reports on its own (it reads for the devices it
+// serves).
 //
 // The proxy factory chooses the kind by the driver model code and gives the device its family
 // and model.
@@ -22,6 +23,9 @@ class WindowsDevice;
 
 class WindowsDeviceProxy {
 public:
+    // The mode sent before every configuration.
+    static constexpr std::uint32_t kReportMode = 1;
+
     explicit WindowsDeviceProxy(WindowsDevice& owner) : owner_(owner) {}
     virtual ~WindowsDeviceProxy() = default;
     WindowsDeviceProxy(const WindowsDeviceProxy&) = delete;
@@ -54,7 +58,8 @@ protected:
 
 // Mice and the touchpad. Built, it sends the device its first configuration: every action code
 // 24, so that every button reaches the executive until a profile is applied (a failure makes
-// the device fail).
+// the device fail, unless another program holds the device's session: the device is then built
+// and waits for its session, WindowsDevice::retrySession).
 class GenericVelmoraMouse final : public WindowsDeviceProxy {
 public:
     explicit GenericVelmoraMouse(WindowsDevice& owner);
@@ -79,7 +84,10 @@ public:
 class WirelessDongle final : public WindowsDeviceProxy {
 public:
     WirelessDongle(WindowsDevice& owner, std::uint16_t productId);
-    void sendConfiguration() override {}
+    // A receiver takes no configuration of its own (its devices' go through it), only the mode,
+    // which its driver refuses while another program holds the session: so the receiver learns
+    // that its devices' records go elsewhere. Failures are dropped.
+    void sendConfiguration() override;
     bool parseRecord(const std::array<std::uint8_t, DEVICE_EVENT::kSize>& record, DeviceReport& out) override;
     // Size 45, everything else 0.
     void buildConfiguration(DEVICE_CONFIGURATION& out) override;

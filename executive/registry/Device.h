@@ -94,6 +94,13 @@ public:
     virtual void sendDeviceCommand(std::vector<std::uint8_t> command);
     // The lower-case interface path of the device's channel; "" here.
     virtual std::string devicePath() const;
+    // Another program holds the session of the device's channel: the driver refuses the
+    // device's configuration, and its bindings do nothing. False here.
+    virtual bool sessionHeldElsewhere() const { return false; }
+    // While another program held the session: asks for it again, and once it is the device's,
+    // sends the configurations it carries. The registry calls it every 500 ms, under its lock.
+    // Nothing here.
+    virtual void retrySession() {}
 
     // --- Identity and status ----------------------------------------------------------------------
 

@@ -437,6 +437,16 @@ void VLExecutive::applyContextToAll(const std::string& windowTitle, const std::s
         device->applyContext(*store_, windowTitle, programPath);
 }
 
+void VLExecutive::retryHeldSessions()
+{
+    std::lock_guard lock(registryMutex_);
+    if (shuttingDown_)
+        return;
+    for (const auto& [key, device] : devices_)
+        if (device->sessionHeldElsewhere())
+            device->retrySession();
+}
+
 void VLExecutive::resetContextOfAll()
 {
     std::lock_guard lock(registryMutex_);

@@ -134,6 +134,10 @@ public:
     bool setActiveDevice(std::uint32_t driverModelCode);
     std::uint32_t activeDevice();
 
+    // Every registered device whose session another program held asks for it again
+    // (Device::retrySession; nothing while shutting down). The foreground watcher calls it at
+    // each look.
+    void retryHeldSessions();
     // Every registered device takes the profile of that program (nothing while shutting down).
     void applyContextToAll(const std::string& windowTitle, const std::string& programPath);
     // Every registered device takes the all-programs profile (empty title and path), and the

@@ -59,6 +59,7 @@ void ForegroundWatcher::run()
         sleeper_.sleepFor(kPeriod);
         if ((!flags_.running && !flags_.resumeInProgress) || executive_.isShuttingDown())
             break;
+        executive_.retryHeldSessions();
         tick();
     }
     flags_.running = false;

@@ -7,6 +7,9 @@
 // When devices took the all-programs profile for another reason (a device's first context, a
 // resume, a reload of the preferences), the next look applies the program in front again, so a
 // program with a profile of its own keeps it without the user switching windows.
+//
+// Before each look, the devices whose session another program held ask for it again
+// (VLExecutive::retryHeldSessions), so they act again within a look of that program letting go.
 
 #include "platform/desktop/ForegroundProbe.h"
 #include "platform/time/Sleeper.h"
@@ -53,7 +56,8 @@ public:
     // Clears the running flag, cuts the current sleep short and joins the thread.
     void stop();
 
-    // The thread's body (start() sets the running flag first): ends when the running flag is
+    // The thread's body (start() sets the running flag first): every 500 ms the held sessions
+    // are asked for again and the window in front is looked at. Ends when the running flag is
     // clear, or when no device is registered, except while a resume is in progress, and once the
     // executive shuts down; clears the running flag when it ends.
     void run();

@@ -34,7 +34,8 @@ BusClient::BusClient(LocalSocketLayer& sockets, SocketHandle socket) : sockets_(
 
 BusClient::~BusClient()
 {
-    sockets_.close(socket_);
+    if (socket_ != kInvalidSocket)
+        sockets_.close(socket_);
 }
 
 std::shared_ptr<BusClient> BusClient::open(const std::string& folder, const std::string& interfacePath,
@@ -123,11 +124,11 @@ bool BusClient::sendFrame(const Frame& frame)
         std::uint8_t bytes[kShortFrame];
         const std::size_t size = encodeFrameInto(frame, bytes);
         std::lock_guard lock(sendMutex_);
-        return sockets_.sendAll(socket_, bytes, size) == 0;
+        return socket_ != kInvalidSocket && sockets_.sendAll(socket_, bytes, size) == 0;
     }
     const std::vector<std::uint8_t> bytes = encodeFrame(frame);
     std::lock_guard lock(sendMutex_);
-    return sockets_.sendAll(socket_, bytes.data(), bytes.size()) == 0;
+    return socket_ != kInvalidSocket && sockets_.sendAll(socket_, bytes.data(), bytes.size()) == 0;
 }
 
 std::uint32_t BusClient::nextIdLocked()
@@ -235,6 +236,12 @@ bool BusClient::wait(std::uint32_t id, std::chrono::milliseconds timeout)
             takeReceivedLocked(received);
             receiving_ = false;
             changed_.notify_all();
+            if (closed_) {
+                // A close came while this thread received: the descriptor is this thread's to let go.
+                lock.unlock();
+                releaseSocket();
+                lock.lock();
+            }
         } else if (forever) {
             changed_.wait(lock);
         } else {
@@ -358,8 +365,28 @@ void BusClient::close()
         endAll(ERROR_OPERATION_ABORTED);
     }
     // The device sees the end of the connection at once (its file closes there); a thread
-    // waiting in the socket wakes up. The handle itself goes with the last reference.
-    sockets_.shutdown(socket_);
+    // waiting in the socket wakes up. The descriptor goes now, or, when a thread is receiving on
+    // it, as soon as that thread is out of the socket: not with the last reference, which a
+    // removed device may hold for a long time.
+    std::lock_guard send(sendMutex_);
+    if (socket_ != kInvalidSocket)
+        sockets_.shutdown(socket_);
+    releaseSocketLocked();
+}
+
+void BusClient::releaseSocket()
+{
+    std::lock_guard send(sendMutex_);
+    releaseSocketLocked();
+}
+
+void BusClient::releaseSocketLocked()
+{
+    std::lock_guard lock(mutex_);
+    if (!closed_ || receiving_ || socket_ == kInvalidSocket)
+        return;
+    sockets_.close(socket_);
+    socket_ = kInvalidSocket;
 }
 
 RequestState BusClient::call(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,

@@ -67,7 +67,8 @@ public:
     // Forgets a request (its state is no longer needed); one still in flight is cancelled.
     void release(std::uint32_t id);
     // Closes the handle: requests in flight complete with ERROR_OPERATION_ABORTED, later ones
-    // fail with ERROR_INVALID_HANDLE. Idempotent.
+    // fail with ERROR_INVALID_HANDLE, and the socket's descriptor is closed at once (by the
+    // thread receiving on it, if one is, as it comes out). Idempotent.
     void close();
 
     // Starts a request and waits for it without a time limit.
@@ -100,9 +101,15 @@ private:
     // Ends every request in flight with `error` (lock held).
     void endAll(std::uint32_t error);
     void dispatch(Frame& frame);
+    // After close: closes the descriptor unless a thread is receiving on it (the second with
+    // sendMutex_ held).
+    void releaseSocket();
+    void releaseSocketLocked();
 
     LocalSocketLayer& sockets_;
-    const SocketHandle socket_;
+    // Invalid once closed. Changed under sendMutex_ and mutex_ while no thread receives; read by
+    // senders under sendMutex_ and by the receiving thread.
+    SocketHandle socket_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

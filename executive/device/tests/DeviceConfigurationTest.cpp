@@ -111,7 +111,12 @@ std::vector<std::uint8_t> sent(const Case& c, int line)
     device.proxy()->buildConfiguration(built);
     const auto builtBytes = encodeConfiguration(built);
     if (c.record == "receiver") {
-        EXPECT_TRUE(calls.empty()) << "line " << line << ": a receiver is never configured";
+        // A receiver is never configured; the mode tells whether its session is the executive's.
+        EXPECT_EQ(calls.size(), 1u) << "line " << line << ": a receiver is sent the mode only";
+        if (!calls.empty()) {
+            EXPECT_EQ(calls[0].code, IOCTL_SET_MODE) << "line " << line;
+            EXPECT_EQ(calls[0].input, devicetest::u32Bytes(1)) << "line " << line;
+        }
         return {builtBytes.begin(), builtBytes.end()};
     }
     EXPECT_EQ(calls.size(), 2u) << "line " << line;

@@ -20,6 +20,7 @@
 #include "TempDir.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -140,7 +141,8 @@ TEST_F(HostRig, SimulatedDevicesAreFoundOpenedIdentifiedLinkedAndConfigured)
     EXPECT_EQ(receiver->serial, "1a2b3c4d");
 
     // Configured: the mouse's collections carry its model's built-in profile, applied as each
-    // began to be read (on its reader thread); the receiver is never configured.
+    // began to be read (on its reader thread); the receiver is sent the mode only, never a
+    // configuration.
     for (const char* name : {"mouse", "mouse-buttons"}) {
         std::vector<std::string> config;
         EXPECT_TRUE(registrytest::eventually([&] {
@@ -159,7 +161,9 @@ TEST_F(HostRig, SimulatedDevicesAreFoundOpenedIdentifiedLinkedAndConfigured)
     EXPECT_EQ(simulate("config keys").at(0), "client active");
     const std::vector<std::string> receiverConfig = simulate("config receiver");
     EXPECT_EQ(receiverConfig.at(0), "client active");
-    EXPECT_EQ(receiverConfig.at(1), "mode 0") << "a receiver is never configured";
+    EXPECT_EQ(receiverConfig.at(1), "mode 1") << "a receiver is sent the mode only";
+    EXPECT_EQ(receiverConfig.at(4), "action codes 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0")
+        << "and never configured";
 }
 
 TEST_F(HostRig, DeviceCommandsReachTheSimulatedHidInterfacesWithTheirReportKindAndLength)
@@ -198,4 +202,33 @@ TEST_F(HostRig, AnUnpluggedDeviceLeavesTheRegistryWithTheCollectionsItReadsFor)
         const devicesim::Answer answer = simulator.execute("config mouse");
         return answer.ok && !answer.lines.empty() && answer.lines[0] == "client inactive";
     }));
+}
+
+namespace {
+
+// The descriptors this process holds open.
+std::size_t openDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// A resume drops every device and the rescan opens them afresh, while the dropped ones wait to
+// be deleted (nothing is deleted within 31 s of a resume). Their channels' sockets must not wait
+// with them: a laptop sleeps every day, and a Bluetooth device is rarely plugged again.
+TEST_F(HostRig, ResumesLeaveNoDescriptorOfTheDroppedDevicesBehind)
+{
+    scan();
+    const std::size_t before = openDescriptors();
+    for (int resume = 0; resume < 100; ++resume) {
+        executive->onResume();
+        scan();
+    }
+    std::size_t now = 0;
+    EXPECT_TRUE(registrytest::eventually([&] { return (now = openDescriptors()) <= before; }))
+        << before << " descriptors before the resumes, " << now << " after";
 }

@@ -376,6 +376,74 @@ TEST(WindowsDevice, TheModelCodeQueryIsAnsweredByTheDevicesOwnChannelAndLeavesAP
     EXPECT_EQ(rig.executive.deviceCount(), 2u);
 }
 
+// Another program identified itself on a channel before the executive and reads it: its driver
+// refuses the device's mode and configuration. The device is built all the same, says once that
+// the session is held elsewhere, and each retry identifies and asks for the mode again; once the
+// mode is taken it identifies once more, says it has the session, and sends its configuration
+// and those of the devices it reads for.
+TEST(WindowsDevice, ASessionHeldByAnotherProgramIsNotedOnceAndAskedForUntilItIsTheDevices)
+{
+    const struct {
+        const char* what;
+        std::string held;     // the channel another program holds
+        std::uint32_t code;
+        std::string name;     // the device's name in the warning
+        std::string linked;   // a main collection the held channel reads for ("": none)
+        std::vector<std::string> taken; // the requests of the retry that takes the session
+    } cases[] = {
+        {"a mouse", kMouse, 40, "Drevano Kelvo", "",
+         {"held id", "held mode 1", "held id", "held mode 1", "held config"}},
+        {"a receiver, sent the mode only", kReceiver, 34, "Generic Device", "",
+         {"held id", "held mode 1", "held id", "held mode 1"}},
+        {"a keyboard's key collection and the main collection it reads for", kKeys, 58, "Halvern Mid-Size Keyboard",
+         kMain,
+         {"held id", "held mode 1", "held id", "held mode 1", "held config", "held mode 1", "main mode 1",
+          "held config", "main config"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceRig rig;
+        auto& raw = rig.plug(c.held, c.code, "held");
+        raw.answer(IOCTL_SET_MODE, platform::ERROR_SHARING_VIOLATION);
+        raw.answer(IOCTL_SET_CONFIGURATION, platform::ERROR_SHARING_VIOLATION);
+        testing::internal::CaptureStdout();
+        WindowsDevice* device = rig.add(c.held, c.code);
+        ASSERT_NE(device, nullptr) << "a refused first configuration still makes a device";
+        ASSERT_TRUE(raw.waitForReads(device->readsKeptInFlight())) << "its reads wait meanwhile";
+        if (!c.linked.empty()) {
+            WindowsDevice* main = rig.add(c.linked, c.code, "main");
+            ASSERT_NE(main, nullptr);
+            ASSERT_TRUE(rig.channel.addDevice(c.linked).waitForReads(main->readsKeptInFlight()));
+            EXPECT_FALSE(main->sessionHeldElsewhere()) << "only the channel that refused is held";
+        }
+        EXPECT_TRUE(device->sessionHeldElsewhere());
+        device->applyContext(rig.store, {}, {}); // refused once more
+
+        rig.recorder.clear();
+        rig.executive.retryHeldSessions();
+        EXPECT_EQ(rig.recorder.requests(), (std::vector<std::string>{"held id", "held mode 1"})) << "still held";
+        EXPECT_TRUE(device->sessionHeldElsewhere());
+
+        raw.answer(IOCTL_SET_MODE, platform::ERROR_SUCCESS);
+        raw.answer(IOCTL_SET_CONFIGURATION, platform::ERROR_SUCCESS);
+        rig.recorder.clear();
+        rig.executive.retryHeldSessions();
+        EXPECT_EQ(rig.recorder.requests(), c.taken);
+        EXPECT_FALSE(device->sessionHeldElsewhere());
+        rig.recorder.clear();
+        rig.executive.retryHeldSessions();
+        EXPECT_EQ(rig.recorder.requests(), std::vector<std::string>{}) << "nothing more to ask for";
+
+        const std::string logged = testing::internal::GetCapturedStdout();
+        const std::string warning = "W: Another program holds the session of " + c.name + " (" + c.held + ")";
+        const std::size_t first = logged.find(warning);
+        EXPECT_NE(first, std::string::npos) << logged;
+        EXPECT_EQ(logged.find(warning, first + 1), std::string::npos) << "one warning: " << logged;
+        EXPECT_NE(logged.find("I: " + c.name + " (" + c.held + ") is this executive's again"), std::string::npos)
+            << logged;
+    }
+}
+
 TEST(WindowsDevice, RemovalAndShutdownCancelThePendingReadAndAwaitItBeforeClosing)
 {
     for (const bool shutdown : {false, true}) {

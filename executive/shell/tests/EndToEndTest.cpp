@@ -400,6 +400,21 @@ TEST_F(ExecutiveEndToEnd, AKeyOfALinkedBluetoothKeyboardRunsItsActionOnce)
 
 struct ExecutiveWithReceiver : ExecutiveEndToEnd {
     std::string deviceFile() const override { return "receiver.json"; }
+
+    // The copy button of the Tarnel, a mouse paired with the receiver, copies.
+    void bindTheTarnelsCopyButton()
+    {
+        savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Actions": [
+            {"DeviceType": "drevano", "DeviceModel": "drevanotarnel3", "DeviceButton": "MOUSEBUTTON_Copy",
+             "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true}]}})");
+    }
+    // Clicks the Tarnel's copy button on an empty journal; the four lines injected for it.
+    std::vector<std::string> clickTheTarnelsCopyButton()
+    {
+        fs::resize_file(journal, 0);
+        simulate("click tarnel 5");
+        return waitForJournal(4);
+    }
 };
 
 TEST_F(ExecutiveWithReceiver, ARecordOfAReceiverActsOnTheOneDeviceThatSentIt)
@@ -502,21 +517,104 @@ TEST_F(ExecutiveEndToEnd, AnotherProgramThatIdentifiesAndReadsTakesNoClickOfTheM
 
 TEST_F(ExecutiveWithReceiver, AnotherProgramThatIdentifiesAndReadsTakesNoClickOfTheReceiver)
 {
-    savePreferences(R"({"MajorVersion": 1, "MinorVersion": 2, "CustomPreferences": {"Actions": [
-        {"DeviceType": "drevano", "DeviceModel": "drevanotarnel3", "DeviceButton": "MOUSEBUTTON_Copy",
-         "ActionType": "keypress", "KeyCode": "KEY_C", "UseCtrl": true}]}})");
+    bindTheTarnelsCopyButton();
     auto executive = startExecutive();
     auto client = connectClient();
     // The receiver has announced the Tarnel to the executive once the list holds it.
     std::vector<ConnectedDeviceInfo> list;
     ASSERT_TRUE(client->askUntil([](const auto& l) { return named(l, 4) != nullptr; }, list)) << log();
     ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
-    const auto clickCopy = [&] {
-        fs::resize_file(journal, 0);
-        simulate("click tarnel 5");
-        return waitForJournal(4);
-    };
+    const auto clickCopy = [&] { return clickTheTarnelsCopyButton(); };
     ASSERT_EQ(clickCopy(), kCtrlC) << log();
 
     anotherProgramIdentifiesReadsAndCloses(*this, "receiver", clickCopy, kCtrlC);
+}
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Another program of the user opens a device's raw device while the executive is away (in the
+// 5 s after a resume, when the executive has dropped its devices and waits to scan again),
+// identifies itself as the executive does and keeps reads waiting: the session is that program's.
+// The executive, back, warns once that another program holds the device, and its bindings do
+// nothing (`bound` stays false). Once that program closes, the executive takes the session at
+// its next look, and each click of the bound button acts once.
+void anotherProgramHoldsTheDeviceAfterAResume(ExecutiveEndToEnd& test, ExecutiveRun& executive, ListClient& client,
+                                             const std::string& device, const std::function<bool()>& bound,
+                                             const std::function<std::vector<std::string>()>& click,
+                                             const std::vector<std::string>& action)
+{
+    const std::string path = test.channelOf(device);
+    ASSERT_FALSE(path.empty());
+    const std::size_t seen = client.listCount();
+    executive.signal(SIGUSR1);
+    std::vector<ConnectedDeviceInfo> list;
+    ASSERT_TRUE(client.waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << test.log();
+
+    platform::PosixDriverChannel channel((test.runtime / "vlmbus").string());
+    std::uint32_t error = 0;
+    auto other = channel.open(path, error);
+    ASSERT_TRUE(other) << error;
+    ASSERT_EQ(other->ioControl(IOCTL_GET_DEVICE_ID, {}, 4).error, 0u);
+    std::vector<std::unique_ptr<platform::ChannelRequest>> reads;
+    for (int i = 0; i < 8; ++i) {
+        reads.push_back(other->startRead(DEVICE_EVENT::kSize, error));
+        ASSERT_TRUE(reads.back()) << error;
+    }
+
+    const std::string warning = "W: Another program holds the session of ";
+    ASSERT_TRUE(eventually([&] { return test.log().find(warning) != std::string::npos; })) << test.log();
+    EXPECT_NE(test.log().find(path), std::string::npos) << "the warning names the device's channel";
+    EXPECT_FALSE(bound()) << "the executive's bindings are not in force while the other program holds the device";
+
+    other->close();
+    ASSERT_TRUE(eventually([&] { return test.log().find("is this executive's again") != std::string::npos; }))
+        << test.log();
+    ASSERT_TRUE(eventually(bound)) << test.log();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(click(), action) << "click " << i << " after the other program closed\n" << test.log();
+    EXPECT_EQ(occurrences(test.log(), warning), 1u) << test.log();
+}
+
+} // namespace
+
+TEST_F(ExecutiveEndToEnd, AProgramThatHeldTheMouseThroughAResumeGivesItBackWhenItCloses)
+{
+    savePreferences(kBindings);
+    auto executive = startExecutive();
+    auto client = connectClient();
+    ASSERT_TRUE(eventually([&] { return actionCode("mouse", 2) == 24; })) << log();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    ASSERT_EQ(clickMiddle(), kCtrlC) << log();
+
+    anotherProgramHoldsTheDeviceAfterAResume(
+        *this, *executive, *client, "mouse", [&] { return actionCode("mouse", 2) == 24; },
+        [&] { return clickMiddle(); }, kCtrlC);
+}
+
+TEST_F(ExecutiveWithReceiver, AProgramThatHeldTheReceiverThroughAResumeGivesItBackWhenItCloses)
+{
+    bindTheTarnelsCopyButton();
+    auto executive = startExecutive();
+    auto client = connectClient();
+    // The Tarnel is listed once the receiver has announced it to the executive.
+    const auto tarnelListed = [&] {
+        std::vector<ConnectedDeviceInfo> list;
+        const std::size_t seen = client->listCount();
+        client->sendMessage(IPCMessage(IPCMessageType::RequestConnectedDevices));
+        return client->waitForList(seen, [](const auto&) { return true; }, list, 1s) && named(list, 4) != nullptr;
+    };
+    ASSERT_TRUE(eventually(tarnelListed)) << log();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    const auto clickCopy = [&] { return clickTheTarnelsCopyButton(); };
+    ASSERT_EQ(clickCopy(), kCtrlC) << log();
+
+    anotherProgramHoldsTheDeviceAfterAResume(*this, *executive, *client, "receiver", tarnelListed, clickCopy, kCtrlC);
 }

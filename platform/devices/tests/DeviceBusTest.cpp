@@ -1,6 +1,7 @@
 // Both ends of the device bus over real sockets: a published device with a scripted endpoint,
 // opened, enumerated, watched and used through the executive's stand-ins.
 
+#include "platform/devices/DeviceBusClient.h"
 #include "platform/devices/DeviceBusProtocol.h"
 #include "platform/devices/DeviceBusPublisher.h"
 #include "platform/devices/DeviceInterfaceEnumerator.h"
@@ -8,6 +9,7 @@
 #include "platform/devices/DriverChannel.h"
 #include "platform/devices/HidBus.h"
 #include "platform/errors/Win32Error.h"
+#include "platform/sockets/fakes/ForwardingSocketLayer.h"
 #include "platform/sockets/fakes/PeerUserSocketLayer.h"
 
 #include "NoticeRecorder.h"
@@ -15,6 +17,7 @@
 #include "TempDir.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
@@ -366,6 +369,85 @@ TEST_F(DeviceBus, ACancelledReadEndsAbortedAndClosingEndsTheRest)
     EXPECT_FALSE(handle->startRead(57, error));
     EXPECT_EQ(error, ERROR_INVALID_HANDLE);
     handle->close();
+}
+
+namespace {
+
+// The system's local sockets, counting the ones this side has open and the receives begun.
+class CountingSocketLayer final : public ForwardingSocketLayer {
+public:
+    int open() const { return open_.load(); }
+    int receives() const { return receives_.load(); }
+
+    SocketHandle create(int& error) override
+    {
+        const SocketHandle socket = ForwardingSocketLayer::create(error);
+        if (socket != kInvalidSocket)
+            ++open_;
+        return socket;
+    }
+    void close(SocketHandle socket) override
+    {
+        --open_;
+        ForwardingSocketLayer::close(socket);
+    }
+    std::ptrdiff_t receive(SocketHandle socket, std::uint8_t* buffer, std::size_t capacity, int& error) override
+    {
+        ++receives_;
+        return ForwardingSocketLayer::receive(socket, buffer, capacity, error);
+    }
+
+    // Waits until `count` receives have begun.
+    bool waitForReceives(int count) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (receives_.load() < count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+private:
+    std::atomic<int> open_{0};
+    std::atomic<int> receives_{0};
+};
+
+} // namespace
+
+// A closed handle lets go of its socket at once, though the client is still referenced (by the
+// requests of a device object that waits to be deleted): with no thread in the socket, or with a
+// read waiting in it, which lets go as it comes out.
+TEST_F(DeviceBus, ClosingAHandleClosesItsSocketWhileTheClientIsStillHeld)
+{
+    publish();
+    for (const bool readWaiting : {false, true}) {
+        SCOPED_TRACE(readWaiting ? "a read waiting in the socket" : "no thread in the socket");
+        CountingSocketLayer sockets;
+        std::uint32_t error = 0;
+        const std::shared_ptr<devicebus::BusClient> client = devicebus::BusClient::open(folder, kPath, sockets, error);
+        ASSERT_TRUE(client) << error;
+        ASSERT_EQ(sockets.open(), 1);
+        std::uint32_t id = 0;
+        ASSERT_EQ(client->start(devicebus::FrameType::Read, 0, {}, 57, id), ERROR_SUCCESS);
+        std::thread reader;
+        const int receivedBefore = sockets.receives(); // opening took its answer
+        if (readWaiting) {
+            reader = std::thread([&] { client->wait(id, devicebus::kWaitForever); });
+            ASSERT_TRUE(device->waitForReads(1));
+            ASSERT_TRUE(sockets.waitForReceives(receivedBefore + 1)) << "the reader is in the socket";
+        }
+
+        client->close();
+        if (reader.joinable())
+            reader.join();
+        EXPECT_EQ(client->state(id).error, ERROR_OPERATION_ABORTED);
+        EXPECT_EQ(sockets.open(), 0);
+        EXPECT_TRUE(device->waitForClose());
+        std::uint32_t next = 0;
+        EXPECT_EQ(client->start(devicebus::FrameType::Read, 0, {}, 57, next), ERROR_INVALID_HANDLE);
+    }
 }
 
 TEST_F(DeviceBus, TakingADeviceDownEndsItsHandles)
