@@ -28,7 +28,9 @@ Popup {
     readonly property bool chosenIsFolder: chosenRow >= 0 && chosenRow < folderModel.count
                                            && folderModel.get(chosenRow, "fileIsDir") === true
     readonly property string filterText: nameFilters.length > 0 ? String(nameFilters[0]) : ""
-    readonly property bool atTop: String(folderModel.parentFolder) === ""
+    // The folder shown, as a local path; the model tells of a new folder only once it is listed.
+    readonly property string folderPath: PlatformInfo.localPathFromUrl(String(currentFolder))
+    readonly property bool atTop: folderPath === "/"
 
     signal accepted()
     signal rejected()
@@ -71,7 +73,7 @@ Popup {
         files.contentY = 0
     }
     function goUp() {
-        if (!atTop)
+        if (!atTop && String(folderModel.parentFolder) !== "")
             showFolder(folderModel.parentFolder)
     }
     function choose(row) {
@@ -169,7 +171,7 @@ Popup {
                     verticalAlignment: Text.AlignVCenter
                     // The end of a long path is the part that tells folders apart.
                     elide: Text.ElideLeft
-                    text: PlatformInfo.localPathFromUrl(String(folderModel.folder))
+                    text: dialog.folderPath
                     textFormat: Text.PlainText
                     color: VelmoraThemesManager.buttonTextColor
                     font.family: VelmoraThemesManager.defaultNormalFontFamily

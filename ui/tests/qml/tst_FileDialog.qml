@@ -56,6 +56,8 @@ Item {
             const list = part(dialog, "fileDialogListView")
             tryVerify(() => list.model.status === FolderListModel.Ready && list.count === list.model.count)
             waitForRendering(list)
+            // The line above the list names the folder listed.
+            compare(part(dialog, "fileDialogFolder").text, PlatformInfo.localPathFromUrl(String(folder || root.folder)))
             return dialog
         }
         function names(dialog) {
@@ -77,12 +79,12 @@ Item {
             return item
         }
         function click(item) { mouseClick(item, item.width / 2, item.height / 2) }
-        // Waits until the dialog shows the folder whose local path ends with `path`, listed.
-        function waitForFolder(dialog, path) {
+        // Waits until the dialog shows the folder whose local path ends with `path`, listing `names`.
+        function waitForFolder(dialog, path, shownNames) {
             const list = part(dialog, "fileDialogListView")
             const shown = part(dialog, "fileDialogFolder")
-            tryVerify(() => shown.text.endsWith(path) && list.model.status === FolderListModel.Ready
-                            && list.count === list.model.count, 3000, "folder " + path + ", not " + shown.text)
+            tryVerify(() => shown.text.endsWith(path) && JSON.stringify(names(dialog)) === JSON.stringify(shownNames),
+                      3000, "folder " + path + ", not " + shown.text + " with " + JSON.stringify(names(dialog)))
             waitForRendering(list)
         }
 
@@ -165,15 +167,13 @@ Item {
         function test_foldersOpenAndParentFolderGoesBack(data) {
             const dialog = openDialog()
             data.enter(dialog)
-            waitForFolder(dialog, "/file_dialog/tools")
-            compare(names(dialog), ["flash.bin"])
+            waitForFolder(dialog, "/file_dialog/tools", ["flash.bin"])
             verify(dialog.visible)
             compare(acceptedSpy.count, 0)
             // Nothing is chosen in the folder just opened.
             compare(part(dialog, "fileDialogOpenButton").disabled, true)
             data.up(dialog)
-            waitForFolder(dialog, "/file_dialog")
-            compare(names(dialog)[0], "tools")
+            waitForFolder(dialog, "/file_dialog", ["tools", root.longName, "Firmware 2.5.bin", "UPPER.BIN"])
             // The file system's top has no parent.
             compare(part(dialog, "fileDialogUpButton").disabled, false)
             dialog.currentFolder = "file:///"
