@@ -33,8 +33,7 @@ packages=(
   # The language window writes each language's name in that language: Japanese needs a font with
   # its characters (the interface fonts have none; the system's font lookup finds this one).
   fonts-vlgothic
-  # The file dialog of the views' "Browse" buttons: Qt's own dialog lists folders with this module
-  # (without it, opening the dialog crashes).
+  # The file dialog of the views' "Browse" buttons lists folders with this module.
   qml6-module-qt-labs-folderlistmodel
 )
 

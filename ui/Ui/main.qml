@@ -499,6 +499,18 @@ Window {
             mainWindow.applyTheme()
         }
     }
+    // A link to a system settings page this computer does not have (the AI key's assistant, the
+    // touchpad's settings) says so in a box, instead of doing nothing visible.
+    Connections {
+        target: PlatformInfo
+        function onSystemSettingsPageMissing(page) {
+            AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {
+                alertType: UiActionsTypes.alertBoxTypeNormal,
+                alertTitle: Strings.systemSettingsPageMissingText(page),
+                alertButtons: [{ txt: Strings.confirmationButtonText, onCancel: true, predefinedAction: "close" }]
+            } })
+        }
+    }
 
     // --- 1. Background --------------------------------------------------------------------------------
 
@@ -1277,8 +1289,30 @@ Window {
     // --- 8. Click catcher under the notification bar and the theme switcher -------------------------
 
     MouseArea {
+        id: bubbleCatcher
+        objectName: "bubbleCatcher"
+        // Escape closes them as a click beside them does: while either is shown the catcher holds
+        // the keyboard focus, and gives it back to the item that had it unless another window
+        // took it meanwhile.
+        property Item focusBeforeShown: null
         anchors.fill: parent
         visible: mainWindow.notificationBarShown || mainWindow.themeSwitcherShown
+        onVisibleChanged: {
+            if (visible) {
+                focusBeforeShown = mainWindow.activeFocusItem
+                forceActiveFocus()
+                return
+            }
+            const before = focusBeforeShown
+            focusBeforeShown = null
+            const now = mainWindow.activeFocusItem
+            if (before !== null && before.visible && (now === null || now === mainWindow.contentItem || now === bubbleCatcher))
+                before.forceActiveFocus()
+        }
+        Keys.onEscapePressed: {
+            mainWindow.hideNotificationBar()
+            mainWindow.hideThemeSwitcher()
+        }
         onClicked: {
             mainWindow.hideNotificationBar()
             mainWindow.hideThemeSwitcher()

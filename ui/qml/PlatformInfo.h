@@ -60,6 +60,9 @@ public:
 
 signals:
     void platformTypeChanged();
+    // A link of the views asked for the system settings page `page` ("ms-settings:…"), which this
+    // computer does not have (SystemSettingsUrlHandler); the main window tells the user.
+    void systemSettingsPageMissing(QString page);
 
 private:
     PlatformInfo() = default;

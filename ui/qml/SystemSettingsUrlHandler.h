@@ -4,7 +4,8 @@
 #include <QUrl>
 
 // Opens the system's settings pages the views link to ("ms-settings:…"). This platform has no
-// such pages: the handler writes a warning naming the page and does nothing else.
+// such pages: the handler writes a warning naming the page and announces it through
+// PlatformInfo::systemSettingsPageMissing, so that the user is told.
 class SystemSettingsUrlHandler : public QObject {
     Q_OBJECT
 

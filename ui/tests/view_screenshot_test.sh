@@ -22,6 +22,11 @@
 #     smallest_motion.png, smallest_buttons.png,      the window at the smallest size it allows
 #     smallest_keys.png, smallest_application.png,    (1097 × 640) on each page.
 #     smallest_setup.png, smallest_about.png
+#     smallest_key_list_menu.png                      the key list's function keys in the smallest
+#                                                     window, inside the button window;
+#     smallest_program_message.png                    "Run program" applied without a path there:
+#                                                     the message, and the buttons in view;
+#     file_dialog.png                                 the "Browse" file dialog there.
 # A window scene is grabbed once it says "scene ready"; one that prints "pointer <x> <y>" before
 # gets the pointer moved there. The grab tool waits for the window (1200 × 700, or as given) to be
 # drawn and checks the picture; a QML warning in a scene's output fails it.
@@ -127,6 +132,10 @@ for scene in product_switch_software theme_switch_software; do
     QT_QUICK_BACKEND=software shoot "$window_program" "$window_file" "$scene" ready || status=1
 done
 for scene in smallest_motion smallest_buttons smallest_keys smallest_application smallest_setup smallest_about; do
+    shoot "$window_program" "$window_file" "$scene" ready 1097 640 || status=1
+done
+shoot "$window_program" "$window_file" smallest_key_list_menu pointer 1097 640 || status=1
+for scene in smallest_program_message file_dialog; do
     shoot "$window_program" "$window_file" "$scene" ready 1097 640 || status=1
 done
 exit $status

@@ -113,6 +113,12 @@ Item {
     readonly property string changeAssistantLabel: qsTr("Change assistant")
     //: Title of the touchpad settings
     readonly property string touchpadSettings: qsTr("Touchpad Settings")
+    //: Shown when "Change assistant" asks for a system settings page this computer does not have
+    readonly property string assistantSettingsMissingText: qsTr("This computer has no system settings page for the AI key's assistant.")
+    //: Shown when the touchpad's settings link asks for a system settings page this computer does not have
+    readonly property string touchpadSettingsMissingText: qsTr("This computer has no system settings page for the touchpad.")
+    //: Shown when a link asks for a system settings page this computer does not have
+    readonly property string systemSettingsMissingText: qsTr("This computer has no such system settings page.")
     //: Explanation of the touchpad settings
     readonly property string touchpadExplanation: qsTr("Tapping, gestures and scrolling of the touchpad are set in the system's touchpad settings.")
     //: A key's built-in action
@@ -1112,6 +1118,14 @@ Item {
     readonly property string profileProgramNotFoundNote: qsTr("No program is at this path yet. The configuration can still be added: its bindings apply once that program is installed there and its window is in front.")
     //: Button
     readonly property string choseAnApp: qsTr("Choose an application")
+    //: File dialog: button that shows the folder holding the one shown
+    readonly property string parentFolderLabel: qsTr("Parent folder")
+    //: File dialog: button that opens the chosen folder or takes the chosen file
+    readonly property string openFileLabel: qsTr("Open")
+    //: File dialog: a folder with no sub-folders and no file the dialog lists
+    readonly property string emptyFolderLabel: qsTr("No folders or matching files here")
+    //: File dialog: which files it lists; %1 is the filter, such as "Firmware file (*.bin)"
+    readonly property string filesShownLabel: qsTr("Files shown: %1")
     //: Title
     readonly property string configDetails: qsTr("Configuration details")
     //: Error
@@ -1389,6 +1403,12 @@ Item {
     readonly property var availableThemesNames: ["Monochrome", "Miracle Mist"]
 
     // An entry of a list, or "" past its ends (a view never shows "undefined").
+    // What a box says for a system settings page ("ms-settings:…") this computer does not have.
+    function systemSettingsPageMissingText(page) {
+        const name = String(page).replace(/^ms-settings:/i, "")
+        return name === "personalization-textinput-copilot-hardwarekey" ? assistantSettingsMissingText
+             : name === "devices-touchpad" ? touchpadSettingsMissingText : systemSettingsMissingText
+    }
     function textAt(list, index) {
         return list && index >= 0 && index < list.length ? list[index] : ""
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import QtCore
 import PlatformInfo 1.0
 import VelmoraUI 1.0
@@ -151,8 +150,9 @@ Item {
         }
     }
 
-    FileDialog {
+    VelmoraFileDialog {
         id: fileDialog
+        objectName: "programConfigFileDialog"
         title: Strings.choseAnApp
         currentFolder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
         nameFilters: [PlatformInfo.executableNameFilter("Executable file")]

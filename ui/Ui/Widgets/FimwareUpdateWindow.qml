@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtCore
 import PlatformInfo 1.0
 import "../Themes"
@@ -106,7 +105,7 @@ Item {
         property var current: null
     }
 
-    FileDialog {
+    VelmoraFileDialog {
         id: fileDialog
         objectName: "firmwareFileDialog"
         title: Strings.choseFirmFile

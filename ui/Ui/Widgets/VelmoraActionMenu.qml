@@ -5,16 +5,40 @@ import "../Themes"
 // A pop-up menu with one VelmoraActionMenuItem per text of `model`. A click on any item emits
 // `finishSelection`; the owner reads `currentIndex` (the clicked item's index) in its handler.
 // Submenus and items declared inside it stay, ahead of the model's items, and the submenus get
-// the same rows. The menu and its submenus stay inside the window, 10 from its edges: a submenu
-// with no room on the right opens on the left, one that would pass the bottom moves up, and one
-// taller than the window scrolls, with a scroll bar.
+// the same rows. The menu and its submenus stay inside the window, 10 from its edges, or inside
+// `boundsItem` (a pop-up window's panel), 10 from its edges, when one is given: a submenu with no
+// room on the right opens on the left, one that would pass the bottom moves up, and one taller
+// than that room scrolls, with a scroll bar.
 Menu {
     id: menu
 
     property var model: []
     property real contentItemHeight: 20
+    // The item the menu and its submenus keep inside; the window without one.
+    property Item boundsItem: null
 
     signal finishSelection()
+
+    // The margins that keep the menu inside its bounds, taken as it opens (the bounds move and
+    // change size with the window); its submenus get the same bounds.
+    function keepInsideBounds() {
+        const window = boundsItem ? boundsItem.Window.window : null
+        if (window) {
+            const r = boundsItem.mapToItem(null, 0, 0, boundsItem.width, boundsItem.height)
+            leftMargin = Math.max(10, r.x + 10)
+            topMargin = Math.max(10, r.y + 10)
+            rightMargin = Math.max(10, window.width - r.x - r.width + 10)
+            bottomMargin = Math.max(10, window.height - r.y - r.height + 10)
+        } else {
+            leftMargin = topMargin = rightMargin = bottomMargin = 10
+        }
+        for (let index = 0; index < count; ++index) {
+            const item = itemAt(index)
+            if (item && item.subMenu && item.subMenu.boundsItem !== undefined)
+                item.subMenu.boundsItem = boundsItem
+        }
+    }
+    onAboutToShow: keepInsideBounds()
 
     padding: 0
     margins: 10

@@ -254,6 +254,24 @@ Item {
             compare(message.fontInfo.pixelSize, 19)
         }
 
+        // A message or description written with a new line breaks the line there, in every box, as
+        // "<br>" does (a question's "Do you wish to proceed?" on a line of its own).
+        function test_aNewLineBreaksTheLine_data() {
+            return test_aBoxGrowsWithItsText_data()
+        }
+        function test_aNewLineBreaksTheLine(data) {
+            const box = data.box()
+            const message = findChild(box, data.message)
+            for (const text of ["Short one.\nProceed?", "Short one.<br>Proceed?", "Short one.\r\nProceed?"]) {
+                data.set(box, text)
+                compare(message.lineCount, 2, JSON.stringify(text))
+            }
+            data.set(box, "Short one. Proceed?")
+            compare(message.lineCount, 1)
+            box.description = "First.\nSecond."
+            compare(findChild(box, "description").lineCount, 2)
+        }
+
         // The queue's yes/no questions and the main window's look the same.
         function test_bothYesNoBoxesLookTheSame() {
             const fixed = createTemporaryObject(yesNoComponent, root, { questionText: "Delete it?", windowRadius: 10 })

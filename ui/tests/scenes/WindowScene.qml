@@ -26,6 +26,12 @@ import "qrc:/Ui/Themes"
 //                           Drevano VESKER's motion settings, the Drevano Tarnel 3's buttons, a
 //                           full-size keyboard's keys, the Tarnel 3 on Application specific, the
 //                           touchpad's two set-up guides, About & Support.
+//   smallest_key_list_menu  key_list_menu in the smallest window: the function keys' submenu
+//                           inside the button window;
+//   smallest_program_message a mouse button's custom panel in the smallest window, "Run program"
+//                           applied without a path: the message, and "Apply" and "Cancel" in view;
+//   file_dialog             the custom panel's "Browse" file dialog in the smallest window, over the
+//                           test folder tests/data/file_dialog, its third row chosen.
 // Where the scene needs the pointer somewhere, it prints "pointer <x> <y>" (screen pixels) for
 // the screenshot script to move it there. Once the scene shows what it is for, it prints
 // "scene ready".
@@ -98,6 +104,25 @@ QtObject {
         return layout() !== null && window.appController.selectedProductModel === model
             && find(window.contentItem, "pageView").currentIndex === 1
     }
+
+    // A mouse button's action window in the smallest window, its custom panel shown (for `then`).
+    function smallestCustomPanel() {
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        showButtons(DeviceController.FerrandoLeft)
+    }
+    function customPanel() {
+        const loader = find(window.contentItem, "buttonActionWindowLoader")
+        const actionWindow = loader ? loader.item : null
+        if (actionWindow && !actionWindow.visible) {
+            const button = window.appController.selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+            button.prepareForButtonEdit()
+            window.showButtonsActionsWindow(button)
+            actionWindow.chooseRow(DeviceButtonController.CustomAction)
+        }
+        return actionWindow ? find(actionWindow, "customActionPanel") : null
+    }
+    function buttonWindowMade() { return find(window.contentItem, "buttonActionWindowLoader").item !== null }
 
     // Each scene: a first step, then `until` is waited for before `then` runs, then `shown` before
     // the scene is ready.
@@ -206,7 +231,53 @@ QtObject {
         smallest_keys: smallest(DeviceController.TobrennaKeyboardFullLayout, 1),
         smallest_application: smallest(DeviceController.DrevanoTarnel3, 2),
         smallest_setup: smallest(DeviceController.OstrelTouchpadMouse, 3),
-        smallest_about: smallest(DeviceController.DrevanoTarnel3, 4)
+        smallest_about: smallest(DeviceController.DrevanoTarnel3, 4),
+        smallest_key_list_menu: {
+            run: smallestCustomPanel,
+            until: buttonWindowMade,
+            then: () => {
+                const panel = customPanel()
+                panel.chooseType("key")
+                panel.openKeyList()
+                const functionKeys = panel.keyListMenu.itemAt(0)
+                pointAt(functionKeys, functionKeys.width / 2, functionKeys.height / 2)
+            },
+            shown: () => customPanel().keyListMenu.itemAt(0).subMenu.opened && drawn()
+        },
+        smallest_program_message: {
+            run: smallestCustomPanel,
+            until: buttonWindowMade,
+            then: () => {
+                const panel = customPanel()
+                panel.chooseType("program")
+                panel.contentY = Math.max(0, panel.contentHeight - panel.height)
+                panel.applyClicked()
+            },
+            shown: () => find(customPanel(), "programPathMissing").visible && drawn()
+        },
+        file_dialog: {
+            run: smallestCustomPanel,
+            until: buttonWindowMade,
+            then: () => {
+                const panel = customPanel()
+                panel.chooseType("program")
+                const dialog = panel.programFileDialog
+                dialog.currentFolder = Qt.resolvedUrl("../data/file_dialog")
+                dialog.open()
+            },
+            shown: () => {
+                const dialog = customPanel().programFileDialog
+                const list = dialog.opened ? find(dialog.contentItem, "fileDialogListView") : null
+                if (!list || list.count < 5)
+                    return false
+                if (dialog.chosenRow < 0) {
+                    dialog.chosenRow = 2
+                    scene.framesAtStep = scene.frames
+                    return false
+                }
+                return drawn()
+            }
+        }
     })
 
     property Timer stepper: Timer {

@@ -155,7 +155,9 @@ TestCase {
     function answerQuestion(yes) {
         const box = child("yesNoAlertBox")
         tryCompare(box, "visible", true)
-        compare(child("question", box).text, Strings.noPrimaryClickWarning)
+        compare(box.questionText, Strings.noPrimaryClickWarning)
+        // "Do you wish to proceed?" on a line of its own.
+        compare(child("question", box).text, Strings.noPrimaryClickWarning.replace("\n", "<br>"))
         const answer = child(yes ? "yesButton" : "noButton", box)
         mouseClick(answer, answer.width / 2, answer.height / 2)
         tryCompare(box, "visible", false)
@@ -574,26 +576,36 @@ TestCase {
 
     // The custom panel at the window's usual size and at the smallest: inside the window, every
     // text readable, a scroll bar only while its content goes on past its edge. Its key list opens
-    // inside the panel and each submenu inside the window, clear of its edges, readable; one taller
-    // than the window scrolls.
+    // inside the panel and each submenu inside the window and inside the pop-up window's panel,
+    // clear of their edges, readable; one taller than the window scrolls. The same in a macro
+    // step's window.
     function test_customPanelAndKeyListStayInside_data() {
         return [{ tag: "1200 x 800", width: 1200, height: 800, panelScrolls: false },
-                { tag: "smallest", width: 0, height: 0, panelScrolls: true }]
+                { tag: "1200 x 700", width: 1200, height: 700 },
+                { tag: "smallest", width: 0, height: 0, panelScrolls: true },
+                { tag: "step window, smallest", width: 0, height: 0, step: true }]
     }
     function test_customPanelAndKeyListStayInside(data) {
         // The smallest: what the window allows (0 here).
         window.width = data.width || window.minimumWidth
         window.height = data.height || window.minimumHeight
         openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
-        const actionWindow = buttonWindow()
-        clickRow(actionWindow, DeviceButtonController.CustomAction)
+        let actionWindow = buttonWindow()
+        if (data.step) {
+            actionWindow = openStep(macroGroup(DeviceController.FerrandoLeft, "Key list steps"))
+            clickRow(actionWindow, MacroGroupActionController.MacroAction_CustomAction)
+        } else {
+            clickRow(actionWindow, DeviceButtonController.CustomAction)
+        }
         const panel = panelOf(actionWindow)
         waitForRendering(panel)
         const framePanel = child("actionPanel", actionWindow)
         compare(Checks.outside(framePanel, window.contentItem), "")
         compare(Checks.smallTexts(framePanel, 11), [])
-        compare(panel.contentHeight > panel.height + 1, data.panelScrolls)
-        compare(child("customPanelScrollBar", panel).policy, data.panelScrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff)
+        if (data.panelScrolls !== undefined) {
+            compare(panel.contentHeight > panel.height + 1, data.panelScrolls)
+            compare(child("customPanelScrollBar", panel).policy, data.panelScrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff)
+        }
 
         clickPart(actionWindow, "keyRadio")
         const submenus = [["functionKeysMenu"], ["motionKeysMenu"], ["numericPadKeysMenu"], ["specialKeysMenu"],
@@ -617,6 +629,8 @@ TestCase {
                 waitForRendering(submenu.contentItem)
                 compare(Checks.outside(submenu.background, window.contentItem, 5), "",
                         name + " leaves the window or reaches its edge")
+                compare(Checks.outside(submenu.background, framePanel, 5), "",
+                        name + " leaves the pop-up window's panel or reaches its edge")
                 compare(Checks.smallTexts(submenu.contentItem, 11), [], name)
                 const rows = submenu.contentItem
                 compare(child("menuScrollBar", rows).policy,
@@ -1047,6 +1061,56 @@ TestCase {
         }
         clickPart(actionWindow, "applyButton")
         compare(actionWindow.visible, false)
+    }
+
+    // A message that appears above "Apply" and "Cancel" (what "Apply" found missing, the note under
+    // a path that names no program) leaves them wholly in view, in the smallest window and in the
+    // usual one, in the button and the macro step windows.
+    function test_customPanelButtonsStayInViewAfterAMessage_data() {
+        const apply = (actionWindow) => clickPart(actionWindow, "applyButton")
+        const missingProgram = (actionWindow) => {
+            const panel = panelOf(actionWindow)
+            const path = child("programPathField", panel)
+            path.inputText = "/no/such/program"
+            tryCompare(child("programPathNote", panel), "visible", true)
+        }
+        return [
+            { tag: "Apply without a path, smallest", act: apply, message: "programPathMissing" },
+            { tag: "Apply without a path, step window, smallest", step: true, act: apply, message: "programPathMissing" },
+            { tag: "Apply without a path, 1200 x 700", width: 1200, height: 700, act: apply, message: "programPathMissing" },
+            { tag: "program not found, smallest", act: missingProgram, message: "programPathNote" },
+            { tag: "program not found, step window, smallest", step: true, act: missingProgram, message: "programPathNote" }
+        ]
+    }
+    function test_customPanelButtonsStayInViewAfterAMessage(data) {
+        window.width = data.width || window.minimumWidth
+        window.height = data.height || window.minimumHeight
+        openButton(families.mouse.model, families.mouse.button)
+        let actionWindow = buttonWindow()
+        if (data.step) {
+            actionWindow = openStep(macroGroup(families.mouse.model, "Buttons in view"))
+            clickRow(actionWindow, MacroGroupActionController.MacroAction_CustomAction)
+        } else {
+            clickRow(actionWindow, families.mouse.custom)
+        }
+        clickPart(actionWindow, "programRadio")
+        const panel = panelOf(actionWindow)
+        // The user scrolls down to the buttons.
+        panel.contentY = Math.max(0, panel.contentHeight - panel.height)
+        waitForRendering(panel)
+        const buttons = [child("applyButton", panel), child("cancelButton", panel)]
+        for (const button of buttons)
+            compare(Checks.outside(button, panel), "", button.objectName + " before the message")
+        data.act(actionWindow)
+        verify(actionWindow.visible)
+        tryCompare(child(data.message, panel), "visible", true)
+        // Laid out and drawn with the message.
+        const message = child(data.message, panel)
+        tryVerify(() => message.mapToItem(panel, 0, message.height).y <= buttons[0].mapToItem(panel, 0, 0).y)
+        waitForRendering(panel)
+        wait(0)
+        for (const button of buttons)
+            compare(Checks.outside(button, panel), "", button.objectName + " after the message")
     }
 
     // --- Macro step windows ----------------------------------------------------------------------------

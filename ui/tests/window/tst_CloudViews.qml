@@ -170,7 +170,9 @@ TestCase {
             { tag: "settings", window: "settingsWindow", open: () => window.openSettingsWindow() },
             { tag: "language", window: "selectLanguageWindow", open: () => window.openLanguageSelectionWindow() },
             { tag: "program configuration", window: "applicationContextWindow",
-              open: () => window.showAddNewAppConfigurationContextWindow() }
+              open: () => window.showAddNewAppConfigurationContextWindow() },
+            { tag: "notification bar", window: "notificationBar", open: () => window.showNotificationBar(0) },
+            { tag: "theme switcher", window: "themeSwitcher", open: () => window.showThemeSwitcher() }
         ]
     }
     function test_escapeClosesThePopUps(data) {
@@ -182,6 +184,30 @@ TestCase {
         keyClick(Qt.Key_Escape)
         verify(!popUp.visible, data.tag + " still open")
         verify(!window.isMenuOpenedOverImpl)
+    }
+
+    // The notification bar and the theme switcher, opened from the keyboard's place, give the
+    // focus back when Escape closes them; a second Escape reaches what had it.
+    function test_escapeClosesTheBubblesAndGivesTheFocusBack_data() {
+        return test_escapeClosesThePopUps_data().filter(row => row.window === "notificationBar" || row.window === "themeSwitcher")
+    }
+    function test_escapeClosesTheBubblesAndGivesTheFocusBack(data) {
+        const tabs = child("tabList")
+        tabs.forceActiveFocus()
+        data.open()
+        const bubble = child(data.window)
+        verify(bubble.visible)
+        verify(!tabs.activeFocus)
+        waitForRendering(window.contentItem)
+        keyClick(Qt.Key_Escape)
+        verify(!bubble.visible)
+        verify(tabs.activeFocus)
+        // Closed by a click beside it, the same.
+        data.open()
+        waitForRendering(window.contentItem)
+        mouseClick(child("bubbleCatcher"), 20, window.height - 20)
+        verify(!bubble.visible)
+        verify(tabs.activeFocus)
     }
 
     // The update check's box: Escape cancels the check, as its "Cancel" does.

@@ -172,6 +172,44 @@ TestCase {
         }
     }
 
+    // The "Browse" file dialog of a button's custom panel and of the program configuration window,
+    // over the test data folder: inside the window, every text and button readable and whole.
+    function test_fileDialogReads_data() {
+        return [
+            { tag: "custom panel", open: () => {
+                window.appController.setSelectedProductByType(DeviceController.FerrandoLeft)
+                const loader = child("buttonActionWindowLoader")
+                tryVerify(() => loader.item !== null)
+                const button = window.appController.selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+                button.prepareForButtonEdit()
+                window.showButtonsActionsWindow(button)
+                loader.item.chooseRow(DeviceButtonController.CustomAction)
+                const panel = child("customActionPanel", loader.item)
+                panel.chooseType("program")
+                return panel.programFileDialog
+            } },
+            { tag: "program configuration", open: () => {
+                window.showAddNewAppConfigurationContextWindow()
+                return child("programConfigFileDialog", child("applicationContextWindow"))
+            } }
+        ]
+    }
+    function test_fileDialogReads(data) {
+        const dialog = data.open()
+        dialog.currentFolder = Qt.resolvedUrl("../data")
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        const list = child("fileDialogListView", dialog.contentItem)
+        tryVerify(() => list.count > 3)
+        waitForRendering(list)
+        compare(Checks.outside(child("panel", dialog.contentItem), window.contentItem, 10), "")
+        compare(Checks.textFaults(dialog.contentItem, window.width, window.height, smallestText)
+                .concat(Checks.controlFaults(dialog.contentItem, window.width, window.height)), [])
+        dialog.reject()
+        window.hideButtonsActionsWindow()
+        window.hideAddNewAppConfigurationContextWindow()
+    }
+
     // Each key's row of the key list, shown in turn and under the pointer, and each key on the
     // keyboard's picture under the pointer with its tooltip.
     function test_keyListReads_data() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
 import VelmoraUI 1.0
+import PlatformInfo 1.0
 import "qrc:/Ui/Localization"
 import "qrc:/Ui/Themes"
 import "WindowChecks.js" as Checks
@@ -266,6 +267,37 @@ TestCase {
         mouseClick(surface)
         compare(urlRecorder.urls, ["ms-settings:personalization-textinput-copilot-hardwarekey",
                                    "ms-settings:devices-touchpad"])
+    }
+
+    // A system settings page this computer does not have (the program's link handler announces
+    // it) is said so in a box, readable in the smallest window, that Escape or "Ok" closes.
+    function test_aMissingSettingsPageIsSaidSo_data() {
+        return [
+            { tag: "AI key's assistant", page: "ms-settings:personalization-textinput-copilot-hardwarekey",
+              text: Strings.assistantSettingsMissingText, close: "escape" },
+            { tag: "touchpad", page: "ms-settings:devices-touchpad", text: Strings.touchpadSettingsMissingText, close: "ok" },
+            { tag: "another page", page: "ms-settings:display", text: Strings.systemSettingsMissingText, close: "escape" }
+        ]
+    }
+    function test_aMissingSettingsPageIsSaidSo(data) {
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        PlatformInfo.systemSettingsPageMissing(data.page)
+        const queue = child("alertsContainer")
+        tryVerify(() => queue.currentAlertInShow !== null)
+        compare(queue.currentAlertInShow.alertTitle, data.text)
+        const box = child("alertLoader", queue).item
+        waitForRendering(box)
+        compare(child("title", box).text, data.text)
+        compare(Checks.textFaults(box, window.width, window.height, 11), [])
+        if (data.close === "escape") {
+            keyClick(Qt.Key_Escape)
+        } else {
+            const ok = child("alertButton0", box)
+            compare(ok.btnText, Strings.confirmationButtonText)
+            mouseClick(ok)
+        }
+        compare(queue.currentAlertInShow, null)
     }
 
     // Row 0 of the program list shades the layout and swallows its clicks; a program lifts the shade.

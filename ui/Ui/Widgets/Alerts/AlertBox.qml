@@ -33,6 +33,12 @@ AlertFrame {
 
     signal buttonClicked(int index)
 
+    // The texts as drawn: a line break written as a new line breaks the line too (styled text
+    // would run it on).
+    function withLineBreaks(text) { return String(text).replace(/\r?\n/g, "<br>") }
+    readonly property string shownMessage: withLineBreaks(message)
+    readonly property string shownDescription: withLineBreaks(description)
+
     readonly property int buttonWidth: 170
     readonly property int buttonSpacing: 20
     readonly property int buttonLines: buttons.reduce((lines, button) => Math.max(lines, String(button.txt ?? "").split("<br>").length), 1)
@@ -62,7 +68,7 @@ AlertFrame {
         width: messageText.width
         wrapMode: Text.Wrap
         textFormat: Text.StyledText
-        text: box.message
+        text: box.shownMessage
         font.family: messageText.font.family
         font.pixelSize: messageText.font.pixelSize
     }
@@ -82,7 +88,7 @@ AlertFrame {
         fontSizeMode: Text.VerticalFit
         minimumPixelSize: 11
         textFormat: Text.StyledText
-        text: box.message
+        text: box.shownMessage
         color: VelmoraThemesManager.buttonTextColor
         font.family: VelmoraThemesManager.defaultNormalFontFamily
         font.pixelSize: 19
@@ -103,7 +109,7 @@ AlertFrame {
             wrapMode: Text.Wrap
             visible: text !== ""
             textFormat: Text.StyledText
-            text: box.description
+            text: box.shownDescription
             color: VelmoraThemesManager.descriptionGreyColor
             font.family: VelmoraThemesManager.defaultNormalFontFamily
             font.pixelSize: 14

@@ -29,6 +29,8 @@ Item {
     // there is one.
     readonly property real listTop: 10 + closeIconHeight + 10 + (title !== "" ? titleText.height + 10 : 0)
     readonly property alias actionList: list
+    // The panel, for what has to stay inside it (the side panels' menus).
+    readonly property Item panelItem: panel
 
     signal rowClicked(int row)
     signal closeRequested()

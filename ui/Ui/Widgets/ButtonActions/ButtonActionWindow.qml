@@ -149,6 +149,7 @@ Item {
             visible: window.customActionVisible
             values: window.family
             repetitions: window.family.repetitions
+            menuBounds: frame.panelItem
             onApplyClicked: {
                 if (applyTo(window.buttonController))
                     window.applyThroughGuard()

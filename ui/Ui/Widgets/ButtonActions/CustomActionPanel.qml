@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtCore
 import PlatformInfo 1.0
 import VelmoraUI 1.0
@@ -31,6 +30,9 @@ Flickable {
     readonly property alias programArgs: argsField.inputText
     readonly property alias currentKey: keyField.currentKey
     readonly property alias keyListMenu: keyListMenu
+    readonly property alias programFileDialog: fileDialog
+    // The pop-up window's panel: the key list and its submenus stay inside it.
+    property Item menuBounds: null
     // "Run Program" was applied without a program: the panel says so until the path or the type
     // changes (as the key field's notice goes with another type).
     property bool programPathMissingShown: false
@@ -115,7 +117,10 @@ Flickable {
             return false
         }
         if (chosenType === "program" && pathField.inputText.trim() === "") {
-            programPathMissingShown = true
+            if (!programPathMissingShown) {
+                keepButtonsInView()
+                programPathMissingShown = true
+            }
             return false
         }
         editor.resetEditModifiersStatus()
@@ -148,6 +153,23 @@ Flickable {
         else if (repetitions === "onceOnly")
             editor.setRepeatType(DeviceButtonController.OnceOnly)
         return true
+    }
+
+    // A message that appears above the buttons (what "Apply" found missing, the note under the
+    // program path) pushes them down. Called as it appears: when the buttons were in view, the
+    // panel then scrolls so that they stay wholly in view, shadow included.
+    function keepButtonsInView() {
+        if (visible && buttonRow.mapToItem(contentItem, 0, 0).y < contentY + height)
+            Qt.callLater(showButtonsWhole)
+    }
+    function showButtonsWhole() {
+        missingRow.forceLayout()
+        noteRow.forceLayout()
+        programColumn.forceLayout()
+        content.forceLayout()
+        const bottom = buttonRow.mapToItem(contentItem, 0, buttonRow.height).y + 12
+        if (bottom > contentY + height)
+            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
     }
 
     // --- Keys typed into the key field -------------------------------------------------------------
@@ -183,7 +205,7 @@ Flickable {
     }
 
     // Opens the "Key list" menu under its button, ending at the button's right edge, so that it
-    // stays inside the panel (its submenus open beside it, inside the window).
+    // stays inside the panel (its submenus open beside it, inside the window's panel).
     function openKeyList() {
         keyField.resetFocus()
         keyListMenu.popup(keyListButton, keyListButton.width - keyListMenu.width, keyListButton.height)
@@ -367,6 +389,7 @@ Flickable {
                     VelmoraActionMenu {
                         id: keyListMenu
                         objectName: "keyListMenu"
+                        boundsItem: panel.menuBounds
                         VelmoraActionMenu {
                             objectName: "functionKeysMenu"
                             title: Strings.functionKeysLabel
@@ -458,6 +481,7 @@ Flickable {
 
         // Run program.
         Column {
+            id: programColumn
             spacing: 5
             TypeRow { id: programRow; type: "program"; label: Strings.runProgramLabel }
             ButtonRow {
@@ -480,6 +504,7 @@ Flickable {
                 }
             }
             ButtonRow {
+                id: missingRow
                 visible: panel.programPathMissingShown && panel.programChosen
                 Text {
                     objectName: "programPathMissing"
@@ -492,12 +517,14 @@ Flickable {
                 }
             }
             ButtonRow {
+                id: noteRow
                 visible: programNote.programMissing
                 ProgramPathNote {
                     id: programNote
                     objectName: "programPathNote"
                     width: 5 * panel.columnWidth + 4 * 10
                     path: panel.programChosen ? pathField.inputText : ""
+                    onProgramMissingChanged: if (programMissing) panel.keepButtonsInView()
                 }
             }
             ButtonRow {
@@ -513,6 +540,7 @@ Flickable {
         }
 
         Row {
+            id: buttonRow
             leftPadding: 42
             spacing: 20
             topPadding: 10
@@ -539,7 +567,7 @@ Flickable {
         }
     }
 
-    FileDialog {
+    VelmoraFileDialog {
         id: fileDialog
         objectName: "programFileDialog"
         title: Strings.choseAnApp

@@ -87,6 +87,7 @@ Item {
             anchors.fill: parent
             values: window.family
             repetitions: "none"
+            menuBounds: frame.panelItem
             onApplyClicked: {
                 if (applyTo(window.macroActionController) && window.macroGroupController)
                     window.applyEditSettings()
