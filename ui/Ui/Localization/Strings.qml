@@ -110,10 +110,10 @@ Item {
     //: Explanation of the AI key's setting
     readonly property string deviceSettingsAIExplication: qsTr("The AI key opens the assistant chosen in the system settings.")
     //: Button that opens the system's assistant settings
-    readonly property string changeAssistantLabel: qsTr("Change assistant")
+    readonly property string changeAssistantLabel: qsTr("Change AI Assistant")
     //: Title of the touchpad settings
     readonly property string touchpadSettings: qsTr("Touchpad Settings")
-    //: Shown when "Change assistant" asks for a system settings page this computer does not have
+    //: Shown when "Change AI Assistant" asks for a system settings page this computer does not have
     readonly property string assistantSettingsMissingText: qsTr("This computer has no system settings page for the AI key's assistant.")
     //: Shown when the touchpad's settings link asks for a system settings page this computer does not have
     readonly property string touchpadSettingsMissingText: qsTr("This computer has no system settings page for the touchpad.")

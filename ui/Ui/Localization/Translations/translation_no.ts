@@ -231,7 +231,7 @@ Title of the motion tab</extracomment>
     </message>
     <message>
         <location filename="../Strings.qml" line="99"/>
-        <source>Change assistant</source>
+        <source>Change AI Assistant</source>
         <extracomment>Button that opens the system&apos;s assistant settings</extracomment>
         <translation type="unfinished"></translation>
     </message>
