@@ -63,6 +63,22 @@ private:
     std::vector<int> states_;
 };
 
+// The firmware questions' surroundings: the program's devices manager started, the firmware
+// states the updates manager reports recorded, and the About page's controller.
+struct FirmwareQuestions {
+    FirmwareQuestions()
+    {
+        devices.start();
+        f.cloud.updates.subscribe(&states);
+    }
+    ~FirmwareQuestions() { f.cloud.updates.unsubscribe(&states); }
+
+    CloudFixture f;
+    DevicesManager& devices = *f.app.devicesManager();
+    FirmwareStates states;
+    SoftwareUpdateController c {&f.app};
+};
+
 // A firmware offer of the stand-in web service for a product.
 cloudservice::FirmwareRelease firmwareRelease(int pid, const std::string& version)
 {
@@ -204,12 +220,11 @@ void SoftwareUpdateControllerTest::aCheckAfterTheDownloadPermissionWentOffAsksFi
 // question names each device (by its model) and its version.
 void SoftwareUpdateControllerTest::theFirmwareQuestionIsAskedOncePerDeviceAndVersion()
 {
-    CloudFixture f;
-    DevicesManager& devices = *f.app.devicesManager();
-    devices.start();
-    FirmwareStates states;
-    f.cloud.updates.subscribe(&states);
-    SoftwareUpdateController c(&f.app);
+    FirmwareQuestions q;
+    CloudFixture& f = q.f;
+    DevicesManager& devices = q.devices;
+    const FirmwareStates& states = q.states;
+    SoftwareUpdateController& c = q.c;
     QList<int> shown;       // the firmware states the views saw
     QList<QStringList> asked; // the offers of each question
     connect(&c, &SoftwareUpdateController::firmUpgradeProcessStateUpdated, this, [&](int state, int) {
@@ -286,7 +301,6 @@ void SoftwareUpdateControllerTest::theFirmwareQuestionIsAskedOncePerDeviceAndVer
     later();
     DevicesManager::startFirmwareCheck(f.app, true, {{0x3021, "1.9", false}});
     expectQuestion({"7 1.11"});
-    f.cloud.updates.unsubscribe(&states);
 }
 
 // Three devices report as the user meets them: a Drevano Kelvo that never reports its firmware
@@ -296,12 +310,11 @@ void SoftwareUpdateControllerTest::theFirmwareQuestionIsAskedOncePerDeviceAndVer
 // in the cache is not offered for download again, only for installation.
 void SoftwareUpdateControllerTest::theFirmwareQuestionsOverSeveralDevicesReports()
 {
-    CloudFixture f;
-    DevicesManager& devices = *f.app.devicesManager();
-    devices.start();
-    FirmwareStates states;
-    f.cloud.updates.subscribe(&states);
-    SoftwareUpdateController c(&f.app);
+    FirmwareQuestions q;
+    CloudFixture& f = q.f;
+    DevicesManager& devices = q.devices;
+    const FirmwareStates& states = q.states;
+    SoftwareUpdateController& c = q.c;
     QStringList asked; // "<state>: <offers>" of each question the views were given
     connect(&c, &SoftwareUpdateController::firmUpgradeProcessStateUpdated, this, [&](int state, int) {
         if (state == FirmUpdateState_WaitForUserToAllowDownloadUpdate || state == FirmUpdateState_WaitForUserToStartInstall)
@@ -392,7 +405,6 @@ void SoftwareUpdateControllerTest::theFirmwareQuestionsOverSeveralDevicesReports
 
     // No check ever asked about the Kelvo, which has no version.
     QCOMPARE(checkedVersions(), (QStringList {"1004=2.4", "1004=2.4,404=2.4", "1004=2.4,404=2.4", "404=2.4"}));
-    f.cloud.updates.unsubscribe(&states);
 }
 
 // The software question names the version found.
