@@ -98,6 +98,14 @@ std::vector<DeviceFirmwareInfo> FirmwareUpgradeProcedure::getDeviceFirmwares(boo
     return downloaded;
 }
 
+std::vector<DeviceFirmwareQuery> FirmwareUpgradeProcedure::queriedDevices(bool lock) const
+{
+    std::unique_lock guard(mutex_, std::defer_lock);
+    if (lock)
+        guard.lock();
+    return devices_;
+}
+
 std::vector<DeviceFirmwareInfo> FirmwareUpgradeProcedure::getOfferedFirmwares(bool lock) const
 {
     std::unique_lock guard(mutex_, std::defer_lock);
@@ -165,6 +173,7 @@ void FirmwareUpgradeProcedure::evaluateVersionCheck()
         return;
     }
     // Files fetched by an earlier run that are still right need no download.
+    bool anyToFetch = false;
     for (DeviceFirmwareInfo& entry : firmwares_) {
         if (!entry.newer)
             continue;
@@ -174,9 +183,13 @@ void FirmwareUpgradeProcedure::evaluateVersionCheck()
             markDownloaded(entry, path);
         } else {
             removeIfExists(path);
+            anyToFetch = true;
         }
     }
-    setState(downloadPermission_ ? FirmUpdateState_StartDownloadUpdate : FirmUpdateState_WaitForUserToAllowDownloadUpdate);
+    // With every file already in the cache there is nothing to ask a download for: what is left
+    // is the install question.
+    setState(downloadPermission_ || !anyToFetch ? FirmUpdateState_StartDownloadUpdate
+                                                : FirmUpdateState_WaitForUserToAllowDownloadUpdate);
 }
 
 void FirmwareUpgradeProcedure::markDownloaded(DeviceFirmwareInfo& entry, const std::string& path)

@@ -2,8 +2,9 @@
 // The firmware upgrade procedure (procedure type 1): asks the web service which firmware exists
 // for the connected devices, marks the entries newer than each device's firmware, and downloads
 // those files one after the other into the cache folder, each verified by its MD5 digest. It
-// asks before the download and, once there were files to fetch, before the installation; it
-// flashes nothing: the interface flashes the files it reads through getDeviceFirmwares. States:
+// asks before downloading (unless permitted, or every file is in the cache already) and before
+// the installation; it flashes nothing: the interface flashes the files it reads through
+// getDeviceFirmwares. States:
 // FirmUpdateState (UpdateStates.h); there is no abort.
 //
 // The request is a POST to "/api/firmware-versions" with the compact JSON object
@@ -46,6 +47,8 @@ public:
     // their files are downloaded yet or not: what the download question is about. The same rule
     // for `lock`.
     std::vector<DeviceFirmwareInfo> getOfferedFirmwares(bool lock) const;
+    // The devices the check is about, as setDevices gave them. The same rule for `lock`.
+    std::vector<DeviceFirmwareQuery> queriedDevices(bool lock) const;
 
 protected:
     void notifyListener(FirmwareUpgradeNotifyInterface& listener, int state, int progress) override;

@@ -213,7 +213,7 @@ UpdatesManager::FirmwareOffer UpdatesManager::getFirmwareOffer(bool lock)
     }
     if (!firmware)
         return {};
-    return {firmware->isManualCheck(lock), firmware->getOfferedFirmwares(lock)};
+    return {firmware->isManualCheck(lock), firmware->getOfferedFirmwares(lock), firmware->queriedDevices(lock)};
 }
 
 std::string UpdatesManager::getOfferedSoftwareVersion(bool lock)

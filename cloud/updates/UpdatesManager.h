@@ -95,12 +95,14 @@ public:
     // a firmware report, whose thread holds both.
     std::vector<DeviceFirmwareInfo> getFirmwareUpdates(bool lock);
 
-    // What the current firmware procedure's download question is about: the entries it found newer
-    // than the queried devices' firmware, and whether the user asked for the check. Empty without
-    // a firmware procedure. The same rule for `lock` as for getFirmwareUpdates.
+    // What the current firmware procedure's questions are about: the entries it found newer than
+    // the queried devices' firmware (downloaded ones included), whether the user asked for the
+    // check, and the devices it queried. Empty without a firmware procedure. The same rule for
+    // `lock` as for getFirmwareUpdates.
     struct FirmwareOffer {
         bool manual = false;
         std::vector<DeviceFirmwareInfo> firmware;
+        std::vector<DeviceFirmwareQuery> devices;
     };
     FirmwareOffer getFirmwareOffer(bool lock);
     // The version text the current software update procedure chose; empty without one. With

@@ -8,6 +8,16 @@
 #include "ui/devices/DevicesManager.h"
 #include "ui/qml/PlatformInfo.h"
 
+namespace {
+
+// The firmware questions: waiting for the download answer, and for the install answer.
+bool isFirmwareQuestion(int state)
+{
+    return state == FirmUpdateState_WaitForUserToAllowDownloadUpdate || state == FirmUpdateState_WaitForUserToStartInstall;
+}
+
+} // namespace
+
 SoftwareUpdateController::SoftwareUpdateController(QObject* parent)
     : SoftwareUpdateController(nullptr, parent)
 {
@@ -93,7 +103,7 @@ void SoftwareUpdateController::updateStateUpdate(int state, int progress)
 void SoftwareUpdateController::firmwareUpgradeStateUpdate(int state, int progress)
 {
     UpdatesManager::FirmwareOffer offer;
-    if (state == FirmUpdateState_WaitForUserToAllowDownloadUpdate) {
+    if (isFirmwareQuestion(state)) {
         if (UpdatesManager* updates = app_.updatesManager())
             offer = updates->getFirmwareOffer(false);
     }
@@ -105,21 +115,30 @@ void SoftwareUpdateController::firmwareUpgradeStateUpdate(int state, int progres
 
 void SoftwareUpdateController::relayFirmwareState(int state, int progress, const UpdatesManager::FirmwareOffer& offer)
 {
+    const std::shared_ptr<DevicesManager> devices = app_.devicesManager();
+    // The procedure ends in 12 when the question before was answered no.
+    std::vector<DevicesManager::FirmwareOffer> answered;
+    answered.swap(questionOffers_);
     if (declinedQuietly_) {
         declinedQuietly_ = false;
         if (state == FirmUpdateState_Cancelled)
             return;
     }
-    if (state == FirmUpdateState_WaitForUserToAllowDownloadUpdate) {
+    if (state == FirmUpdateState_Cancelled && devices)
+        devices->noteFirmwareDeclined(answered);
+    if (isFirmwareQuestion(state)) {
         std::vector<DevicesManager::FirmwareOffer> offers;
-        bool askedBefore = false;
-        if (const auto devices = app_.devicesManager()) {
-            offers = devices->firmwareOffersFor(offer.firmware);
-            askedBefore = !devices->noteFirmwareQuestion(offers);
+        if (devices) {
+            offers = devices->firmwareQuestionOffers(state == FirmUpdateState_WaitForUserToAllowDownloadUpdate
+                                                         ? DevicesManager::FirmwareQuestion::Download
+                                                         : DevicesManager::FirmwareQuestion::Install,
+                                                     devices->firmwareOffersFor(offer.firmware, offer.devices),
+                                                     offer.manual);
         }
         // Devices connecting, changing and the hourly check each start an automatic check; the
-        // user has already answered for every device and version this one offers.
-        if (askedBefore && !offer.manual) {
+        // user has already answered this question for every device and version it offers, or
+        // declined them.
+        if (offers.empty() && !offer.manual) {
             declinedQuietly_ = true;
             userResponseOnDownload(0);
             return;
@@ -128,6 +147,7 @@ void SoftwareUpdateController::relayFirmwareState(int state, int progress, const
         for (const DevicesManager::FirmwareOffer& o : offers)
             shown.append(QVariantMap {{"model", o.model}, {"version", QString::fromStdString(o.version)}});
         firmwareOffers_ = shown;
+        questionOffers_ = std::move(offers);
         emit offersChanged();
     }
     emit firmUpgradeProcessStateUpdated(state, progress);

@@ -10,15 +10,17 @@
 // updates manager when it is destroyed, so no report reaches it afterwards.
 //
 // The questions name what they are about: before the download question of a software update goes
-// out, offeredSoftwareVersion holds the version found; before the firmware one, firmwareOffers
-// holds the connected devices it is about with the version offered to each. An automatic firmware
-// check asks about a device and version once while the program runs: when the user was asked
-// about every device and version it offers, it is declined without a word (the views hear nothing
-// of it); a check the user started asks again.
+// out, offeredSoftwareVersion holds the version found; before each firmware question (download,
+// install), firmwareOffers holds the connected devices it is about with the version offered to
+// each. An automatic firmware check asks each question about a device and version once while the
+// program runs, and never about one the user declined: it names only the others, and when none is
+// left it is answered no without a word (the views hear nothing of it); a check the user started
+// asks about all it found again.
 
 #include "ui/cloud/CloudNotifyInterfaces.h"
 
 #include "cloud/updates/UpdatesManager.h"
+#include "ui/devices/DevicesManager.h"
 
 #include <QObject>
 #include <QString>
@@ -31,7 +33,7 @@ class SoftwareUpdateController : public QObject, public UpdateManagerNotifyInter
     Q_INTERFACES(UpdateManagerNotifyInterface)
     // The version text of the software the download question offers; "" when unknown.
     Q_PROPERTY(QString offeredSoftwareVersion READ offeredSoftwareVersion NOTIFY offersChanged)
-    // What the firmware download question offers: one { model, version } per connected device, in
+    // What the firmware question asked last offers: one { model, version } per connected device, in
     // the connected list's order; empty when unknown.
     Q_PROPERTY(QVariantList firmwareOffers READ firmwareOffers NOTIFY offersChanged)
 
@@ -73,13 +75,14 @@ signals:
 
 private:
     // A firmware report on the interface thread, with what the procedure offered when it reported
-    // the download question.
+    // a question.
     void relayFirmwareState(int state, int progress, const UpdatesManager::FirmwareOffer& offer);
 
     ApplicationManager& app_;
     QString offeredSoftwareVersion_;
     QVariantList firmwareOffers_;
-    // A download question was declined for the user: the procedure's end that follows is not
-    // shown either.
+    // A question was declined for the user: the procedure's end that follows is not shown either.
     bool declinedQuietly_ = false;
+    // What the question shown last named, until the procedure's next state (12: declined).
+    std::vector<DevicesManager::FirmwareOffer> questionOffers_;
 };

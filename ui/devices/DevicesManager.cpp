@@ -304,18 +304,14 @@ void DevicesManager::onTimer()
         for (const std::shared_ptr<DeviceDescriptor>& device : connected_) {
             if (current - device->lastFirmwareCheckTime() <= kRecheckAfter)
                 continue;
-            // A driver model code without a product id names nothing the service could answer for.
+            // A driver model code without a product id names nothing the service could answer for,
+            // and a device that has not reported its firmware version yet has nothing to compare an
+            // offer with: it waits for its version (whose report starts a check of its own).
             const int productId = device->productId();
-            if (productId <= 0)
-                continue;
-            const int firmware = device->firmwareVersion();
-            const bool missing = current - device->connectedTime() > kFirmwareMissingAfter && firmware <= 0
-                && !isFirmwareCheckExemptProduct(productId);
             std::string version = device->firmwareVersionText();
-            if ((version.empty() && !missing) || !firmwareVersionQualifies(productId, firmware))
+            if (productId <= 0 || version.empty() || !firmwareVersionQualifies(productId, device->firmwareVersion()))
                 continue;
-            queries.push_back({productId, std::move(version), missing});
-            device->setFirmwareUnknown(missing);
+            queries.push_back({productId, std::move(version), false});
             device->setLastFirmwareCheckTime(current);
         }
     }
@@ -357,13 +353,19 @@ void DevicesManager::firmwareUpgradeStateUpdate(int state, int)
 }
 
 std::vector<DevicesManager::FirmwareOffer>
-DevicesManager::firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmware) const
+DevicesManager::firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmware,
+                                  const std::vector<DeviceFirmwareQuery>& queried) const
 {
     std::vector<FirmwareOffer> offers;
     std::lock_guard lock(mutex_);
     for (const std::shared_ptr<DeviceDescriptor>& device : connected_) {
         const int productId = device->productId();
-        if (productId <= 0 || !firmwareVersionQualifies(productId, device->firmwareVersion()))
+        const int version = device->firmwareVersion();
+        // A device without a version is offered nothing: no check asked about it.
+        if (productId <= 0 || version <= 0 || !firmwareVersionQualifies(productId, version))
+            continue;
+        if (std::none_of(queried.begin(), queried.end(),
+                         [productId](const DeviceFirmwareQuery& q) { return q.pid == productId; }))
             continue;
         const auto entry = std::find_if(firmware.begin(), firmware.end(),
                                         [productId](const DeviceFirmwareInfo& e) { return e.pid == productId; });
@@ -373,16 +375,36 @@ DevicesManager::firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmwar
     return offers;
 }
 
-bool DevicesManager::noteFirmwareQuestion(const std::vector<FirmwareOffer>& offers)
+DevicesManager::AskedOffer& DevicesManager::askedOffer(const FirmwareOffer& offer)
 {
-    bool anyNew = false;
-    for (const FirmwareOffer& offer : offers) {
-        if (std::find(askedOffers_.begin(), askedOffers_.end(), offer) != askedOffers_.end())
+    const auto it = std::find_if(askedOffers_.begin(), askedOffers_.end(),
+                                 [&offer](const AskedOffer& asked) { return asked.offer == offer; });
+    if (it != askedOffers_.end())
+        return *it;
+    return askedOffers_.emplace_back(AskedOffer {offer});
+}
+
+std::vector<DevicesManager::FirmwareOffer>
+DevicesManager::firmwareQuestionOffers(FirmwareQuestion question, std::vector<FirmwareOffer> offers, bool manual)
+{
+    const auto asked = [question](AskedOffer& a) -> bool& {
+        return question == FirmwareQuestion::Download ? a.download : a.install;
+    };
+    std::vector<FirmwareOffer> named;
+    for (FirmwareOffer& offer : offers) {
+        AskedOffer& a = askedOffer(offer);
+        if (!manual && (a.declined || asked(a)))
             continue;
-        askedOffers_.push_back(offer);
-        anyNew = true;
+        asked(a) = true;
+        named.push_back(std::move(offer));
     }
-    return anyNew;
+    return named;
+}
+
+void DevicesManager::noteFirmwareDeclined(const std::vector<FirmwareOffer>& offers)
+{
+    for (const FirmwareOffer& offer : offers)
+        askedOffer(offer).declined = true;
 }
 
 void DevicesManager::startFirmwareUpgradeFirstConnectedDevice()

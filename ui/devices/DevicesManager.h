@@ -45,8 +45,6 @@ public:
     };
 
     static constexpr int kCheckIntervalMs = 60000;
-    // A device that has not reported its firmware this long after connecting counts as unknown.
-    static constexpr std::time_t kFirmwareMissingAfter = 300;
     // The timer puts a device into a check at most this often.
     static constexpr std::time_t kRecheckAfter = 3600;
 
@@ -100,13 +98,23 @@ public:
         std::string version;  // the offered firmware's version text
         bool operator==(const FirmwareOffer&) const = default;
     };
-    // The connected devices `firmware` is for, in the connected list's order: each device with the
-    // first entry of its product, by the rules firmware results are handed to devices with.
-    std::vector<FirmwareOffer> firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmware) const;
-    // Notes that the user is asked about `offers`; true when one of them was not asked about
-    // before while the program runs (a device asked about one version is asked again about
-    // another).
-    bool noteFirmwareQuestion(const std::vector<FirmwareOffer>& offers);
+    // The connected devices `firmware` is for, in the connected list's order: each device that
+    // reported its firmware version and whose product a check `queried`, with the first entry of
+    // its product, by the rules firmware results are handed to devices with.
+    std::vector<FirmwareOffer> firmwareOffersFor(const std::vector<DeviceFirmwareInfo>& firmware,
+                                                 const std::vector<DeviceFirmwareQuery>& queried) const;
+
+    // The two questions of a firmware check.
+    enum class FirmwareQuestion { Download, Install };
+    // Of `offers`, the ones `question` is to name. A check the user asked for names them all; an
+    // automatic check (devices connecting or changing, the hourly check) only those the user was
+    // neither asked `question` about nor declined while the program runs, so that the user is
+    // asked about a device and version once (and about another version again). The ones named
+    // count as asked from now on. Interface thread.
+    std::vector<FirmwareOffer> firmwareQuestionOffers(FirmwareQuestion question, std::vector<FirmwareOffer> offers,
+                                                      bool manual);
+    // The user answered no to a question about `offers`: no automatic check asks about them again.
+    void noteFirmwareDeclined(const std::vector<FirmwareOffer>& offers);
 
     // Whether the firmware checks may ask about a product at that firmware version: products
     // 0x3031 below 75 and 0x2000 below 5 run firmware the service does not know how to update.
@@ -117,8 +125,8 @@ public:
                                                                const std::vector<DeviceFirmwareQuery>& devices);
 
 public slots:
-    // Every 60 s: puts each device not checked in the last hour into a check, flagging the ones
-    // that have not reported their firmware 300 s after connecting.
+    // Every 60 s: puts each device that reported its firmware version and was not checked in the
+    // last hour into a check.
     void onTimer();
 
 signals:
@@ -143,8 +151,15 @@ private:
     std::unique_ptr<QTimer> timer_;
     mutable std::recursive_mutex mutex_;
     bool subscribed_ = false;
-    // The offers the user was asked about (interface thread only).
-    std::vector<FirmwareOffer> askedOffers_;
+    // What the user was asked about which offers, and declined (interface thread only).
+    struct AskedOffer {
+        FirmwareOffer offer;
+        bool download = false;
+        bool install = false;
+        bool declined = false;
+    };
+    AskedOffer& askedOffer(const FirmwareOffer& offer);
+    std::vector<AskedOffer> askedOffers_;
     std::atomic<bool> executiveReachable_ {true};
     // With the mutex: the ids of the devices connected when the executive was lost, until each
     // is listed again.

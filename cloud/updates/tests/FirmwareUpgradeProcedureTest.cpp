@@ -145,18 +145,35 @@ TEST_F(FirmwareUpgrade, FilesAlreadyCachedAreNotDownloadedAgain)
     lowerCaseHash.hash = lowerCase(lowerCaseHash.hash);
     putInCache(lowerCaseHash.hash, "other firmware");
     answerFirmwareCheck(services.http, {entry, lowerCaseHash});
+    // With every file in the cache there is no download to ask about: the install question.
     for (const bool download : {false, true}) {
-        SCOPED_TRACE(download ? "download permitted" : "download question");
+        SCOPED_TRACE(download ? "download permitted" : "download not permitted");
         FirmwareListener reports;
         auto p = makeProcedure<FirmwareUpgradeProcedure>(local);
         p->setDownloadPermission(download);
         p->addListener(&reports);
         p->start();
         ASSERT_TRUE(reports.waitForAny({3, 6, 10, 11}));
-        EXPECT_EQ(reports.states(), download ? std::vector<int>({1, 2, 4, 6}) : std::vector<int>({1, 2, 3}));
+        EXPECT_EQ(reports.states(), std::vector<int>({1, 2, 4, 6}));
         EXPECT_EQ(p->getDeviceFirmwares(true).size(), 2u);
     }
     EXPECT_EQ(fileDownloads(), 0u);
+
+    // One file still to fetch: the download question, then only that file is downloaded.
+    const FirmwareRelease missing = firmware(0x2003, "2.0", "third firmware");
+    answerFirmwareCheck(services.http, {entry, missing, lowerCaseHash});
+    FirmwareListener reports;
+    auto p = makeProcedure<FirmwareUpgradeProcedure>(local);
+    p->addListener(&reports);
+    p->start();
+    ASSERT_TRUE(reports.waitForAny({3, 6, 10, 11}));
+    EXPECT_EQ(reports.states(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(p->getOfferedFirmwares(true).size(), 3u);
+    p->setDownloadPermission(true);
+    ASSERT_TRUE(reports.waitForAny({6, 10, 11}));
+    EXPECT_EQ(reports.states(), std::vector<int>({1, 2, 3, 4, 5, 4, 6}));
+    EXPECT_EQ(fileDownloads(), 1u);
+    EXPECT_EQ(p->getDeviceFirmwares(true).size(), 3u);
 }
 
 TEST_F(FirmwareUpgrade, AWrongDigestEndsTheDownloadsAndKeepsTheFilesVerifiedBefore)

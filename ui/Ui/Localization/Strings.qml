@@ -1354,6 +1354,10 @@ Item {
     readonly property string firmUpdateFailedDownloadLabel: qsTr("The firmware download failed.")
     //: Question
     readonly property string wantToInstallFirmwareLabel: qsTr("New firmware version is downloaded and ready to be installed!<br>Do you want to install it?<br>(You can rollback your device firmware on anytime using manual firmware update)")
+    //: Question; %1 is the device's name, %2 the firmware version downloaded
+    readonly property string wantToInstallFirmwareForDeviceLabel: qsTr("Firmware version %2 for your %1 is downloaded and ready to be installed!<br>Do you want to install it?<br>(You can rollback your device firmware on anytime using manual firmware update)")
+    //: Question; %1 lists the devices, each with the version downloaded for it in brackets
+    readonly property string wantToInstallFirmwareForDevicesLabel: qsTr("New firmware for your %1 is downloaded and ready to be installed!<br>Do you want to install it?<br>(You can rollback your device firmware on anytime using manual firmware update)")
     //: Error
     readonly property string noFirmUpgradableDeviceFound: qsTr("No device that can take a firmware update was found.")
     //: Error
@@ -1420,6 +1424,17 @@ Item {
     // The firmware download question, naming each device ({ model, version }) and the version
     // offered to it; the same device and version once.
     function firmwareDownloadQuestion(offers) {
+        return firmwareQuestion(offers, newFirmwareUpdateFoundWantToDownloadLabel, newFirmwareForDeviceWantToDownloadLabel,
+                                newFirmwareForDevicesWantToDownloadLabel)
+    }
+    // The firmware install question, naming the devices and versions as the download question.
+    function firmwareInstallQuestion(offers) {
+        return firmwareQuestion(offers, wantToInstallFirmwareLabel, wantToInstallFirmwareForDeviceLabel,
+                                wantToInstallFirmwareForDevicesLabel)
+    }
+    // `unnamed` without a device to name, `one` with the device's name and version, else `many`
+    // with the list "A (1.0), B (2.0) and C (2.1)".
+    function firmwareQuestion(offers, unnamed, one, many) {
         const named = []
         for (const offer of offers || []) {
             const name = textAt(deviceModelNames, offer.model)
@@ -1427,12 +1442,11 @@ Item {
                 named.push({ name: name, version: offer.version })
         }
         if (named.length === 0)
-            return newFirmwareUpdateFoundWantToDownloadLabel
+            return unnamed
         if (named.length === 1)
-            return newFirmwareForDeviceWantToDownloadLabel.arg(named[0].name).arg(named[0].version)
+            return one.arg(named[0].name).arg(named[0].version)
         const items = named.map(n => n.name + " (" + n.version + ")")
-        return newFirmwareForDevicesWantToDownloadLabel.arg(items.slice(0, -1).join(", ") + listLastSeparator
-                                                            + items[items.length - 1])
+        return many.arg(items.slice(0, -1).join(", ") + listLastSeparator + items[items.length - 1])
     }
 
     // The names F1 to F24.

@@ -92,7 +92,8 @@ Item {
              text: () => Strings.firmwareDownloadQuestion(page.softwareUpdateController.firmwareOffers),
              answer: "userResponseOnDownload" },
         5: { box: "progress", text: Strings.downloadingFirmwareUpdate, button: Strings.confirmationButtonText },
-        6: { box: "question", hideConfirmation: true, text: Strings.wantToInstallFirmwareLabel,
+        6: { box: "question", hideConfirmation: true,
+             text: () => Strings.firmwareInstallQuestion(page.softwareUpdateController.firmwareOffers),
              answer: "userResponseOnInstall" },
         7: { box: "delayed", call: "startFirmwareUpgradeFirstConnectedDevice" },
         11: { box: "confirmation", text: Strings.firmUpdateFailedDownloadLabel }

@@ -6,6 +6,7 @@
 #include "ui/cloud/SoftwareUpdateController.h"
 
 #include "cloud/updates/UpdateStates.h"
+#include "common/util/Utilities.h"
 #include "tools/cloudservice/UpdateRoutes.h"
 #include "ui/devices/DevicesManager.h"
 
@@ -14,6 +15,7 @@
 #include "UiTestRegistry.h"
 
 #include <QtTest>
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -61,6 +63,22 @@ private:
     std::vector<int> states_;
 };
 
+// The firmware questions' surroundings: the program's devices manager started, the firmware
+// states the updates manager reports recorded, and the About page's controller.
+struct FirmwareQuestions {
+    FirmwareQuestions()
+    {
+        devices.start();
+        f.cloud.updates.subscribe(&states);
+    }
+    ~FirmwareQuestions() { f.cloud.updates.unsubscribe(&states); }
+
+    CloudFixture f;
+    DevicesManager& devices = *f.app.devicesManager();
+    FirmwareStates states;
+    SoftwareUpdateController c {&f.app};
+};
+
 // A firmware offer of the stand-in web service for a product.
 cloudservice::FirmwareRelease firmwareRelease(int pid, const std::string& version)
 {
@@ -88,6 +106,7 @@ private slots:
     void anAnswerGoesToTheQuestionAsked();
     void aCheckAfterTheDownloadPermissionWentOffAsksFirst();
     void theFirmwareQuestionIsAskedOncePerDeviceAndVersion();
+    void theFirmwareQuestionsOverSeveralDevicesReports();
     void theSoftwareQuestionNamesTheVersion();
     void deviceAlerts_data();
     void deviceAlerts();
@@ -197,16 +216,15 @@ void SoftwareUpdateControllerTest::aCheckAfterTheDownloadPermissionWentOffAsksFi
 // Devices connecting and changing, and the hourly check, each start an automatic firmware check.
 // The user is asked about a device and the version offered to it once while the program runs: a
 // check that offers nothing new is declined without the views hearing of it; a newer version,
-// another device, and a check the user starts ask again. The question names each device (by its
-// model) and its version.
+// another device (named alone), and a check the user starts (about its device) ask again. The
+// question names each device (by its model) and its version.
 void SoftwareUpdateControllerTest::theFirmwareQuestionIsAskedOncePerDeviceAndVersion()
 {
-    CloudFixture f;
-    DevicesManager& devices = *f.app.devicesManager();
-    devices.start();
-    FirmwareStates states;
-    f.cloud.updates.subscribe(&states);
-    SoftwareUpdateController c(&f.app);
+    FirmwareQuestions q;
+    CloudFixture& f = q.f;
+    DevicesManager& devices = q.devices;
+    const FirmwareStates& states = q.states;
+    SoftwareUpdateController& c = q.c;
     QList<int> shown;       // the firmware states the views saw
     QList<QStringList> asked; // the offers of each question
     connect(&c, &SoftwareUpdateController::firmUpgradeProcessStateUpdated, this, [&](int state, int) {
@@ -265,12 +283,12 @@ void SoftwareUpdateControllerTest::theFirmwareQuestionIsAskedOncePerDeviceAndVer
     devices.updateConnectedDevices({kelvo});
     expectQuestion({"7 1.11"});
 
-    // Another device: both are named.
+    // Another device: only it is named (the other's offer was declined).
     cloudservice::answerFirmwareCheck(f.cloud.service,
                                       {firmwareRelease(0x3021, "1.11"), firmwareRelease(0x3022, "2.0")});
     later();
     devices.updateConnectedDevices({kelvo, vesker});
-    expectQuestion({"7 1.11", "3 2.0"});
+    expectQuestion({"3 2.0"});
     // One of them unplugged and back: nothing new.
     later();
     devices.updateConnectedDevices({kelvo});
@@ -279,11 +297,114 @@ void SoftwareUpdateControllerTest::theFirmwareQuestionIsAskedOncePerDeviceAndVer
     devices.updateConnectedDevices({kelvo, vesker});
     expectSilence();
 
-    // The firmware window's "Check for updates" asks again.
+    // The firmware window's "Check for updates" asks again, about the device it checks.
     later();
     DevicesManager::startFirmwareCheck(f.app, true, {{0x3021, "1.9", false}});
-    expectQuestion({"7 1.11", "3 2.0"});
-    f.cloud.updates.unsubscribe(&states);
+    expectQuestion({"7 1.11"});
+}
+
+// Three devices report as the user meets them: a Drevano Kelvo that never reports its firmware
+// version, then a Drevano VESKER and a Drevano Tarnel 3 with theirs; the service offers 2.5 for
+// each product. A device without a version is in no check and no question; a declined offer is
+// named in no later question; each question names the devices and versions it is about; a file
+// in the cache is not offered for download again, only for installation.
+void SoftwareUpdateControllerTest::theFirmwareQuestionsOverSeveralDevicesReports()
+{
+    FirmwareQuestions q;
+    CloudFixture& f = q.f;
+    DevicesManager& devices = q.devices;
+    const FirmwareStates& states = q.states;
+    SoftwareUpdateController& c = q.c;
+    QStringList asked; // "<state>: <offers>" of each question the views were given
+    connect(&c, &SoftwareUpdateController::firmUpgradeProcessStateUpdated, this, [&](int state, int) {
+        if (state == FirmUpdateState_WaitForUserToAllowDownloadUpdate || state == FirmUpdateState_WaitForUserToStartInstall)
+            asked << QString("%1: %2").arg(state).arg(describe(c.firmwareOffers()).join(", "));
+    });
+
+    // Products 0x3021 (driver code 40), 0x1004 (26) and 0x0404 (27).
+    std::vector<cloudservice::FirmwareRelease> releases;
+    for (const int pid : {0x3021, 0x1004, 0x0404}) {
+        const std::string content = "firmware 2.5 of " + std::to_string(pid);
+        const std::string name = std::to_string(pid) + ".bin";
+        const std::string file = f.services.dir.write("served/" + name, content).string();
+        releases.push_back({"2.5", 1, cloudservice::serveRelease(f.cloud.service, name, file), "25-07-2023 10:00:00",
+                            md5OfString(content), pid});
+    }
+    cloudservice::answerFirmwareCheck(f.cloud.service, releases);
+    ConnectedDeviceInfo kelvo = reported("1001", 2, 7, 40);
+    ConnectedDeviceInfo vesker = reported("1002", 2, 3, 26, 0x0204);
+    ConnectedDeviceInfo tarnel = reported("1003", 2, 4, 27);
+
+    // Waits for the procedure's end, answering each question asked with `answers` in turn; then
+    // `asked` holds what the views were asked.
+    const auto ends = [&] {
+        return states.count(FirmUpdateState_Cancelled) + states.count(FirmUpdateState_AlreadyUpdatedNoUi)
+            + states.count(FirmUpdateState_ReadyToFlash);
+    };
+    const auto untilTheEnd = [&](QList<int> answers) {
+        const int before = ends();
+        asked.clear();
+        int answered = 0;
+        for (int i = 0; i < 4000 && ends() == before; ++i) {
+            runPostedEvents();
+            if (asked.size() > answered && !answers.isEmpty()) {
+                ++answered;
+                c.userResponseOnDownload(answers.takeFirst());
+            }
+            QTest::qWait(5);
+        }
+        runPostedEvents();
+        return ends() == before + 1 && answers.isEmpty();
+    };
+    const auto later = [&] { f.services.clock.advance(std::chrono::seconds(6)); };
+    // The devices the service was asked about in each check so far.
+    const auto checkedVersions = [&] {
+        QStringList checked;
+        for (const auto& request : f.cloud.service.requests()) {
+            if (request.path != "/api/firmware-versions")
+                continue;
+            const auto body = nlohmann::json::parse(request.body.c_str());
+            QStringList devicesAsked;
+            for (const auto& device : body["filterDevicesPid"])
+                devicesAsked << QString("%1=%2").arg(device["pid"].get<int>(), 0, 16).arg(
+                    QString::fromStdString(device["currentFirmwareVersion"].get<std::string>()));
+            checked << devicesAsked.join(",");
+        }
+        return checked;
+    };
+
+    // The VESKER's offer, declined; the Kelvo is not named.
+    devices.updateConnectedDevices({kelvo, vesker, tarnel});
+    QVERIFY(untilTheEnd({0}));
+    QCOMPARE(asked, QStringList {"3: 3 2.5"});
+    // Battery and firmware reports of the VESKER start no check (none is in the list below).
+    later();
+    vesker.batteryLevel = 60;
+    devices.updateConnectedDevices({kelvo, vesker, tarnel});
+    devices.updateConnectedDevices({kelvo, vesker, tarnel});
+
+    // The Tarnel 3 reports its firmware: its offer alone; yes, then no to the installation, which
+    // names it too.
+    tarnel.firmwareVersion = 0x0204;
+    devices.updateConnectedDevices({kelvo, vesker, tarnel});
+    QVERIFY(untilTheEnd({1, 0}));
+    QCOMPARE(asked, (QStringList {"3: 4 2.5", "6: 4 2.5"}));
+
+    // The hourly check: the Tarnel 3's file is in the cache, no question is left.
+    f.services.clock.advance(std::chrono::seconds(DevicesManager::kRecheckAfter + 1));
+    devices.onTimer();
+    QVERIFY(untilTheEnd({}));
+    QCOMPARE(asked, QStringList());
+
+    // The Tarnel 3's firmware window checks: the file is downloaded, what is left is installing.
+    later();
+    QVERIFY(DevicesManager::startFirmwareCheck(f.app, true, {{0x0404, "2.4", false}})
+            == FirmwareUpdatesFacade::CheckStart::Reported);
+    QVERIFY(untilTheEnd({0}));
+    QCOMPARE(asked, QStringList {"6: 4 2.5"});
+
+    // No check ever asked about the Kelvo, which has no version.
+    QCOMPARE(checkedVersions(), (QStringList {"1004=2.4", "1004=2.4,404=2.4", "1004=2.4,404=2.4", "404=2.4"}));
 }
 
 // The software question names the version found.

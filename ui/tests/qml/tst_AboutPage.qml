@@ -252,7 +252,7 @@ Item {
         // The download questions name what they offer: the software's version; each device by its
         // model's name with the version offered to it (a device and version named once). Without
         // that knowledge they ask in general terms.
-        function test_downloadQuestionsNameWhatIsOffered_data() {
+        function test_questionsNameWhatIsOffered_data() {
             return [
                 { tag: "software version", software: true, version: "9.1.2",
                   text: "Software version 9.1.2 is available.<br>Do you want to download it?" },
@@ -266,15 +266,24 @@ Item {
                   text: "New firmware is available for your Drevano Tarnel 3 (1.11), Halvern Full-Size (2.0) and Ferrando (0.9)."
                         + "<br>Do you want to download it?" },
                 { tag: "no device known", offers: [], text: Strings.newFirmwareUpdateFoundWantToDownloadLabel },
+                // The install question names them as the download question does.
+                { tag: "install, one device", install: true, offers: [{ model: 3, version: "2.5" }],
+                  text: "Firmware version 2.5 for your Drevano VESKER is downloaded and ready to be installed!"
+                        + "<br>Do you want to install it?<br>(You can rollback your device firmware on anytime using manual firmware update)" },
+                { tag: "install, two devices", install: true,
+                  offers: [{ model: 3, version: "2.5" }, { model: 4, version: "2.5" }],
+                  text: "New firmware for your Drevano VESKER (2.5) and Drevano Tarnel 3 (2.5) is downloaded and ready to be installed!"
+                        + "<br>Do you want to install it?<br>(You can rollback your device firmware on anytime using manual firmware update)" },
+                { tag: "install, no device known", install: true, offers: [], text: Strings.wantToInstallFirmwareLabel },
             ]
         }
-        function test_downloadQuestionsNameWhatIsOffered(data) {
+        function test_questionsNameWhatIsOffered(data) {
             if (data.software) {
                 update.offeredSoftwareVersion = data.version
                 update.updateProcessStateUpdated(3, 0)
             } else {
                 update.firmwareOffers = data.offers
-                update.firmUpgradeProcessStateUpdated(3, 0)
+                update.firmUpgradeProcessStateUpdated(data.install ? 6 : 3, 0)
             }
             compare(mainWindow.questions.length, 1)
             compare(mainWindow.questions[0].message, data.text)

@@ -17,6 +17,8 @@ TestCase {
     readonly property var mainComponent: Qt.createComponent("qrc:/Ui/main.qml")
     property var window: null
     property var panel: null
+    // The panel the tests make; `panel` is the button window's own in some tests.
+    property var ownPanel: null
     property var button: null
 
     Component {
@@ -78,6 +80,7 @@ TestCase {
             active: true
         })
         verify(panel !== null)
+        ownPanel = panel
         applySpy.target = panel
         hideSpy.target = panel
         applySpy.clear()
@@ -95,7 +98,9 @@ TestCase {
         changeSpy.target = null
         otherSpy.target = null
         cancelSpy.target = null
-        panel.destroy()
+        window.hideButtonsActionsWindow()
+        ownPanel.destroy()
+        ownPanel = null
         panel = null
         button = null
         window.destroy()
@@ -629,6 +634,135 @@ TestCase {
         spyOn(cancelSpy, panel, "hideRequested")
         press("macroCancelButton")
         compare(cancelSpy.count, 1)
+    }
+
+    // --- The chosen macro ------------------------------------------------------------------------------
+
+    Component {
+        id: languageComponent
+        LocalizationController {}
+    }
+
+    // The button's own window, opened at its macro panel, which the steps below use as `panel`.
+    function openTheButtonsWindow() {
+        // The test's own panel lies over the window.
+        ownPanel.visible = false
+        tryVerify(() => child("buttonActionWindowLoader").item !== null)
+        const actionWindow = child("buttonActionWindowLoader").item
+        button = currentButton()
+        button.prepareForButtonEdit()
+        window.showButtonsActionsWindow(button)
+        verify(actionWindow.visible)
+        waitForRendering(actionWindow)
+        const shown = child("macroPanel", actionWindow)
+        if (!shown.visible) {
+            const list = child("actionList", actionWindow)
+            list.positionViewAtIndex(DeviceButtonController.RunMacro, ListView.Contain)
+            wait(0)
+            const row = child("actionRow" + DeviceButtonController.RunMacro, list)
+            mouseClick(row, row.width / 2, row.height / 2)
+        }
+        verify(shown.visible && shown.active)
+        panel = shown
+        waitForRendering(panel)
+    }
+
+    // Steps of the user's in the button's window, then the macro every part of its panel must
+    // name: the chooser, the sequence shown, and what "Apply" binds the button to (stored, and
+    // sent to the executive). Steps: "new <name>" (New, typed, Save), "group" ("Add Group" on the
+    // chosen one), "choose <name>" (its row picked with the pointer), "rename <name>" (the chosen
+    // one), "delete" (the chosen one), "up" (the arrow key on the chooser), "apply" (the window
+    // hides), "reopen" (the window shown again on the button), "language" (German, then English
+    // again).
+    function test_theChooserTheSequenceAndTheBindingAgree_data() {
+        const longName = "W".repeat(300)
+        return [
+            { tag: "the second macro of a family", steps: ["new Greeting", "new Second"], name: "Second" },
+            { tag: "the third", steps: ["new Alpha", "new Beta", "new Gamma"], name: "Gamma" },
+            { tag: "each with its groups", steps: ["new Alpha", "group", "new Beta", "group", "group"], name: "Beta" },
+            { tag: "a 300-character name", steps: ["new Greeting", "new " + longName], name: longName },
+            { tag: "a new name listed first", steps: ["new Greeting", "new Second", "new Alpha"], name: "Alpha" },
+            { tag: "renamed", steps: ["new Alpha", "new Beta", "choose Alpha", "rename Zeta"], name: "Zeta" },
+            { tag: "renamed to the front", steps: ["new Beta", "new Gamma", "rename Alpha"], name: "Alpha" },
+            { tag: "deleted, then a new one", steps: ["new Alpha", "new Beta", "new Gamma", "delete", "new Delta"],
+              name: "Delta" },
+            { tag: "another deleted", steps: ["new Alpha", "new Beta", "new Gamma", "choose Alpha", "delete",
+                                              "choose Gamma"], name: "Gamma" },
+            { tag: "reopened", steps: ["new Greeting", "new Second", "apply", "reopen"], name: "Second" },
+            { tag: "after a language change", steps: ["new Greeting", "new Second", "language"], name: "Second" },
+            { tag: "chosen by the arrow key, then a new one", steps: ["new Alpha", "new Beta", "up", "new Gamma"],
+              name: "Gamma" },
+        ]
+    }
+    function test_theChooserTheSequenceAndTheBindingAgree(data) {
+        openTheButtonsWindow()
+        const chooser = () => child("macroChooser", panel)
+        for (const step of data.steps) {
+            const verb = step.split(" ")[0]
+            const argument = step.substring(verb.length + 1)
+            if (verb === "new") {
+                press("newMacroButton")
+                typeName(argument)
+                pressAlertButton(0)
+                compare(alertShown(), null)
+                tryCompare(panel, "chosenName", argument)
+            } else if (verb === "group") {
+                const before = panel.groups.length
+                press("addGroupButton")
+                tryCompare(panel.groups, "length", before + 1)
+            } else if (verb === "choose") {
+                pickRow(chooser(), app().listMacroNames.indexOf(argument))
+                compare(panel.chosenName, argument)
+            } else if (verb === "rename") {
+                press("renameMacroButton")
+                typeName(argument)
+                pressAlertButton(0)
+                tryVerify(() => app().listMacroNames.indexOf(argument) >= 0, 3000, "not renamed")
+            } else if (verb === "delete") {
+                const before = app().listMacroNames.length
+                press("deleteMacroButton")
+                pressAlertButton(0)
+                tryCompare(app().listMacroNames, "length", before - 1)
+            } else if (verb === "up") {
+                chooser().forceActiveFocus()
+                keyClick(Qt.Key_Up)
+            } else if (verb === "apply") {
+                press("macroApplyButton")
+                tryCompare(currentButton(), "macroNameSelected", panel.chosenName)
+            } else if (verb === "reopen") {
+                openTheButtonsWindow()
+            } else if (verb === "language") {
+                const language = languageComponent.createObject(testCase)
+                language.selectLanguage(LocalizationController.German)
+                waitForRendering(panel)
+                language.selectLanguage(LocalizationController.English)
+                language.destroy()
+            } else {
+                fail("unknown step " + step)
+            }
+            waitForRendering(panel)
+        }
+
+        const name = data.name
+        const macro = app().getMacroController(name)
+        verify(macro !== null, "no macro " + name)
+        // The chooser names it, on its row of the list.
+        compare(chooser().displayText, name, "the chooser")
+        compare(chooser().currentIndex, app().listMacroNames.indexOf(name))
+        // The sequence shown is its own.
+        compare(panel.macroInWork, macro, "the sequence shown")
+        compare(panel.groups.length, macro.listMacroGroupControllers.length)
+        for (let i = 0; i < panel.groups.length; ++i)
+            verify(groupRow(i).visible)
+        verify(findChild(panel, "macroGroup" + panel.groups.length) === null)
+        // "Apply" binds the button to it, in the store and for the executive.
+        press("macroApplyButton")
+        tryCompare(currentButton(), "macroNameSelected", name)
+        compare(currentButton().mainActionType, DeviceButtonController.RunMacro)
+        const bound = objectsIn(lastDocument(), node => node.MacroToRun !== undefined && node.MacroToRun !== "")
+        compare(bound.map(node => node.MacroToRun), [name])
+        currentButton().resetToDefault(app().selectedAppContext)
+        tryCompare(currentButton(), "macroNameSelected", "")
     }
 
     // --- Step descriptions ----------------------------------------------------------------------------

@@ -359,8 +359,14 @@ Item {
                 width: 220
                 maxPopupHeight: panel.height / 2
                 model: panel.macroNames
-                currentIndex: panel.macroNames.indexOf(panel.chosenName)
                 onActivated: index => panel.chosenName = panel.macroNames[index]
+                // The row of the chosen macro in the box's own list: every change of the names gives
+                // the box a new model, and the box then starts again at its first row (after its
+                // index was taken against the list it had), and a choice by the arrow keys writes
+                // its index. The chooser shows the macro in work whatever happened to the index.
+                Binding on currentIndex {
+                    value: macroChooser.model ? macroChooser.model.indexOf(panel.chosenName) : -1
+                }
             }
         }
 
