@@ -159,7 +159,13 @@ TEST_F(HostRig, SimulatedDevicesAreFoundOpenedIdentifiedLinkedAndConfigured)
     }
     EXPECT_EQ(simulate("config keyboard").at(0), "client active");
     EXPECT_EQ(simulate("config keys").at(0), "client active");
-    const std::vector<std::string> receiverConfig = simulate("config receiver");
+    // The mode goes with the receiver's profile, which its reader thread applies: waited for too.
+    std::vector<std::string> receiverConfig;
+    EXPECT_TRUE(registrytest::eventually([&] {
+        receiverConfig = simulate("config receiver");
+        return receiverConfig.size() >= 5u && receiverConfig[1] == "mode 1";
+    })) << "a receiver is sent the mode";
+    ASSERT_GE(receiverConfig.size(), 5u);
     EXPECT_EQ(receiverConfig.at(0), "client active");
     EXPECT_EQ(receiverConfig.at(1), "mode 1") << "a receiver is sent the mode only";
     EXPECT_EQ(receiverConfig.at(4), "action codes 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0")
