@@ -43,10 +43,11 @@ Window {
     property DeviceController hoverDeviceController: null
     property bool anyProductHovered: false
     property bool extendedBarHovered: false
-    // The pointer crosses the tab bar at the height of the firmware upgrade button, on its way to it.
+    // The pointer crosses the tab bar on its way from the hovered product to the firmware upgrade
+    // button: between the product's height and the button's.
     readonly property bool upgradeCorridorHovered: upgradeCorridor.hovered && firmwareUpgradeButton.visible
-        && upgradeCorridor.point.position.y >= firmwareUpgradeButton.y
-        && upgradeCorridor.point.position.y <= firmwareUpgradeButton.y + firmwareUpgradeButton.height
+        && upgradeCorridor.point.position.y >= firmwareUpgradeButton.corridorTop
+        && upgradeCorridor.point.position.y <= firmwareUpgradeButton.corridorBottom
     property Item hoveredItem: null
 
     // Start-up delays (a test shortens them).
@@ -425,6 +426,39 @@ Window {
         hoverCheckTimer.restart()
     }
 
+    // Where on the tab bar a pop-up `height` high that would sit at `wanted` (window coordinates)
+    // covers none of the bar's texts: the nearest place that keeps `clearance` from each tab's name
+    // and from the line about the background service, inside the window.
+    function clearOfTabTexts(wanted, height, clearance) {
+        const spans = []
+        const addSpan = item => {
+            if (!item || !item.visible)
+                return
+            const top = item.mapToItem(null, 0, 0).y
+            spans.push({ top: top - clearance, bottom: top + item.height + clearance })
+        }
+        for (let i = 0; i < tabList.count; ++i) {
+            const tab = tabList.itemAtIndex(i)
+            addSpan(tab ? tab.nameText : null)
+        }
+        addSpan(executiveNotRunningLine)
+        const lowest = mainWindow.height - height
+        const free = y => y >= 0 && y <= lowest && spans.every(span => y + height <= span.top || y >= span.bottom)
+        let best = Math.max(0, Math.min(wanted, lowest))
+        if (free(best))
+            return best
+        let bestDistance = Infinity
+        for (const span of spans) {
+            for (const candidate of [span.top - height, span.bottom]) {
+                if (free(candidate) && Math.abs(candidate - wanted) < bestDistance) {
+                    best = candidate
+                    bestDistance = Math.abs(candidate - wanted)
+                }
+            }
+        }
+        return best
+    }
+
     // The tab texts that depend on the selected device.
     function tabText(index) {
         const device = selectedDeviceController
@@ -629,6 +663,8 @@ Window {
                 clip: true
 
                 Rectangle {
+                    id: tile
+                    objectName: "tile"
                     anchors.fill: parent
                     color: entry.isSelected ? VelmoraThemesManager.productsSelectedBarBackgroundColor
                                             : VelmoraThemesManager.productsBarBackgroundColor
@@ -640,6 +676,7 @@ Window {
                     source: VelmoraThemesManager.productImageFor(entry.modelType)
                 }
                 BatteryStatus {
+                    objectName: "battery"
                     anchors.top: parent.top
                     anchors.left: parent.left
                     anchors.margins: 2
@@ -649,6 +686,7 @@ Window {
                     value: entry.controller ? entry.controller.batteryLevel : 0
                     isCharging: entry.controller ? entry.controller.isCharging : false
                     isSelectedDevice: entry.isSelected
+                    groundColor: tile.color
                 }
                 Text {
                     anchors.top: parent.top
@@ -800,14 +838,21 @@ Window {
 
         property real slide: 10
 
+        // The hovered product's span in the window, and what the pointer may cross on its way here.
+        readonly property real entryTop: mainWindow.hoveredItem ? mainWindow.hoveredItem.mapToItem(null, 0, 0).y : 0
+        readonly property real entryHeight: mainWindow.hoveredItem ? mainWindow.hoveredItem.height : 0
+        readonly property real corridorTop: Math.min(y, entryTop)
+        readonly property real corridorBottom: Math.max(y + height, entryTop + entryHeight)
+
         z: 10
         visible: mainWindow.hoverDeviceController !== null && mainWindow.hoverDeviceController.firmwareUpdateAvailable
             && mainWindow.hoverDeviceController.canBeFirmwareFlashed
             && !firmwareUpdateWindowLoader.shown
-        // Right of the tab bar, at the hovered product's height: it never covers a tab's name. The
-        // pointer crosses the tab bar to it through the corridor below.
-        x: tabBar.x + tabBar.width + slide
-        y: mainWindow.hoveredItem ? mainWindow.hoveredItem.mapToItem(null, 0, 0).y + (mainWindow.hoveredItem.height - height) / 2 : 0
+        // Beside the product bar (and the connected-devices column), on the tab bar, at the hovered
+        // product's middle, moved up or down into the nearest gap between the tabs' names: it
+        // covers neither a tab's name nor the page's texts.
+        x: tabBar.x + slide
+        y: mainWindow.hoveredItem ? mainWindow.clearOfTabTexts(entryTop + (entryHeight - height) / 2, height, 4) : 0
         minWidth: 150
         height: 30
         haveShadow: true
@@ -971,6 +1016,7 @@ Window {
                 id: tab
                 required property int index
                 readonly property bool isCurrent: ListView.isCurrentItem
+                readonly property alias nameText: tabName
 
                 objectName: "tab" + index
                 width: ListView.view.width
@@ -1008,6 +1054,8 @@ Window {
                     border.color: VelmoraThemesManager.subtitleColor
                 }
                 Text {
+                    id: tabName
+                    objectName: "tabName"
                     anchors.left: parent.left
                     anchors.leftMargin: 25
                     anchors.right: parent.right
@@ -1031,6 +1079,7 @@ Window {
         // bar shows them as not connected, and this says why, until the executive is back. It
         // stands above the tabs, in every size of the window.
         Rectangle {
+            id: executiveNotRunningLine
             objectName: "executiveNotRunning"
             anchors.left: parent.left
             anchors.right: parent.right
@@ -1071,10 +1120,14 @@ Window {
 
         Row {
             id: topMenu
+            objectName: "topMenu"
             readonly property real iconHeight: contactLink.height + 2
 
             anchors.top: parent.top
             anchors.right: parent.right
+            // As high as its icons: the taller greeting of a signed-in user moves neither the pages
+            // nor the bars that hang below the menu.
+            height: iconHeight
             layoutDirection: Qt.RightToLeft
 
             // The page area is light in both flavours: the dark close icon.
@@ -1204,8 +1257,10 @@ Window {
                 hoverColor: VelmoraThemesManager.subtitleColor
             }
             Gap { width: 15 }
+            // On the contact link's line.
             WelcomeGreeting {
                 objectName: "welcomeStrip"
+                anchors.baseline: contactLink.baseline
                 account: mainWindow.authAccount
             }
         }

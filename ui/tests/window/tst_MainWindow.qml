@@ -184,8 +184,8 @@ TestCase {
     }
 
     // A connected mouse with a firmware update: its upgrade button, beside the hovered product,
-    // shows its text and stands right of the tab bar; the pointer on its way there across the tab
-    // bar keeps it.
+    // shows its text and covers no tab's name; the pointer on its way there across the tab bar
+    // keeps it.
     function test_theUpgradeButtonIsReadableAndClearOfTheTabs() {
         uncover()
         reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
@@ -200,13 +200,17 @@ TestCase {
         verify(label.contentWidth > 100, "the label is " + label.contentWidth + " wide")
         verify(button.btnText.indexOf("1.11") > 0)
         const tabBar = child("tabBar")
-        verify(button.x >= tabBar.x + tabBar.width, "the button at " + button.x + " covers the tab bar")
-        // Across the tab bar at the button's height: still shown once the hover is checked.
-        mouseMove(tabBar, tabBar.width / 2, button.y + button.height / 2)
+        const buttonRect = Checks.sceneRect(button, "button")
+        for (let tab = 0; tab < 5; ++tab) {
+            const name = child("tabName", child("tab" + tab))
+            verify(!Checks.intersects(Checks.sceneRect(name, name.text), buttonRect), "the button covers \"" + name.text + "\"")
+        }
+        // Across the tab bar beside the button: still shown once the hover is checked.
+        mouseMove(tabBar, tabBar.width - 5, button.y + button.height / 2)
         window.clearHoverIfWeCanController()
         verify(button.visible)
         // Elsewhere on the tab bar: gone.
-        mouseMove(tabBar, tabBar.width / 2, button.y + button.height + 80)
+        mouseMove(tabBar, tabBar.width - 5, button.y + button.height + 80)
         window.clearHoverIfWeCanController()
         compare(button.visible, false)
     }
