@@ -71,9 +71,15 @@ Window {
     property string rememberedAppContext: ""
     property int previousTab: 1
 
+    // What the window system shows of the window until its first frame is drawn (the program
+    // gives it to the native window): the splash screen's colour where its gradient starts.
+    readonly property color backgroundBeforeFirstFrame: VelmoraThemesManager.connectAScreenBackGradient
+        ? VelmoraThemesManager.connectAScreenBackGradient.stops[0].color : VelmoraThemesManager.productsBarBackgroundColor
+
     flags: Qt.FramelessWindowHint | Qt.Window
     color: "transparent"
-    visible: true
+    // Shown once made, in its stored theme (Component.onCompleted).
+    visible: false
     title: Strings.windowTitleName
     width: Math.max(minimumWidth, portraitScreen ? portraitWidth : landscapeHeight * 1200 / 700 * scaleFactor)
     height: Math.max(minimumHeight, portraitScreen ? portraitWidth * 700 / 1200 * scaleFactor : landscapeHeight)
@@ -88,6 +94,8 @@ Window {
     Component.onCompleted: {
         applyScreenDensity(currentScreenDensity)
         applyTheme()
+        // In the stored theme from its first appearance on.
+        visible = true
         yesNoAlertBox.hideAction = () => mainWindow.yesNoBoxHides()
         updateCompleteAlert.yesCallBack = () => PlatformInfo.restartComputer()
         updateCompleteAlert.hideAction = () => { updateCompleteAlert.visible = false }
