@@ -72,9 +72,9 @@ Window {
     property int previousTab: 1
 
     // What the window system shows of the window until its first frame is drawn (the program
-    // gives it to the native window): the splash screen's colour where its gradient starts.
-    readonly property color backgroundBeforeFirstFrame: VelmoraThemesManager.connectAScreenBackGradient
-        ? VelmoraThemesManager.connectAScreenBackGradient.stops[0].color : VelmoraThemesManager.productsBarBackgroundColor
+    // gives it to the native window as the window is shown): the splash screen's colour where its
+    // gradient starts, in the stored theme.
+    property color backgroundBeforeFirstFrame: "transparent"
 
     flags: Qt.FramelessWindowHint | Qt.Window
     color: "transparent"
@@ -95,6 +95,9 @@ Window {
         applyScreenDensity(currentScreenDensity)
         applyTheme()
         // In the stored theme from its first appearance on.
+        const splashGradient = VelmoraThemesManager.connectAScreenBackGradient
+        backgroundBeforeFirstFrame = splashGradient ? splashGradient.stops[0].color
+                                                    : VelmoraThemesManager.productsBarBackgroundColor
         visible = true
         yesNoAlertBox.hideAction = () => mainWindow.yesNoBoxHides()
         updateCompleteAlert.yesCallBack = () => PlatformInfo.restartComputer()
@@ -1457,6 +1460,8 @@ Window {
         id: firmwareUpdateWindowLoader
         objectName: "firmwareUpdateWindowLoader"
         source: "qrc:/Ui/Widgets/FimwareUpdateWindow.qml"
+        // Its panel beside the tab bar: the tabs' names stay in view, dimmed.
+        onLoaded: item.uncoveredLeft = Qt.binding(() => tabBar.x + tabBar.width)
     }
 
     // --- 12. Program configuration window ------------------------------------------------------------

@@ -607,20 +607,25 @@ TestCase {
     // --- The window's colour before its first frame -------------------------------------------
 
     // The window names as its colour before its first frame the one its splash screen starts with
-    // (top-left), in each flavour, and it is shown once made.
+    // (top-left) in the stored flavour, and it is shown once made.
     function test_theColourBeforeTheFirstFrameIsTheSplashScreens_data() {
         return [{ tag: "Monochrome", flavour: 0 }, { tag: "Miracle Mist", flavour: 1 }]
     }
     function test_theColourBeforeTheFirstFrameIsTheSplashScreens(data) {
+        const stored = window.appController.currentUiThemeIndex
+        window.appController.currentUiThemeIndex = data.flavour
+        window.destroy()
+        wait(0)
+        openWindow()
+        compare(VelmoraThemesManager.currentThemeIndex, data.flavour)
         verify(window.visible)
         const splash = child("splashScreen")
         verify(splash.visible)
-        window.appController.currentUiThemeIndex = data.flavour
-        compare(VelmoraThemesManager.currentThemeIndex, data.flavour)
         waitForRendering(window.contentItem)
         const drawn = grabImage(window.contentItem).pixel(30, 30)
         const named = window.backgroundBeforeFirstFrame
         const near = (a, b) => Math.abs(a - b) <= 12 / 255
+        window.appController.currentUiThemeIndex = stored
         verify(near(drawn.r, named.r) && near(drawn.g, named.g) && near(drawn.b, named.b),
                "the splash starts with " + drawn + ", the window names " + named)
     }

@@ -373,4 +373,30 @@ TestCase {
         verify(Math.abs(line(label) - line(contact)) <= 0.5, "greeting's line at " + line(label) + ", Contact's at " + line(contact))
         compare(faultsOf(null, topMenu), [])
     }
+
+    // The firmware window's panel stands beside the tab bar: the tabs' names stay in view under
+    // its shade, and its own texts read whole, at the smallest window and at 1200 × 700.
+    function test_firmwareWindowLeavesTheTabsInView_data() {
+        return [{ tag: "smallest", width: 0, height: 0 }, { tag: "1200 x 700", width: 1200, height: 700 }]
+    }
+    function test_firmwareWindowLeavesTheTabsInView(data) {
+        window.width = data.width || window.minimumWidth
+        window.height = data.height || window.minimumHeight
+        connectMiceWithBatteries({ driver: 40, firmware: 0x0109 })
+        executive.offerFirmware(0x3021, "2.5")
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        const controller = window.appController.selectedDeviceController
+        tryVerify(() => controller.firmwareUpdateAvailable, 3000, "no update offered")
+        window.showFirmwareUpdateWindow(controller)
+        const panel = child("panel", child("firmwareFrame"))
+        waitForRendering(window.contentItem)
+        const panelRect = Checks.sceneRect(panel, "panel")
+        for (let tab = 0; tab < 5; ++tab) {
+            const name = child("tabName", child("tab" + tab))
+            verify(!Checks.intersects(Checks.paintedRect(name), panelRect), "the panel covers \"" + name.text + "\"")
+        }
+        compare(Checks.outside(panel, window.contentItem, 10), "")
+        compare(faultsOf(null, panel), [])
+        window.hideFirmwareUpdateWindow()
+    }
 }
