@@ -231,8 +231,9 @@ QtObject {
                 window.appController.selectedTab = 1
                 window.showFirmwareUpdateWindow(window.appController.selectedDeviceController)
             },
+            // (Its upgrade icon blinks: frames never stop coming.)
             shown: () => find(window.contentItem, "firmwareUpdateWindowLoader").shown
-                         && window.appController.selectedDeviceController.firmwareUpdateAvailable && drawn()
+                         && window.appController.selectedDeviceController.firmwareUpdateAvailable
         },
         halvern_mid_keys: { run: () => showButtons(DeviceController.TobrennaKeyboardMidLayout),
                             shown: () => showsLayout(DeviceController.TobrennaKeyboardMidLayout) && drawn() },
@@ -267,7 +268,8 @@ QtObject {
                 const entry = find(window.contentItem, "productList").itemAtIndex(0)
                 pointAt(entry, entry.width / 2, entry.height / 2)
             },
-            shown: () => find(window.contentItem, "firmwareUpgradeButton").visible && drawn()
+            // (The button slides without end: frames never stop coming.)
+            shown: () => find(window.contentItem, "firmwareUpgradeButton").visible
         }
     })
     readonly property var veskerWithUpdate: ({ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
