@@ -185,8 +185,9 @@ Item {
         }
     }
 
-    // The layout's panel, in line with the controls above; the layout keeps a margin inside it,
-    // so that the tips at its edges do not end on the panel's edge (shown by the shade below).
+    // The layout's panel, in line with the controls above; the layout keeps a margin inside it at
+    // its top and sides, so that the tips there do not end on the panel's edge (shown by the shade
+    // below). Below its reset button the layout keeps room of its own.
     Item {
         id: layoutPanel
         x: page.lateralMargin
@@ -199,7 +200,9 @@ Item {
         id: layoutLoader
         objectName: "applicationLayoutLoader"
         anchors.fill: layoutPanel
-        anchors.margins: 10
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 10
     }
 
     // No program chosen: the layout's panel is shaded and takes no click.
