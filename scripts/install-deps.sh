@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
   qt6-base-dev qt6-declarative-dev qt6-networkauth-dev qt6-tools-dev qt6-l10n-tools qt6-svg-dev
+  # The X window system's client library: the configuration program's window shows its colour
+  # from the moment it appears (platform/desktop/WindowBackground.cpp).
+  libxcb1-dev
   # The QML cache compiler (qmlcachegen), which compiles the views into the program ahead of time,
   # and the private headers its generated loader is built with.
   qt6-declarative-dev-tools qt6-declarative-private-dev

@@ -43,10 +43,11 @@ Window {
     property DeviceController hoverDeviceController: null
     property bool anyProductHovered: false
     property bool extendedBarHovered: false
-    // The pointer crosses the tab bar at the height of the firmware upgrade button, on its way to it.
+    // The pointer crosses the tab bar on its way from the hovered product to the firmware upgrade
+    // button: between the product's height and the button's.
     readonly property bool upgradeCorridorHovered: upgradeCorridor.hovered && firmwareUpgradeButton.visible
-        && upgradeCorridor.point.position.y >= firmwareUpgradeButton.y
-        && upgradeCorridor.point.position.y <= firmwareUpgradeButton.y + firmwareUpgradeButton.height
+        && upgradeCorridor.point.position.y >= firmwareUpgradeButton.corridorTop
+        && upgradeCorridor.point.position.y <= firmwareUpgradeButton.corridorBottom
     property Item hoveredItem: null
 
     // Start-up delays (a test shortens them).
@@ -70,9 +71,15 @@ Window {
     property string rememberedAppContext: ""
     property int previousTab: 1
 
+    // What the window system shows of the window until its first frame is drawn (the program
+    // gives it to the native window as the window is shown): the splash screen's colour where its
+    // gradient starts, in the stored theme.
+    property color backgroundBeforeFirstFrame: "transparent"
+
     flags: Qt.FramelessWindowHint | Qt.Window
     color: "transparent"
-    visible: true
+    // Shown once made, in its stored theme (Component.onCompleted).
+    visible: false
     title: Strings.windowTitleName
     width: Math.max(minimumWidth, portraitScreen ? portraitWidth : landscapeHeight * 1200 / 700 * scaleFactor)
     height: Math.max(minimumHeight, portraitScreen ? portraitWidth * 700 / 1200 * scaleFactor : landscapeHeight)
@@ -87,6 +94,11 @@ Window {
     Component.onCompleted: {
         applyScreenDensity(currentScreenDensity)
         applyTheme()
+        // In the stored theme from its first appearance on.
+        const splashGradient = VelmoraThemesManager.connectAScreenBackGradient
+        backgroundBeforeFirstFrame = splashGradient ? splashGradient.stops[0].color
+                                                    : VelmoraThemesManager.productsBarBackgroundColor
+        visible = true
         yesNoAlertBox.hideAction = () => mainWindow.yesNoBoxHides()
         updateCompleteAlert.yesCallBack = () => PlatformInfo.restartComputer()
         updateCompleteAlert.hideAction = () => { updateCompleteAlert.visible = false }
@@ -425,6 +437,39 @@ Window {
         hoverCheckTimer.restart()
     }
 
+    // Where on the tab bar a pop-up `height` high that would sit at `wanted` (window coordinates)
+    // covers none of the bar's texts: the nearest place that keeps `clearance` from each tab's name
+    // and from the line about the background service, inside the window.
+    function clearOfTabTexts(wanted, height, clearance) {
+        const spans = []
+        const addSpan = item => {
+            if (!item || !item.visible)
+                return
+            const top = item.mapToItem(null, 0, 0).y
+            spans.push({ top: top - clearance, bottom: top + item.height + clearance })
+        }
+        for (let i = 0; i < tabList.count; ++i) {
+            const tab = tabList.itemAtIndex(i)
+            addSpan(tab ? tab.nameText : null)
+        }
+        addSpan(executiveNotRunningLine)
+        const lowest = mainWindow.height - height
+        const free = y => y >= 0 && y <= lowest && spans.every(span => y + height <= span.top || y >= span.bottom)
+        let best = Math.max(0, Math.min(wanted, lowest))
+        if (free(best))
+            return best
+        let bestDistance = Infinity
+        for (const span of spans) {
+            for (const candidate of [span.top - height, span.bottom]) {
+                if (free(candidate) && Math.abs(candidate - wanted) < bestDistance) {
+                    best = candidate
+                    bestDistance = Math.abs(candidate - wanted)
+                }
+            }
+        }
+        return best
+    }
+
     // The tab texts that depend on the selected device.
     function tabText(index) {
         const device = selectedDeviceController
@@ -641,6 +686,8 @@ Window {
                 clip: true
 
                 Rectangle {
+                    id: tile
+                    objectName: "tile"
                     anchors.fill: parent
                     color: entry.isSelected ? VelmoraThemesManager.productsSelectedBarBackgroundColor
                                             : VelmoraThemesManager.productsBarBackgroundColor
@@ -652,6 +699,7 @@ Window {
                     source: VelmoraThemesManager.productImageFor(entry.modelType)
                 }
                 BatteryStatus {
+                    objectName: "battery"
                     anchors.top: parent.top
                     anchors.left: parent.left
                     anchors.margins: 2
@@ -661,6 +709,7 @@ Window {
                     value: entry.controller ? entry.controller.batteryLevel : 0
                     isCharging: entry.controller ? entry.controller.isCharging : false
                     isSelectedDevice: entry.isSelected
+                    groundColor: tile.color
                 }
                 Text {
                     anchors.top: parent.top
@@ -812,14 +861,21 @@ Window {
 
         property real slide: 10
 
+        // The hovered product's span in the window, and what the pointer may cross on its way here.
+        readonly property real entryTop: mainWindow.hoveredItem ? mainWindow.hoveredItem.mapToItem(null, 0, 0).y : 0
+        readonly property real entryHeight: mainWindow.hoveredItem ? mainWindow.hoveredItem.height : 0
+        readonly property real corridorTop: Math.min(y, entryTop)
+        readonly property real corridorBottom: Math.max(y + height, entryTop + entryHeight)
+
         z: 10
         visible: mainWindow.hoverDeviceController !== null && mainWindow.hoverDeviceController.firmwareUpdateAvailable
             && mainWindow.hoverDeviceController.canBeFirmwareFlashed
             && !firmwareUpdateWindowLoader.shown
-        // Right of the tab bar, at the hovered product's height: it never covers a tab's name. The
-        // pointer crosses the tab bar to it through the corridor below.
-        x: tabBar.x + tabBar.width + slide
-        y: mainWindow.hoveredItem ? mainWindow.hoveredItem.mapToItem(null, 0, 0).y + (mainWindow.hoveredItem.height - height) / 2 : 0
+        // Beside the product bar (and the connected-devices column), on the tab bar, at the hovered
+        // product's middle, moved up or down into the nearest gap between the tabs' names: it
+        // covers neither a tab's name nor the page's texts.
+        x: tabBar.x + slide
+        y: mainWindow.hoveredItem ? mainWindow.clearOfTabTexts(entryTop + (entryHeight - height) / 2, height, 4) : 0
         minWidth: 150
         height: 30
         haveShadow: true
@@ -983,6 +1039,7 @@ Window {
                 id: tab
                 required property int index
                 readonly property bool isCurrent: ListView.isCurrentItem
+                readonly property alias nameText: tabName
 
                 objectName: "tab" + index
                 width: ListView.view.width
@@ -1020,6 +1077,8 @@ Window {
                     border.color: VelmoraThemesManager.subtitleColor
                 }
                 Text {
+                    id: tabName
+                    objectName: "tabName"
                     anchors.left: parent.left
                     anchors.leftMargin: 25
                     anchors.right: parent.right
@@ -1043,6 +1102,7 @@ Window {
         // bar shows them as not connected, and this says why, until the executive is back. It
         // stands above the tabs, in every size of the window.
         Rectangle {
+            id: executiveNotRunningLine
             objectName: "executiveNotRunning"
             anchors.left: parent.left
             anchors.right: parent.right
@@ -1083,10 +1143,14 @@ Window {
 
         Row {
             id: topMenu
+            objectName: "topMenu"
             readonly property real iconHeight: contactLink.height + 2
 
             anchors.top: parent.top
             anchors.right: parent.right
+            // As high as its icons: the taller greeting of a signed-in user moves neither the pages
+            // nor the bars that hang below the menu.
+            height: iconHeight
             layoutDirection: Qt.RightToLeft
 
             // The page area is light in both flavours: the dark close icon.
@@ -1216,8 +1280,10 @@ Window {
                 hoverColor: VelmoraThemesManager.subtitleColor
             }
             Gap { width: 15 }
+            // On the contact link's line.
             WelcomeGreeting {
                 objectName: "welcomeStrip"
+                anchors.baseline: contactLink.baseline
                 account: mainWindow.authAccount
             }
         }
@@ -1428,6 +1494,8 @@ Window {
         id: firmwareUpdateWindowLoader
         objectName: "firmwareUpdateWindowLoader"
         source: "qrc:/Ui/Widgets/FimwareUpdateWindow.qml"
+        // Its panel beside the tab bar: the tabs' names stay in view, dimmed.
+        onLoaded: item.uncoveredLeft = Qt.binding(() => tabBar.x + tabBar.width)
     }
 
     // --- 12. Program configuration window ------------------------------------------------------------

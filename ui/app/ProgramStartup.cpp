@@ -4,6 +4,7 @@
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
 #include "platform/desktop/GraphicsDevice.h"
+#include "platform/desktop/WindowBackground.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/process/ModulePath.h"
 #include "platform/process/ProcessLauncher.h"
@@ -13,8 +14,10 @@
 #include "ui/app/LocalizationManager.h"
 #include "ui/qml/QmlTypes.h"
 
+#include <QColor>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -61,6 +64,35 @@ bool wantsSoftwareRendering(bool hasGraphicsProcessor)
         return false;
     const QByteArray forced = qgetenv("LIBGL_ALWAYS_SOFTWARE");
     return !hasGraphicsProcessor || (!forced.isEmpty() && forced != "0");
+}
+
+namespace {
+
+// Colours each Qt Quick window that names its colour before its first frame, as its native
+// window is made (QWindow::setVisible makes it, then shows it).
+class FirstFramePainter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated) {
+            auto* window = qobject_cast<QQuickWindow*>(watched);
+            const QVariant colour = watched->property("backgroundBeforeFirstFrame");
+            if (window != nullptr && colour.canConvert<QColor>())
+                platform::setUndrawnWindowColour(*window, colour.value<QColor>());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void paintWindowsBeforeFirstFrame(QGuiApplication& application)
+{
+    application.installEventFilter(new FirstFramePainter(&application));
 }
 
 bool startExecutive(platform::InstanceLock& locks, platform::ProcessLauncher& launcher,
@@ -133,6 +165,9 @@ int runVelmoraUi(int argc, char** argv, const StartupServices& services)
                 QCoreApplication::exit(-1);
         },
         Qt::QueuedConnection);
+    // Until it has drawn its first frame, the window system shows the root view in its splash
+    // screen's colour.
+    paintWindowsBeforeFirstFrame(app);
     engine.load(rootUrl);
 
     manager.init();

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+class QGuiApplication;
+
 namespace platform {
 class InstanceLock;
 class ModulePath;
@@ -32,7 +34,8 @@ struct StartupServices {
 //     already running!" and 0; a lock that cannot be made is logged 'W' and start-up goes on;
 //  4. the executive is started when it does not run;
 //  5. the renderer (wantsSoftwareRendering); the application object, its names and fonts; the
-//     QML engine and its types; the root view;
+//     QML engine and its types; the root view, in its colour from its appearance on
+//     (paintWindowsBeforeFirstFrame);
 //  6. ApplicationManager::init, the event loop (which SIGTERM ends as closing the last window
 //     does), ApplicationManager::cleanup.
 // Returns the event loop's result, or -1 when the root view could not be created.
@@ -54,3 +57,11 @@ bool wantsSoftwareRendering(bool hasGraphicsProcessor);
 // The application font: the first of the regular font's families (the default family when the
 // font provided none), 7 points, default weight, not italic.
 QFont applicationFont(const QStringList& regularFamilies);
+
+// From now on, each Qt Quick window whose property "backgroundBeforeFirstFrame" names a colour
+// gets that colour as what the window system shows of it until it has drawn itself
+// (platform::setUndrawnWindowColour), as its native window is made, before it is shown: the root
+// view appears in its splash screen's colour at once, not over whatever lay under it until its
+// first frame. Windows without the property are left as they are. Watches the application's
+// events (`application` owns the watcher); call it before the root view is loaded.
+void paintWindowsBeforeFirstFrame(QGuiApplication& application);

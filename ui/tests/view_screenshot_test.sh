@@ -26,7 +26,14 @@
 #                                                     window, inside the button window;
 #     smallest_program_message.png                    "Run program" applied without a path there:
 #                                                     the message, and the buttons in view;
-#     file_dialog.png                                 the "Browse" file dialog there.
+#     file_dialog.png                                 the "Browse" file dialog there;
+#     halvern_mid_keys.png,                           the mid-size keyboard's keys on its picture,
+#     halvern_mid_keys_smallest.png                   at 1200 × 700 and at the smallest size;
+#     firmware_window_tabs.png                        the firmware window beside the dimmed tab bar;
+#     batteries_signed_in.png                         the product bar's batteries and a signed-in
+#                                                     user's greeting;
+#     upgrade_button_smallest.png                     the upgrade button between the tabs' names
+#                                                     (these three at the smallest size).
 # A window scene is grabbed once it says "scene ready"; one that prints "pointer <x> <y>" before
 # gets the pointer moved there. The grab tool waits for the window (1200 × 700, or as given) to be
 # drawn and checks the picture; a QML warning in a scene's output fails it.
@@ -138,4 +145,11 @@ shoot "$window_program" "$window_file" smallest_key_list_menu pointer 1097 640 |
 for scene in smallest_program_message file_dialog; do
     shoot "$window_program" "$window_file" "$scene" ready 1097 640 || status=1
 done
+# The keyboard's keys, the firmware window over the tab bar, the product bar's batteries and
+# upgrade button, the greeting.
+shoot "$window_program" "$window_file" halvern_mid_keys ready || status=1
+for scene in halvern_mid_keys_smallest firmware_window_tabs batteries_signed_in; do
+    shoot "$window_program" "$window_file" "$scene" ready 1097 640 || status=1
+done
+shoot "$window_program" "$window_file" upgrade_button_smallest pointer 1097 640 || status=1
 exit $status

@@ -347,8 +347,12 @@ QImage paint(const Picture& p, const QString& family)
         painter.drawRoundedRect(all, radius, radius);
     } else if (p.kind == QLatin1String("product") || p.kind == QLatin1String("layout") || p.kind == QLatin1String("keys")) {
         const bool picture = p.kind != QLatin1String("product");
-        const QRectF body = inset(all, 0.06);
-        const double radius = std::min(body.width(), body.height()) * 0.3;
+        // A keyboard fills its picture nearly to the edges, with tight corners: the layouts place
+        // its special keys up to its top row and its right end.
+        const bool keyboard = p.kind == QLatin1String("keys");
+        const QRectF body = keyboard ? all.adjusted(p.width * 0.01, p.height * 0.015, -p.width * 0.01, -p.height * 0.015)
+                                     : inset(all, 0.06);
+        const double radius = std::min(body.width(), body.height()) * (keyboard ? 0.08 : 0.3);
         painter.setPen(QPen(p.colour.darker(picture ? 140 : 160), std::max(1.0, shortSide / 80)));
         painter.setBrush(p.colour);
         painter.drawRoundedRect(body, radius, radius);
@@ -357,7 +361,10 @@ QImage paint(const Picture& p, const QString& family)
             painter.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), body.center().y()));
         }
         if (picture) {
-            const QRectF lower(body.left(), body.center().y(), body.width(), body.height() / 2);
+            // A device's name in its lower half; a keyboard's between its top row and its bottom
+            // keys.
+            const QRectF lower = keyboard ? QRectF(body.left(), p.height * 0.3, body.width(), p.height * 0.4)
+                                          : QRectF(body.left(), body.center().y(), body.width(), body.height() / 2);
             drawLabel(painter, inset(lower, 0.12), family, p.label, QColor(0x95, 0x9e, 0xab), lower.height() * 0.4);
         } else {
             drawLabel(painter, inset(body, 0.08), family, p.label, textOn(p.colour), body.height() * 0.22);

@@ -185,20 +185,30 @@ Item {
         }
     }
 
-    ProductLayoutLoader {
-        id: layoutLoader
-        objectName: "applicationLayoutLoader"
+    // The layout's panel, in line with the controls above; the layout keeps a margin inside it at
+    // its top and sides, so that the tips there do not end on the panel's edge (shown by the shade
+    // below). Below its reset button the layout keeps room of its own.
+    Item {
+        id: layoutPanel
         x: page.lateralMargin
         anchors.top: controls.bottom
         anchors.topMargin: 20
         width: page.width - 2 * page.lateralMargin
         height: Math.max(0, page.height - 123 - title.height - description.height)
     }
+    ProductLayoutLoader {
+        id: layoutLoader
+        objectName: "applicationLayoutLoader"
+        anchors.fill: layoutPanel
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 10
+    }
 
-    // No program chosen: the layout is shaded and takes no click.
+    // No program chosen: the layout's panel is shaded and takes no click.
     Rectangle {
         objectName: "noProgramShade"
-        anchors.fill: layoutLoader
+        anchors.fill: layoutPanel
         visible: programBox.currentIndex <= 0
         color: VelmoraThemesManager.velmoraG4Color
         opacity: 0.5

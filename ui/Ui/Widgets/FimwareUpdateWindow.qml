@@ -23,6 +23,11 @@ Item {
     readonly property string firmwareUpdateVersion: deviceController ? deviceController.firmwareUpdateVersion : ""
     readonly property bool automaticSelected: automaticRadio.isChecked
 
+    // The part of the window at its left that the panel leaves uncovered (the product and tab
+    // bars, given by the main window): their names stay in view under the shade, dimmed, as under
+    // the other pop-ups.
+    property real uncoveredLeft: 0
+
     // How long a press of "Start Update" blocks the next one.
     property int startBlockInterval: 5000
     // The log turns white with the first start and stays so.
@@ -132,8 +137,11 @@ Item {
     AlertFrame {
         id: frame
         objectName: "firmwareFrame"
-        panelWidth: window.width * 0.8
+        // 80 % of the window high and at most 80 % of it wide, in the middle of the part right of
+        // the uncovered one, 20 from its sides.
+        panelWidth: Math.min(window.width * 0.8, window.width - window.uncoveredLeft - 2 * 20)
         panelHeight: window.height * 0.8
+        panelHorizontalOffset: window.uncoveredLeft / 2
         // The shade of every pop-up window, with the main window's round corners.
         shadeRadius: 20
         // Escape does what the close icon does.
@@ -157,8 +165,9 @@ Item {
             anchors.top: title.bottom
             anchors.topMargin: 60
             anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width * 0.8
-            height: 25
+            // 80 % of the panel, or all of it but 30 on each side in a narrow panel.
+            width: Math.max(parent.width * 0.8, parent.width - 2 * 30)
+            height: Math.max(25, automaticLabel.height)
             spacing: 10
 
             VelmoraRadioButton {
@@ -174,12 +183,17 @@ Item {
             RowLabel {
                 id: automaticLabel
                 objectName: "automaticLabel"
+                // Its versions go on in a second line where the row has no room for them.
+                width: Math.min(implicitWidth, automaticRow.width - automaticRadio.width - upgradeIcon.width
+                                - checkForUpdatesButton.width - 3 * automaticRow.spacing)
+                wrapMode: Text.WordWrap
                 text: Strings.automaticFirmwareUpdateLabel
                       + (window.firmwareVersion !== "" ? " - current fw: " + window.firmwareVersion : "")
                       + (window.firmwareUpdateVersion !== "" ? " - update fw: " + window.firmwareUpdateVersion : "")
                 onClicked: window.selectAutomatic()
             }
             Image {
+                id: upgradeIcon
                 objectName: "upgradeIcon"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
@@ -196,6 +210,7 @@ Item {
                 }
             }
             VelmoraButton {
+                id: checkForUpdatesButton
                 objectName: "checkForUpdatesButton"
                 anchors.verticalCenter: parent.verticalCenter
                 height: 25

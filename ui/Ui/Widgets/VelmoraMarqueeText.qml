@@ -22,6 +22,7 @@ Item {
 
     implicitWidth: maxBoxWidth > 0 ? Math.min(label.implicitWidth, maxBoxWidth) : label.implicitWidth
     implicitHeight: label.implicitHeight
+    baselineOffset: label.baselineOffset
     clip: true
 
     function snapBack() {

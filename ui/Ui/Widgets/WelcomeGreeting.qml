@@ -12,6 +12,8 @@ Item {
 
     width: label.width
     height: 25
+    // The greeting's own line, for lining it up with the texts beside it.
+    baselineOffset: label.y + label.baselineOffset
     visible: account !== null && account.valid
 
     VelmoraMarqueeText {

@@ -304,6 +304,52 @@ Item {
             VelmoraThemesManager.currentThemeIndex = flavour
         }
 
+        // Every digit of the battery reads at 4.5:1 on what it is drawn on, at every level, on the
+        // selected product's tile and on the bar, in both flavours: the copy of the number over the
+        // fill against the fill's colour, the copy beyond it against the tile. The two copies lie
+        // at one place, each cut at the fill's edge, and the body beyond the fill is solid in the
+        // tile's colour (no picture shows through under the digits).
+        function test_batteryDigitsReadOnEveryGround_data() {
+            const rows = []
+            for (const flavour of [0, 1])
+                for (const selected of [false, true])
+                    for (const value of [0, 5, 20, 21, 45, 50, 55, 80, 100])
+                        rows.push({ tag: ["flavour " + flavour, selected ? "selected" : "bar", value + " %"].join(", "),
+                                    flavour: flavour, selected: selected, value: value })
+            return rows
+        }
+        function test_batteryDigitsReadOnEveryGround(data) {
+            const flavour = VelmoraThemesManager.currentThemeIndex
+            VelmoraThemesManager.currentThemeIndex = data.flavour
+            const battery = createTemporaryObject(batteryComponent, root, { value: data.value, isSelectedDevice: data.selected })
+            const tile = data.selected ? VelmoraThemesManager.productsSelectedBarBackgroundColor
+                                       : VelmoraThemesManager.productsBarBackgroundColor
+            const body = findChild(battery, "body")
+            const fill = findChild(battery, "fill")
+            const onFill = findChild(battery, "numberOnFill")
+            const beyond = findChild(battery, "number")
+            compare(battery.groundColor, tile)
+            compare(body.color, tile)
+            const ratios = [["on the fill", onFill.color, fill.color], ["beyond the fill", beyond.color, tile]]
+            for (const [where, ink, below] of ratios) {
+                const ratio = contrast(ink, below)
+                verify(ratio >= 4.5, where + ": " + ink + " on " + below + " is " + ratio.toFixed(2) + ":1")
+            }
+            // One number, cut at the fill's edge.
+            compare(onFill.text, String(battery.shownValue))
+            compare(beyond.text, onFill.text)
+            const a = onFill.mapToItem(body, 0, 0), b = beyond.mapToItem(body, 0, 0)
+            compare(a.x, b.x)
+            compare(a.y, b.y)
+            const edge = fill.x + fill.width
+            const onFillClip = findChild(battery, "numberOnFillClip"), beyondClip = findChild(battery, "numberClip")
+            verify(onFillClip.clip && beyondClip.clip)
+            compare(onFillClip.x + onFillClip.width, edge)
+            compare(beyondClip.x, edge)
+            compare(beyondClip.x + beyondClip.width, body.width)
+            VelmoraThemesManager.currentThemeIndex = flavour
+        }
+
         function test_dragAndDropRequestsTheMove_data() {
             return [
                 { tag: "down", row: 0, toY: 80, moves: [[0, 2]] },

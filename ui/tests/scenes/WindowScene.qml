@@ -31,7 +31,17 @@ import "qrc:/Ui/Themes"
 //   smallest_program_message a mouse button's custom panel in the smallest window, "Run program"
 //                           applied without a path: the message, and "Apply" and "Cancel" in view;
 //   file_dialog             the custom panel's "Browse" file dialog in the smallest window, over the
-//                           test folder tests/data/file_dialog, its third row chosen.
+//                           test folder tests/data/file_dialog, its third row chosen;
+//   firmware_window_tabs    the firmware update window of a connected Drevano VESKER that has an
+//                           update, at the smallest window: the tab bar dimmed beside its panel;
+//   halvern_mid_keys, halvern_mid_keys_smallest
+//                           the mid-size keyboard's keys on its picture, at 1200 × 700 and at the
+//                           smallest window;
+//   batteries_signed_in     the product bar's batteries (low, half, full; one selected) of
+//                           connected mice at the smallest window, and the greeting of a signed-in
+//                           user beside "Contact";
+//   upgrade_button_smallest the upgrade button beside the hovered first product at the smallest
+//                           window, clear of the tabs' names and the page;
 // Where the scene needs the pointer somewhere, it prints "pointer <x> <y>" (screen pixels) for
 // the screenshot script to move it there. Once the scene shows what it is for, it prints
 // "scene ready".
@@ -277,8 +287,70 @@ QtObject {
                 }
                 return drawn()
             }
+        },
+
+        firmware_window_tabs: {
+            run: () => {
+                window.width = window.minimumWidth
+                window.height = window.minimumHeight
+                executive.report([veskerWithUpdate])
+            },
+            until: () => window.appController.countConnectedDevices > 0,
+            then: () => {
+                executive.offerFirmware(0x3021, "2.5")
+                window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+                window.appController.selectedTab = 1
+                window.showFirmwareUpdateWindow(window.appController.selectedDeviceController)
+            },
+            // (Its upgrade icon blinks: frames never stop coming.)
+            shown: () => find(window.contentItem, "firmwareUpdateWindowLoader").shown
+                         && window.appController.selectedDeviceController.firmwareUpdateAvailable
+        },
+        halvern_mid_keys: { run: () => showButtons(DeviceController.TobrennaKeyboardMidLayout),
+                            shown: () => showsLayout(DeviceController.TobrennaKeyboardMidLayout) && drawn() },
+        halvern_mid_keys_smallest: smallest(DeviceController.TobrennaKeyboardMidLayout, 1),
+        batteries_signed_in: {
+            run: () => {
+                window.width = window.minimumWidth
+                window.height = window.minimumHeight
+                const mouse = (model, battery) => ({ type: DeviceController.DeviceTypeUI_Drevano, model: model,
+                                                     uuid: "m" + model, battery: battery })
+                executive.report([mouse(DeviceController.DrevanoVesker, 10), mouse(DeviceController.DrevanoKelvo, 50),
+                                  mouse(DeviceController.DrevanoSolvane, 100), mouse(DeviceController.DrevanoZippel, 65)])
+            },
+            until: () => window.appController.countConnectedDevices > 0,
+            then: () => {
+                window.appController.setSelectedProductByType(DeviceController.DrevanoKelvo)
+                window.appController.selectedTab = 1
+                find(window.contentItem, "welcomeStrip").account = signedInAccount
+            },
+            shown: () => find(window.contentItem, "welcomeStrip").visible && drawn()
+        },
+        upgrade_button_smallest: {
+            run: () => {
+                window.width = window.minimumWidth
+                window.height = window.minimumHeight
+                executive.report([veskerWithUpdate])
+            },
+            until: () => window.appController.countConnectedDevices > 0,
+            then: () => {
+                executive.offerFirmware(0x3021, "2.5")
+                window.appController.selectedTab = 1
+                const entry = find(window.contentItem, "productList").itemAtIndex(0)
+                pointAt(entry, entry.width / 2, entry.height / 2)
+            },
+            // (The button slides without end: frames never stop coming.)
+            shown: () => find(window.contentItem, "firmwareUpgradeButton").visible
         }
     })
+    readonly property var veskerWithUpdate: ({ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                                               driver: 40, firmware: 0x0109, battery: 80 })
+    // A signed-in user, as the account window's greeting reads it.
+    property QtObject signedInAccount: QtObject {
+        property bool valid: true
+        property string firstName: "Mara"
+        property string lastName: "Keller"
+    }
 
     property Timer stepper: Timer {
         interval: 20

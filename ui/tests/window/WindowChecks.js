@@ -47,7 +47,9 @@ function walkShown(root, visit) {
         if (opacity < 0.05)
             return
         let withIt = clips
-        if (item.clip && item !== root) {
+        // A clip that shows one part of a text whose other part another clip shows (`splitsText`)
+        // cuts nothing the user misses.
+        if (item.clip && item !== root && item.splitsText !== true) {
             const scrolls = item.contentHeight !== undefined && item.contentHeight > item.height + 1
             withIt = clips.concat([{ item: item, rect: sceneRect(item, describe(item)), scrolls: scrolls }])
         }

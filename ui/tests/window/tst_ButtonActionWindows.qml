@@ -847,8 +847,11 @@ TestCase {
         visit(window.contentItem)
         return found
     }
+    // A pointer event lands on a whole pixel: a point less than a pixel inside an area's edge may
+    // fall outside it.
     function tipAt(areas, point) {
-        return areas.some(r => point.x >= r.x && point.y >= r.y && point.x < r.x + r.width && point.y < r.y + r.height)
+        return areas.some(r => point.x >= r.x + 1 && point.y >= r.y + 1 && point.x < r.x + r.width - 1
+                               && point.y < r.y + r.height - 1)
     }
 
     // A double click on a ready action's row over a tip is one click: the action is applied
@@ -869,10 +872,15 @@ TestCase {
             if (!item || list.isSeparator(row) || row === actionWindow.currentRow)
                 continue
             const top = item.mapToItem(list, 0, 0).y
-            const centre = item.mapToItem(window.contentItem, item.width / 2, item.height / 2)
-            if (top >= 0 && top + item.height <= list.height && tipAt(tips, centre)) {
-                chosen = row
-                at = centre
+            if (top < 0 || top + item.height > list.height)
+                continue
+            // A point along the row's middle over a tip.
+            for (let x = 2; x < item.width - 1 && chosen < 0; x += 4) {
+                const p = item.mapToItem(window.contentItem, x, item.height / 2)
+                if (tipAt(tips, p)) {
+                    chosen = row
+                    at = p
+                }
             }
         }
         verify(chosen >= 0, "no ready row over a tip: the double click would prove nothing")

@@ -184,8 +184,8 @@ TestCase {
     }
 
     // A connected mouse with a firmware update: its upgrade button, beside the hovered product,
-    // shows its text and stands right of the tab bar; the pointer on its way there across the tab
-    // bar keeps it.
+    // shows its text and covers no tab's name; the pointer on its way there across the tab bar
+    // keeps it.
     function test_theUpgradeButtonIsReadableAndClearOfTheTabs() {
         uncover()
         reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
@@ -200,13 +200,17 @@ TestCase {
         verify(label.contentWidth > 100, "the label is " + label.contentWidth + " wide")
         verify(button.btnText.indexOf("1.11") > 0)
         const tabBar = child("tabBar")
-        verify(button.x >= tabBar.x + tabBar.width, "the button at " + button.x + " covers the tab bar")
-        // Across the tab bar at the button's height: still shown once the hover is checked.
-        mouseMove(tabBar, tabBar.width / 2, button.y + button.height / 2)
+        const buttonRect = Checks.sceneRect(button, "button")
+        for (let tab = 0; tab < 5; ++tab) {
+            const name = child("tabName", child("tab" + tab))
+            verify(!Checks.intersects(Checks.sceneRect(name, name.text), buttonRect), "the button covers \"" + name.text + "\"")
+        }
+        // Across the tab bar beside the button: still shown once the hover is checked.
+        mouseMove(tabBar, tabBar.width - 5, button.y + button.height / 2)
         window.clearHoverIfWeCanController()
         verify(button.visible)
         // Elsewhere on the tab bar: gone.
-        mouseMove(tabBar, tabBar.width / 2, button.y + button.height + 80)
+        mouseMove(tabBar, tabBar.width - 5, button.y + button.height + 80)
         window.clearHoverIfWeCanController()
         compare(button.visible, false)
     }
@@ -598,5 +602,31 @@ TestCase {
         verify(splash.visible)
         splash.hideDelay = 10
         tryCompare(splash, "visible", false)
+    }
+
+    // --- The window's colour before its first frame -------------------------------------------
+
+    // The window names as its colour before its first frame the one its splash screen starts with
+    // (top-left) in the stored flavour, and it is shown once made.
+    function test_theColourBeforeTheFirstFrameIsTheSplashScreens_data() {
+        return [{ tag: "Monochrome", flavour: 0 }, { tag: "Miracle Mist", flavour: 1 }]
+    }
+    function test_theColourBeforeTheFirstFrameIsTheSplashScreens(data) {
+        const stored = window.appController.currentUiThemeIndex
+        window.appController.currentUiThemeIndex = data.flavour
+        window.destroy()
+        wait(0)
+        openWindow()
+        compare(VelmoraThemesManager.currentThemeIndex, data.flavour)
+        verify(window.visible)
+        const splash = child("splashScreen")
+        verify(splash.visible)
+        waitForRendering(window.contentItem)
+        const drawn = grabImage(window.contentItem).pixel(30, 30)
+        const named = window.backgroundBeforeFirstFrame
+        const near = (a, b) => Math.abs(a - b) <= 12 / 255
+        window.appController.currentUiThemeIndex = stored
+        verify(near(drawn.r, named.r) && near(drawn.g, named.g) && near(drawn.b, named.b),
+               "the splash starts with " + drawn + ", the window names " + named)
     }
 }

@@ -399,4 +399,68 @@ TestCase {
         compare(edit.text, Strings.clickToEditText)
         verify(edit.contentWidth <= edit.width, edit.contentWidth + " in " + edit.width)
     }
+
+    // --- One size for a layout's tip names; the keyboards' keys on their picture --------------
+
+    // The names of a layout's tips are all written in one size, the wrapped ones' lines too, at
+    // the window's default and smallest sizes.
+    function test_tipNamesShareOneSize_data() { return test_tipsDoNotOverlap_data() }
+    function test_tipNamesShareOneSize(data) {
+        window.width = data.width || window.minimumWidth
+        window.height = data.height || window.minimumHeight
+        const layout = showLayout(data.model)
+        const sizes = () => {
+            const found = {}
+            for (const row of layout.buttons) {
+                for (const name of ["tip", "wheelTip"]) {
+                    const tip = findChild(child("button_" + row.button, layout), name)
+                    if (tip !== null && tip.visible) {
+                        const text = child("tipName", tip)
+                        found[text.text + " (" + text.lineCount + " lines)"] = text.fontInfo.pixelSize
+                    }
+                }
+            }
+            return found
+        }
+        tryVerify(() => new Set(Object.values(sizes())).size === 1, 2000, JSON.stringify(sizes()))
+        verify(Object.keys(sizes()).length >= 4, JSON.stringify(sizes()))
+    }
+
+    // Every key's overlay lies on the drawn keyboard: the picture under each of its corners (just
+    // outside it) is the keyboard's, not the page's, at the window's default and smallest sizes.
+    function test_keysLieOnTheKeyboard_data() {
+        const rows = []
+        for (const size of [{ name: "default", width: 1200, height: 700 }, { name: "smallest", width: 0, height: 0 }])
+            for (const keyboard of test_keyboardRowsEditTheirKeys_data())
+                rows.push({ tag: keyboard.tag + " " + size.name, model: keyboard.model, width: size.width, height: size.height })
+        return rows
+    }
+    function test_keysLieOnTheKeyboard(data) {
+        window.width = data.width || window.minimumWidth
+        window.height = data.height || window.minimumHeight
+        const layout = showLayout(data.model)
+        const picture = child("keyboardPicture", layout)
+        tryVerify(() => picture.paintedWidth > 0)
+        const keys = layout.rowKeys.map(key => child("key_" + (DeviceButtonController.Keyboard_F1 + key), layout))
+        for (const key of keys)
+            key.visible = false
+        waitForRendering(picture)
+        // The whole window (a grab of an item takes its place in its parent for the window's).
+        const image = grabImage(window.contentItem)
+        const page = VelmoraThemesManager.mainBackgroundColor
+        const outside = []
+        for (const key of keys) {
+            const r = key.mapToItem(null, 0, 0, key.width, key.height)
+            for (const [x, y] of [[r.x - 1, r.y - 1], [r.x + r.width + 1, r.y - 1], [r.x - 1, r.y + r.height + 1],
+                                  [r.x + r.width + 1, r.y + r.height + 1]]) {
+                if (Qt.colorEqual(image.pixel(Math.floor(x), Math.floor(y)), page)) {
+                    outside.push(key.objectName + " at " + Math.round(x) + ", " + Math.round(y))
+                    break
+                }
+            }
+        }
+        for (const key of keys)
+            key.visible = true
+        compare(outside, [])
+    }
 }

@@ -238,4 +238,203 @@ TestCase {
             compare(faultsOf(null, overlay), [], "key " + key)
         }
     }
+
+    // --- The product bar's batteries and upgrade button, the application page's shade, the
+    // signed-in greeting ----------------------------------------------------------------------
+
+    // WCAG's contrast ratio of two opaque colours.
+    function contrast(a, b) {
+        const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        const la = luminance(a), lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
+    // The mice of test_everyPageReads, connected with a battery (low, half and full in turn).
+    function connectMiceWithBatteries(extra) {
+        const levels = [10, 50, 100]
+        const devices = test_everyPageReads_data().filter(row => row.device).map(
+            (row, index) => Object.assign({}, row.device, { uuid: "m" + index, battery: levels[index % 3] }, extra || {}))
+        devicesSpy.target = window.appController
+        devicesSpy.clear()
+        executive.report(devices)
+        devicesSpy.wait(5000)
+        return devices
+    }
+
+    // The battery of every connected product, selected or not, in both flavours: it stands on its
+    // tile's colour and each copy of its number reads at 4.5:1 on what lies under it.
+    function test_batteryDigitsReadOnEveryProduct() {
+        connectMiceWithBatteries()
+        window.appController.setSelectedProductByType(DeviceController.DrevanoLyrane)
+        const list = child("productList")
+        const controllers = window.appController.listDeviceControllers
+        const flavour = window.appController.currentUiThemeIndex
+        const faults = []
+        let batteries = 0
+        for (const theme of [0, 1]) {
+            window.appController.currentUiThemeIndex = theme
+            for (let index = 0; index < controllers.length; ++index) {
+                if (!controllers[index] || controllers[index].countRealDevicesConnected <= 0)
+                    continue
+                list.positionViewAtIndex(index, ListView.Contain)
+                const entry = list.itemAtIndex(index)
+                verify(entry !== null)
+                const battery = child("battery", entry)
+                verify(battery.visible, "product " + index + " shows no battery")
+                ++batteries
+                const tile = child("tile", entry).color
+                const name = "flavour " + theme + ", product " + index + (entry.isSelected ? " (selected)" : "")
+                if (!Qt.colorEqual(battery.groundColor, tile))
+                    faults.push(name + ": stands on " + battery.groundColor + ", its tile is " + tile)
+                for (const [copy, below] of [["numberOnFill", child("fill", battery).color], ["number", tile]]) {
+                    const ink = child(copy, battery).color
+                    if (contrast(ink, below) < 4.5)
+                        faults.push(name + ": " + copy + " " + ink + " on " + below + " " + contrast(ink, below).toFixed(2))
+                }
+            }
+        }
+        window.appController.currentUiThemeIndex = flavour
+        compare(faults, [])
+        verify(batteries >= 20, batteries + " batteries")
+        compare(faultsOf(null, child("productsBar")), [])
+    }
+
+    // The upgrade button beside each product with an update, under the pointer: it lies inside
+    // the window, covers no text of the tab bar or the page, and stays while the pointer goes from
+    // the product across the tab bar to it.
+    function test_upgradeButtonCoversNoText_data() {
+        return [{ tag: "buttons page", tab: 1 }, { tag: "motion page", tab: 0 }, { tag: "about page", tab: 4 }]
+    }
+    function test_upgradeButtonCoversNoText(data) {
+        connectMiceWithBatteries({ driver: 40, firmware: 0x0109 })
+        executive.offerFirmware(0x3021, "2.5")
+        showTab(data.tab)
+        const list = child("productList")
+        const button = child("firmwareUpgradeButton")
+        const tabBar = child("tabBar")
+        const controllers = window.appController.listDeviceControllers
+        let shown = 0
+        for (let index = 0; index < controllers.length; ++index) {
+            const controller = controllers[index]
+            if (!controller || controller.countRealDevicesConnected <= 0)
+                continue
+            tryVerify(() => controller.firmwareUpdateAvailable, 3000, "no update for product " + index)
+            list.positionViewAtIndex(index, ListView.Contain)
+            const entry = list.itemAtIndex(index)
+            mouseMove(entry, entry.width / 2, entry.height / 2)
+            tryCompare(button, "visible", true)
+            // The slide of its left margin is at any of its places.
+            waitForRendering(button)
+            ++shown
+            const rect = Checks.sceneRect(button, "upgrade button")
+            compare(Checks.pastEdge(rect, window.width, window.height), false, "product " + index)
+            const covered = Checks.drawnTexts(window.contentItem)
+                .filter(drawn => !isInside(drawn.item, button) && Checks.intersects(drawn.rect, rect))
+                .map(drawn => drawn.rect.name)
+            compare(covered, [], "product " + index)
+            // From the product straight into the tab bar, then to the button.
+            const middle = entry.mapToItem(tabBar, 0, entry.height / 2).y
+            mouseMove(tabBar, 3, middle)
+            window.clearHoverIfWeCanController()
+            verify(button.visible, "product " + index + ": gone on the way")
+            mouseMove(tabBar, 3, button.y + button.height / 2)
+            window.clearHoverIfWeCanController()
+            verify(button.visible, "product " + index + ": gone on the way")
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => button.isHovered)
+            mouseMove(list, list.width / 2, -20)
+            window.clearHoverIfWeCanController()
+            tryCompare(button, "visible", false)
+        }
+        verify(shown >= 8, shown + " products")
+    }
+    function isInside(item, ancestor) {
+        for (let it = item; it; it = it.parent) {
+            if (it === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // With no program chosen, the application page's shade covers the product's layout and keeps a
+    // margin around its tips: none ends on the shade's edge.
+    function test_applicationShadeKeepsItsTipsInside_data() {
+        return test_hoveredButtonsRead_data()
+    }
+    function test_applicationShadeKeepsItsTipsInside(data) {
+        window.appController.setSelectedProductByType(data.model)
+        showTab(2)
+        const loader = child("applicationLayoutLoader")
+        tryVerify(() => loader.status === Loader.Ready && loader.item !== null)
+        const shade = child("noProgramShade")
+        verify(shade.visible)
+        const area = Checks.sceneRect(shade, "shade")
+        const margin = 10
+        const inner = { x: area.x + margin, y: area.y + margin, width: area.width - 2 * margin, height: area.height - 2 * margin }
+        const tooClose = () => Checks.tipRects(loader.item, (item, name) => findChild(item, name))
+            .filter(r => r.x < inner.x - 0.5 || r.y < inner.y - 0.5 || r.x + r.width > inner.x + inner.width + 0.5
+                         || r.y + r.height > inner.y + inner.height + 0.5)
+            .map(r => r.name + " (" + [r.x, r.y, r.width, r.height].map(v => Math.round(v)).join(", ") + ")")
+        // The tips are spread on a later turn of the event loop.
+        for (let turn = 0; turn < 20 && tooClose().length > 0; ++turn)
+            wait(50)
+        compare(tooClose(), [], "shade at " + [area.x, area.y, area.width, area.height].map(Math.round).join(", "))
+        compare(faultsOf(loader.item), [])
+    }
+
+    // Signed in, the greeting stands on the contact link's line and moves nothing: the pages and
+    // the bars below the menu stay where they were.
+    QtObject {
+        id: signedInAccount
+        property bool valid: true
+        // Short enough to be shown whole.
+        property string firstName: "Al"
+        property string lastName: "B"
+    }
+    function test_theGreetingMovesNothing() {
+        showTab(1)
+        const pageView = child("pageView")
+        const topMenu = child("topMenu")
+        const pagesAt = () => pageView.mapToItem(null, 0, 0).y
+        const before = { pages: pagesAt(), menu: topMenu.height }
+        const greeting = child("welcomeStrip")
+        compare(greeting.visible, false)
+        greeting.account = signedInAccount
+        verify(greeting.visible)
+        waitForRendering(window.contentItem)
+        compare(pagesAt(), before.pages)
+        compare(topMenu.height, before.menu)
+        const contact = child("contactLink")
+        const label = child("label", greeting)
+        const line = item => item.mapToItem(null, 0, item.baselineOffset).y
+        verify(Math.abs(line(label) - line(contact)) <= 0.5, "greeting's line at " + line(label) + ", Contact's at " + line(contact))
+        compare(faultsOf(null, topMenu), [])
+    }
+
+    // The firmware window's panel stands beside the tab bar: the tabs' names stay in view under
+    // its shade, and its own texts read whole, at the smallest window and at 1200 × 700.
+    function test_firmwareWindowLeavesTheTabsInView_data() {
+        return [{ tag: "smallest", width: 0, height: 0 }, { tag: "1200 x 700", width: 1200, height: 700 }]
+    }
+    function test_firmwareWindowLeavesTheTabsInView(data) {
+        window.width = data.width || window.minimumWidth
+        window.height = data.height || window.minimumHeight
+        connectMiceWithBatteries({ driver: 40, firmware: 0x0109 })
+        executive.offerFirmware(0x3021, "2.5")
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        const controller = window.appController.selectedDeviceController
+        tryVerify(() => controller.firmwareUpdateAvailable, 3000, "no update offered")
+        window.showFirmwareUpdateWindow(controller)
+        const panel = child("panel", child("firmwareFrame"))
+        waitForRendering(window.contentItem)
+        const panelRect = Checks.sceneRect(panel, "panel")
+        for (let tab = 0; tab < 5; ++tab) {
+            const name = child("tabName", child("tab" + tab))
+            verify(!Checks.intersects(Checks.paintedRect(name), panelRect), "the panel covers \"" + name.text + "\"")
+        }
+        compare(Checks.outside(panel, window.contentItem, 10), "")
+        compare(faultsOf(null, panel), [])
+        window.hideFirmwareUpdateWindow()
+    }
 }

@@ -10,6 +10,8 @@ Item {
 
     property real panelWidth: 400
     property real panelHeight: 200
+    // How far right of the window's middle the panel's middle stands.
+    property real panelHorizontalOffset: 0
     property real panelRadius: 10
     // The shade's corners: a pop-up over a rounded window keeps the window's corners.
     property real shadeRadius: 0
@@ -73,6 +75,7 @@ Item {
         id: panel
         objectName: "panel"
         anchors.centerIn: parent
+        anchors.horizontalCenterOffset: frame.panelHorizontalOffset
         width: frame.panelWidth
         height: frame.panelHeight
         radius: frame.panelRadius

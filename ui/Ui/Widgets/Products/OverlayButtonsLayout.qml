@@ -55,6 +55,18 @@ Item {
         }
         return widest
     }
+    // One size for the names of all tips: the smallest any of them needs to fit its room.
+    readonly property int tipNamePixelSize: smallestTipNameSize()
+    function smallestTipNameSize() {
+        let smallest = 0
+        for (let i = 0; i < buttonsLayer.children.length; ++i) {
+            for (const tip of buttonsLayer.children[i].sideTips ?? []) {
+                if (tip.visible && (smallest === 0 || tip.fittingNamePixelSize < smallest))
+                    smallest = tip.fittingNamePixelSize
+            }
+        }
+        return smallest
+    }
     // The scroll wheel's stick: from half-way between the bar and the buttons picture.
     readonly property real stickTop: barPicture !== "" ? (barImage.y + barImage.height + buttonsImage.y) / 2
                                                        : buttonsImage.y / 2
@@ -325,6 +337,7 @@ Item {
                     buttonController: row.controller
                     externalMouseArea: area.item
                     inactive: layout.isMenuOpenedOver
+                    layoutNamePixelSize: layout.tipNamePixelSize
                     // Beside a picture the text leaves room for its dot; above and below it, the
                     // dot stands under or over the text. The touchpad's tips stand above it, as
                     // wide as their side of the stick they hang on, less the dot and a bit of stick.
@@ -369,6 +382,7 @@ Item {
                     type: 3
                     forceWithoutExternalMouseArea: visible
                     inactive: layout.isMenuOpenedOver
+                    layoutNamePixelSize: layout.tipNamePixelSize
                     buttonController: visible ? layout.buttonAt(DeviceButtonController.MouseButton_ScrollWheel) : null
                     maxBoxWidth: Math.max(0, layout.freeSideWidth - 7 - 9 - 8)
                     height: 80

@@ -35,11 +35,15 @@ Item {
     readonly property color lineColor: selected ? VelmoraThemesManager.buttonTooltipSecundaryHoverTextColor
                                                 : VelmoraThemesManager.buttonTooltipSecundaryTextColor
 
-    // The name's size: `actionTextFontSize`, or smaller to fit `maxBoxWidth`, but not under the
-    // second line's size. The smallest width the two lines need.
+    // The size the name would take alone: `actionTextFontSize`, or smaller to fit `maxBoxWidth`,
+    // but not under the second line's size. A layout writes all its tips' names in one size, the
+    // smallest of theirs (`layoutNamePixelSize`; 0: the tip's own). The smallest width the two
+    // lines need.
     readonly property int explanationPixelSize: 12
-    readonly property int namePixelSize: maxBoxWidth <= 0 || nameMetrics.advanceWidth <= maxBoxWidth ? actionTextFontSize
+    readonly property int fittingNamePixelSize: maxBoxWidth <= 0 || nameMetrics.advanceWidth <= maxBoxWidth ? actionTextFontSize
         : nameMiddleMetrics.advanceWidth <= maxBoxWidth ? nameMiddleMetrics.font.pixelSize : explanationPixelSize
+    property int layoutNamePixelSize: 0
+    readonly property int namePixelSize: layoutNamePixelSize > 0 ? layoutNamePixelSize : fittingNamePixelSize
     readonly property real smallestTextWidth: Math.ceil(Math.max(nameSmallMetrics.advanceWidth, explanationMetrics.advanceWidth)) + 1
     TextMetrics {
         id: nameMetrics
