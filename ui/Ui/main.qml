@@ -750,10 +750,10 @@ Window {
                     width: parent.width - 10
                     height: 25
                     visible: entry.pointerOver
-                    color: VelmoraThemesManager.titleRedColor
-                    opacity: 0.7
+                    color: VelmoraThemesManager.productBadgeColor
 
                     Text {
+                        objectName: "hoveredProductName"
                         anchors.fill: parent
                         text: " " + Strings.textAt(Strings.deviceModelNames, entry.modelType) + " "
                         color: "white"
@@ -963,8 +963,7 @@ Window {
                         anchors.right: parent.right
                         width: 16
                         height: 15
-                        color: VelmoraThemesManager.titleRedColor
-                        opacity: 0.7
+                        color: VelmoraThemesManager.productBadgeColor
                     }
                     Text {
                         objectName: "connectedDeviceNumber"

@@ -39,6 +39,10 @@ Item {
     readonly property color menuItemTabSelBg: flavour ? flavour.menuItemTabSelBg : "transparent"
     readonly property color selectedMenuItemTab: flavour ? flavour.selectedMenuItemTab : "transparent"
     readonly property color titleRedColor: flavour ? flavour.titleRedColor : "transparent"
+    // The see-through badge of the product bar (a hovered product's name, a connected device's
+    // number): the title colour, opaque enough that white text on it reads at 4.5:1 over the
+    // selected product's light tile too (at 0.7 it did not: 3.7:1).
+    readonly property color productBadgeColor: Qt.rgba(titleRedColor.r, titleRedColor.g, titleRedColor.b, 0.9)
     readonly property color subtitleColor: flavour ? flavour.subtitleColor : "transparent"
     readonly property color buttonTextColor: flavour ? flavour.buttonTextColor : "transparent"
     readonly property color checkBoxBorderColor: flavour ? flavour.checkBoxBorderColor : "transparent"

@@ -159,6 +159,9 @@ Item {
             ["buttonTextColor", "dropDownBackColor"],
             // The product bar and its upgrade button.
             ["#ffffff", "productsBarBackgroundColor"], ["productsBarBackgroundColor", "productsSelectedBarBackgroundColor"],
+            // A hovered product's name and a connected device's number, on their badge over a tile.
+            ["#ffffff", ["productsBarBackgroundColor", "productBadgeColor"]],
+            ["#ffffff", ["productsSelectedBarBackgroundColor", "productBadgeColor"]],
             ["#ffffff", "errorTextColor"],
             // The tab bar: the selected tab, and the others over the bar's gradient.
             ["tabsSelectedColorText", "menuItemTabSelBg"],
