@@ -45,8 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto list = answer.find("softwareVersions"); list != answer.end() && list->is_array())
         for (const nlohmann::json& entry : *list) {
             const SoftwareVersionInfo info = SoftwareVersionInfo::fromJson(entry);
-            if (info.isValid(true))
-                check(isHex32(info.checksum) && versionToNumber(info.version) >= 0, "a valid version that does not read");
+            if (!info.isValid(true))
+                continue;
+            check(isHex32(info.checksum), "a valid version without an MD5 digest");
+            // A version of three digit runs may still not read as a number (a part of four or more
+            // digits): such an entry is never offered as newer, whatever its build number.
+            if (versionToNumber(info.version) < 0)
+                for (const char* running : {"0.0.0", "1.2.0", "999.999.999"})
+                    check(!isNewerVersion(info, running, ""), "a version that does not read offered as newer");
         }
 
     if (const auto config = answer.find("userConfig"); config != answer.end()) {

@@ -74,6 +74,13 @@ int versionToNumber(const std::string& text)
     return static_cast<int>(parts[0] * 1000000 + parts[1] * 1000 + parts[2]);
 }
 
+bool isNewerVersion(const SoftwareVersionInfo& candidate, const std::string& version, const std::string& build)
+{
+    const int local = versionToNumber(version);
+    const int remote = versionToNumber(candidate.version);
+    return remote > local || (remote == local && buildNumber(candidate.buildNo) > buildNumber(build));
+}
+
 UpdateProcedure::UpdateProcedure(HttpRequestManager& requests, std::string version, std::string platform,
                                  std::string build, platform::InstallerLauncher& launcher, platform::Clock* clock)
     : UpdateProcedureBase(ProcedureType::SoftwareUpdate, requests, clock), launcher_(launcher)
@@ -139,10 +146,7 @@ void UpdateProcedure::evaluateVersionCheck()
         setState(UpdateState_CheckUpdateFail);
         return;
     }
-    const int local = versionToNumber(version_);
-    const int remote = versionToNumber(candidate.version);
-    const bool newer = remote > local || (remote == local && buildNumber(candidate.buildNo) > buildNumber(build_));
-    if (!newer) {
+    if (!isNewerVersion(candidate, version_, build_)) {
         logMessage('E', "Already to the latest version!");
         setState(nothingNewerState());
         return;

@@ -51,6 +51,11 @@ struct SoftwareVersionInfo {
 // + patch; -1 for any other text (an empty one, four parts, a letter, a part of four digits).
 int versionToNumber(const std::string& text);
 
+// Whether `candidate` is newer than the running program of `version` and `build`: a higher
+// version number, or the same with a higher build number. A version that does not read
+// (versionToNumber gives -1) is never newer than a version that does.
+bool isNewerVersion(const SoftwareVersionInfo& candidate, const std::string& version, const std::string& build);
+
 class UpdateProcedure : public UpdateProcedureBase<UpdateProcedureNotifyInterface> {
 public:
     // `version`, `platform` and `build` describe the running program; `launcher` starts the
