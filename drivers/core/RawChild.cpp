@@ -122,7 +122,8 @@ NTSTATUS initializeChild(PWDFDEVICE_INIT init, WDFDEVICE parent, std::uint32_t i
 
     WDF_FILEOBJECT_CONFIG fileConfig;
     fileConfig.EvtFileClose = RawChildEvtFileClose;
-    WdfDeviceInitSetFileObjectConfig(init, &fileConfig, nullptr);
+    WDF_OBJECT_ATTRIBUTES fileAttributes = WDF_OBJECT_ATTRIBUTES_INIT_CONTEXT_TYPE<RAW_CHILD_FILE_CONTEXT>();
+    WdfDeviceInitSetFileObjectConfig(init, &fileConfig, &fileAttributes);
     return STATUS_SUCCESS;
 }
 
@@ -242,6 +243,8 @@ void RawChildIdentified(PDO_DEVICE_EXTENSION& child, WDFREQUEST request)
     const WDFFILEOBJECT file = WdfRequestGetFileObject(request);
     WdfSpinLockAcquire(child.lock);
     using Claim = SessionOwner<WDFFILEOBJECT>::Claim;
+    if (RAW_CHILD_FILE_CONTEXT* context = ChildFileGetData(file))
+        context->identified = true;
     const Claim claim = child.session.identified(file, [&] { return hasWaitingRead(child, file); });
     if (claim == Claim::TakenOver) {
         // The new owner starts with nothing of the session of a handle that never read.
@@ -251,6 +254,23 @@ void RawChildIdentified(PDO_DEVICE_EXTENSION& child, WDFREQUEST request)
     if (claim != Claim::Unchanged)
         child.clientActive.store(1);
     WdfSpinLockRelease(child.lock);
+}
+
+NTSTATUS RawChildClaimForChange(PDO_DEVICE_EXTENSION& child, WDFFILEOBJECT file)
+{
+    const RAW_CHILD_FILE_CONTEXT* context = ChildFileGetData(file);
+    using Change = SessionOwner<WDFFILEOBJECT>::Change;
+    switch (child.session.configuring(file, context != nullptr && context->identified,
+                                      [&] { return hasWaitingRead(child, file); })) {
+    case Change::Refused:
+        return STATUS_SHARING_VIOLATION;
+    case Change::Started:
+        child.clientActive.store(1);
+        break;
+    case Change::Taken:
+        break;
+    }
+    return STATUS_SUCCESS;
 }
 
 void RawChildPurgePendingReads(WDFDEVICE child)

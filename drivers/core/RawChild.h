@@ -33,6 +33,17 @@ inline PDO_DEVICE_EXTENSION* ChildGetData(WDFDEVICE child)
     return WdfObjectGetTypedContext<PDO_DEVICE_EXTENSION>(child);
 }
 
+// What the raw child keeps of each handle opened on it (the context of its file object), guarded
+// by the child's lock.
+struct RAW_CHILD_FILE_CONTEXT {
+    bool identified; // the handle has identified itself at least once
+};
+
+inline RAW_CHILD_FILE_CONTEXT* ChildFileGetData(WDFFILEOBJECT file)
+{
+    return WdfObjectGetTypedContext<RAW_CHILD_FILE_CONTEXT>(file);
+}
+
 // Creates the raw child of `parent` and adds it as its static child. On failure nothing stays
 // allocated and `child` is null.
 NTSTATUS RawChildCreate(WDFDEVICE parent, std::uint32_t instanceNumber, WDFDEVICE* child);
@@ -59,6 +70,12 @@ bool FormatRawChildInstanceId(const DEVICE_EXTENSION& parent, std::uint32_t inst
 // handle's identification leaves the session where it is.
 void RawChildIdentified(PDO_DEVICE_EXTENSION& child, WDFREQUEST request);
 
+// Whether a configuration or mode request of `file` may change the device (caller holds the
+// lock): STATUS_SHARING_VIOLATION while another handle owns the running session. While none runs,
+// a handle that identified itself before starts its session with it (SessionOwner::configuring),
+// and the client is active again.
+NTSTATUS RawChildClaimForChange(PDO_DEVICE_EXTENSION& child, WDFFILEOBJECT file);
+
 // Runs `change` (a configuration or mode request of `request`'s handle) unless another handle
 // owns the running session: then STATUS_SHARING_VIOLATION and nothing changes. Under the child's
 // lock, so the change cannot land after a close or a take-over wrote the default.
@@ -66,8 +83,9 @@ template <class Change>
 NTSTATUS RawChildConfigureAsClient(PDO_DEVICE_EXTENSION& child, WDFREQUEST request, Change change)
 {
     WdfSpinLockAcquire(child.lock);
-    const NTSTATUS status =
-        child.session.mayConfigure(WdfRequestGetFileObject(request)) ? change() : STATUS_SHARING_VIOLATION;
+    NTSTATUS status = RawChildClaimForChange(child, WdfRequestGetFileObject(request));
+    if (NT_SUCCESS(status))
+        status = change();
     WdfSpinLockRelease(child.lock);
     return status;
 }

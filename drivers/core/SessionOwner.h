@@ -14,7 +14,10 @@
 //   executive reads right after it configures, and from then on no other handle takes its
 //   session.
 // - Nothing is handed over at a close: the session ends, and the next handle to identify itself
-//   starts the next one.
+//   starts the next one. A handle that identified itself while another's session ran starts the
+//   next one as well with its first configuration or mode request once none runs: the executive,
+//   which identifies once when it opens a device and then configures it, so never configures a
+//   device whose session nobody holds (its records would go nowhere).
 //
 // `Handle` is what tells the device's handles apart (a file object, a session pointer); its
 // value-initialised form means none.
@@ -47,10 +50,26 @@ public:
         if (owner_ != Handle{} && handle == owner_)
             ownerReads_ = true;
     }
-    // Whether a configuration or mode request of `handle` may change the device: always while no
-    // session runs (it is undone when its handle closes, unless a session runs by then), else
-    // only the owner's.
-    bool mayConfigure(Handle handle) const { return owner_ == Handle{} || owner_ == handle; }
+    // What a configuration or mode request did to the session.
+    enum class Change {
+        Refused, // another handle owns the running session: the request changes nothing
+        Taken,   // the owner's, or any handle's while no session runs (undone when that handle
+                 // closes, unless a session runs by then)
+        Started, // no session ran and the handle had identified itself: it owns the new session
+    };
+    // A configuration or mode request of `handle`, which has identified itself before when
+    // `identifiedBefore`; `hasWaitingRead` as for identified().
+    template <class WaitingRead>
+    Change configuring(Handle handle, bool identifiedBefore, WaitingRead hasWaitingRead)
+    {
+        if (owner_ != Handle{})
+            return owner_ == handle ? Change::Taken : Change::Refused;
+        if (!identifiedBefore)
+            return Change::Taken;
+        owner_ = handle;
+        ownerReads_ = hasWaitingRead();
+        return Change::Started;
+    }
     // `handle` closed; true when that ended the session.
     bool closed(Handle handle)
     {

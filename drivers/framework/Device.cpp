@@ -47,7 +47,8 @@ NTSTATUS childInitStep(PWDFDEVICE_INIT init, FaultPoint point)
 
 Device::Device(System& system, const DeviceInit& init)
     : Object(system), driver_(init.driver), node_(init.node), childOf_(init.childOf), filter_(init.filter),
-      deviceType_(init.deviceType), pnp_(init.pnp), fileConfig_(init.fileConfig), descriptor_(init.child),
+      deviceType_(init.deviceType), pnp_(init.pnp), fileConfig_(init.fileConfig),
+      fileAttributes_(init.fileAttributes), descriptor_(init.child),
       security_(init.security), hasSecurity_(init.hasSecurity)
 {
 }
@@ -83,9 +84,11 @@ void WdfDeviceInitSetDeviceType(PWDFDEVICE_INIT deviceInit, DEVICE_TYPE deviceTy
 }
 
 void WdfDeviceInitSetFileObjectConfig(PWDFDEVICE_INIT deviceInit, const WDF_FILEOBJECT_CONFIG* config,
-                                      const WDF_OBJECT_ATTRIBUTES*)
+                                      const WDF_OBJECT_ATTRIBUTES* attributes)
 {
     deviceInit->fileConfig = *config;
+    deviceInit->fileAttributes = attributes ? *attributes : WDF_OBJECT_ATTRIBUTES{};
+    deviceInit->fileAttributes.ParentObject = nullptr; // a file object's parent is its device
 }
 
 NTSTATUS WdfDeviceCreate(PWDFDEVICE_INIT* deviceInit, const WDF_OBJECT_ATTRIBUTES* attributes, WDFDEVICE* device)

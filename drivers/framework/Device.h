@@ -54,6 +54,8 @@ struct DeviceInit {
     DEVICE_TYPE deviceType = FILE_DEVICE_UNKNOWN;
     WDF_PNPPOWER_EVENT_CALLBACKS pnp;
     WDF_FILEOBJECT_CONFIG fileConfig;
+    // The context and cleanup of the device's file objects (none: ContextTypeInfo null).
+    WDF_OBJECT_ATTRIBUTES fileAttributes;
     ChildDescriptor child;
     SecurityDescriptor security;
     bool hasSecurity = false;
@@ -79,6 +81,8 @@ public:
     DEVICE_TYPE deviceType() const { return deviceType_; }
     const WDF_PNPPOWER_EVENT_CALLBACKS& pnp() const { return pnp_; }
     const WDF_FILEOBJECT_CONFIG& fileConfig() const { return fileConfig_; }
+    // What every file object opened on the device gets: its context type and cleanup.
+    const WDF_OBJECT_ATTRIBUTES& fileAttributes() const { return fileAttributes_; }
 
     IoQueue* defaultQueue() const { return defaultQueue_; }
     const std::vector<IoQueue*>& queues() const { return queues_; }
@@ -107,6 +111,7 @@ private:
     DEVICE_TYPE deviceType_;
     WDF_PNPPOWER_EVENT_CALLBACKS pnp_;
     WDF_FILEOBJECT_CONFIG fileConfig_;
+    WDF_OBJECT_ATTRIBUTES fileAttributes_;
     IoQueue* defaultQueue_ = nullptr;
     std::vector<IoQueue*> queues_;
     IoTarget* ioTarget_ = nullptr;

@@ -142,7 +142,9 @@ NTSTATUS DeviceBus::open(std::u16string_view path, const AccessToken& token, std
         return STATUS_OBJECT_NAME_NOT_FOUND;
     if (!device->security().grants(token, GENERIC_READ | GENERIC_WRITE))
         return STATUS_ACCESS_DENIED;
-    FileObject* file = device->adopt(std::make_unique<FileObject>(device->system(), device));
+    auto opened = std::make_unique<FileObject>(device->system(), device);
+    opened->applyAttributes(&device->fileAttributes());
+    FileObject* file = device->adopt(std::move(opened));
     handle->reset(new DeviceHandle(device->system(), entry, file));
     return STATUS_SUCCESS;
 }

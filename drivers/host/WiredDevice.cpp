@@ -77,6 +77,8 @@ public:
 
     // The sender of the record last delivered to this handle (guarded by the device's mutex).
     std::uint32_t lastSender;
+    // The handle has identified itself at least once (guarded by the device's mutex).
+    bool identified = false;
 
 private:
     static void completeReads(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
@@ -127,8 +129,8 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
     case IOCTL_SET_CONFIGURATION: {
         DEVICE_CONFIGURATION config;
         NTSTATUS status = RawChildDecodeConfiguration(input, config);
-        if (NT_SUCCESS(status) && !session_.mayConfigure(&session))
-            status = STATUS_SHARING_VIOLATION;
+        if (NT_SUCCESS(status))
+            status = claimForChangeLocked(session, done);
         if (NT_SUCCESS(status))
             state_.configuration = config;
         return {status, 0, {}};
@@ -146,35 +148,60 @@ platform::BusCompletion WiredDevice::control(const platform::BusRequest& request
             request.code == IOCTL_GET_DEVICE_ID ? session.lastSender : DRIVER_CHANNEL_INTERFACE_VERSION;
         // The first handle to identify while no client is active owns the session, as does one
         // that identifies after an owner that never read; any other is answered and nothing more.
+        session.identified = true;
         using Claim = SessionOwner<const Session*>::Claim;
-        const Claim claim = session_.identified(&session, [&] {
-            return std::any_of(reads_.begin(), reads_.end(), [&](const Read& read) { return read.session == &session; });
-        });
+        const Claim claim = session_.identified(&session, [&] { return hasWaitingReadLocked(session); });
         if (claim == Claim::TakenOver) {
             // Nothing of the session of a handle that never read.
             records_.clear();
             restoreDefaultLocked();
         }
-        if (claim != Claim::Unchanged) {
-            state_.clientActive = true;
-            for (const auto& [code, on] : paired_)
-                if (on)
-                    announceLocked(code);
-            // Reads the owner parked before it identified take the announcements.
-            drain(done);
-        }
+        if (claim != Claim::Unchanged)
+            activateLocked(done);
         return {STATUS_SUCCESS, 4, u32Output(answer)};
     }
-    case IOCTL_SET_MODE:
-        if (!session_.mayConfigure(&session))
-            return {STATUS_SHARING_VIOLATION, 0, {}};
+    case IOCTL_SET_MODE: {
         if (input.size() < sizeof(std::uint32_t))
             return {STATUS_BUFFER_TOO_SMALL, 0, {}};
-        state_.mode = byteorder::loadU32(input.data());
-        return {STATUS_SUCCESS, 0, {}};
+        const NTSTATUS status = claimForChangeLocked(session, done);
+        if (NT_SUCCESS(status))
+            state_.mode = byteorder::loadU32(input.data());
+        return {status, 0, {}};
+    }
     default:
         return {STATUS_INVALID_DEVICE_REQUEST, 0, {}};
     }
+}
+
+bool WiredDevice::hasWaitingReadLocked(const Session& session) const
+{
+    return std::any_of(reads_.begin(), reads_.end(), [&](const Read& read) { return read.session == &session; });
+}
+
+void WiredDevice::activateLocked(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
+{
+    state_.clientActive = true;
+    for (const auto& [code, on] : paired_)
+        if (on)
+            announceLocked(code);
+    // Reads the owner parked before its session started take the announcements.
+    drain(done);
+}
+
+NTSTATUS WiredDevice::claimForChangeLocked(const Session& session,
+                                           std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done)
+{
+    using Change = SessionOwner<const Session*>::Change;
+    switch (session_.configuring(&session, session.identified, [&] { return hasWaitingReadLocked(session); })) {
+    case Change::Refused:
+        return STATUS_SHARING_VIOLATION;
+    case Change::Started:
+        activateLocked(done);
+        break;
+    case Change::Taken:
+        break;
+    }
+    return STATUS_SUCCESS;
 }
 
 bool WiredDevice::post(const DEVICE_EVENT& record, std::uint32_t sender)

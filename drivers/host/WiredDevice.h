@@ -76,6 +76,16 @@ private:
     // A control request of `session`; reads it lets complete are added to `done`.
     platform::BusCompletion control(const platform::BusRequest& request, Session& session,
                                     std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done);
+    // With mutex_ held: whether `session` has a read waiting.
+    bool hasWaitingReadLocked(const Session& session) const;
+    // With mutex_ held: a client is active (its session started): the paired devices that are on
+    // are announced to it.
+    void activateLocked(std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done);
+    // With mutex_ held: whether a configuration or mode request of `session` may change the device
+    // (SessionOwner::configuring); STATUS_SHARING_VIOLATION while another handle's session runs.
+    // A handle that identified itself before starts its session with it while none runs.
+    std::int32_t claimForChangeLocked(const Session& session,
+                                      std::vector<std::pair<Read, std::vector<std::uint8_t>>>& done);
     // With mutex_ held: queues a record, the oldest one making room at kRecordCapacity.
     void queueLocked(const DEVICE_EVENT& record, std::uint32_t sender);
     // With mutex_ held: the announcement of a paired device.

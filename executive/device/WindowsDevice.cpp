@@ -56,6 +56,17 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
         addPartner(parent);
     }
 
+    // A device that cannot be made has its first read cancelled and completed before its channel
+    // closes.
+    struct CloseUnlessMade {
+        WindowsDevice* device = nullptr;
+        ~CloseUnlessMade()
+        {
+            if (device != nullptr)
+                device->close();
+        }
+    } unlessMade;
+
     PathClass driver;
     if (parent == nullptr) {
         std::uint32_t error = 0;
@@ -66,6 +77,17 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
         for (auto& read : reads_)
             read = handle_->newRequest();
         query_ = handle_->newRequest();
+        // The first read waits before the device is identified: a handle with a read waiting keeps
+        // the session its identification gives it, so no other program that identifies itself
+        // between this one's identification and its reader's first read takes the session away.
+        // The reader takes this read over (readReport).
+        {
+            std::lock_guard lock(readMutex_);
+            if (const std::uint32_t error = handle_->issueRead(*reads_[0], DEVICE_EVENT::kSize); error != 0)
+                throwChannelError("Failed to read from device device!", path_, error);
+            readStarted_[0] = true;
+        }
+        unlessMade.device = this;
         driver = classifyPath(path_);
         hidBluetooth = driver.hidBluetooth;
         secondary = driver.secondary;
@@ -123,6 +145,7 @@ WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode,
 
     if (!proxy_->isKeyboard() && services_.startCursorDrift)
         services_.startCursorDrift();
+    unlessMade.device = nullptr;
 }
 
 WindowsDevice::~WindowsDevice()

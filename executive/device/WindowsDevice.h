@@ -13,10 +13,13 @@
 // own, or a receiver child's receiver.
 //
 // The session of a channel belongs to the first handle that identifies itself on it (the model
-// code query at opening). When another program got there first and reads, the driver refuses
-// the device's configuration: the device notes that the session is held elsewhere (one warning
-// in the log), keeps its reads waiting, and asks again every 500 ms (retrySession) until the
-// session is its own; then it says so in the log and sends its configurations.
+// code query at opening, made with the device's first read already waiting, so that no other
+// program's identification takes the session from it afterwards). When another program got there
+// first and reads, the driver refuses the device's configuration: the device notes that the
+// session is held elsewhere (one warning in the log), keeps its reads waiting, and asks again
+// every 500 ms (retrySession) until the session is its own; then it says so in the log and sends
+// its configurations. Should that program let go before the device configures, the driver gives
+// the session to the device with its configuration.
 //
 // Threads: the reader thread reads; any thread may send control requests and configurations;
 // close() may come from any thread (the registry calls it under its lock): it cancels the pending

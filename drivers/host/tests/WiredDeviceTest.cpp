@@ -115,6 +115,16 @@ TEST(WiredDevice, TheSessionBelongsToTheHandleThatIdentifiedFirst)
         {"a read the executive parked before it identified counts as reading",
          {"close x", "open e", "park e", "identify e", "configure e", "open g", "identify g", "post 3"}, true, true,
          {"e 3"}},
+        {"... so a program that identifies after the executive configured, then closes, leaves its session alone",
+         {"close x", "open e", "park e", "identify e", "configure e", "open g", "identify g", "close g", "post 4"},
+         true, true, {"e 4"}},
+        {"a program that held the session lets go after the executive identified: its configuration starts its "
+         "session, with the announcements",
+         {"close x", "open g", "identify g", "park g", "pair 27", "open e", "park e", "park e", "identify e", "close g",
+          "configure e", "post 5"},
+         true, true, {"g 27", "e 27", "e 5"}},
+        {"a handle that never identified starts no session with its configuration",
+         {"close x", "open a", "park a", "configure a", "post 6"}, false, true, {"a waiting"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

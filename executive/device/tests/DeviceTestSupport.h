@@ -192,11 +192,16 @@ struct DeviceRig {
         device.answer(IOCTL_GET_DEVICE_ID, platform::ERROR_SUCCESS, u32Bytes(code));
         return device;
     }
-    // Plugs and registers it as a scan would.
+    // Plugs and registers it as a scan would; returns once its reader has given it its first
+    // profile (a read waits from its opening on, so a waiting read tells nothing of that).
     VelmoraGeneric::WindowsDevice* add(const std::string& path, std::uint32_t code, const std::string& name = {})
     {
         plug(path, code, name);
-        return static_cast<VelmoraGeneric::WindowsDevice*>(executive.addDevice(path, 0, nullptr));
+        const std::uint64_t profiles = executive.contextResets();
+        auto* device = static_cast<VelmoraGeneric::WindowsDevice*>(executive.addDevice(path, 0, nullptr));
+        if (device != nullptr)
+            EXPECT_TRUE(registrytest::eventually([&] { return executive.contextResets() > profiles; }));
+        return device;
     }
 };
 

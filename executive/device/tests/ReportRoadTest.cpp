@@ -161,9 +161,13 @@ private:
         if (line.verb == "start") {
             storePreferences();
             for (PluggedDevice& device : devices_) {
+                const std::uint64_t profiles = rig_->executive.contextResets();
                 auto* added = dynamic_cast<WindowsDevice*>(rig_->executive.addDevice(device.path, 0, nullptr));
                 if (added == nullptr)
                     throw std::runtime_error("the device of code " + std::to_string(device.code) + " was not added");
+                // Its reader gives it its first profile before it reads on (its first read waits already).
+                if (!registrytest::eventually([&] { return rig_->executive.contextResets() > profiles; }))
+                    throw std::runtime_error("the reader of code " + std::to_string(device.code) + " did not start");
                 device.reads = added->readsKeptInFlight();
                 if (!rig_->channel.addDevice(device.path).waitForReads(device.reads))
                     throw std::runtime_error("the reader of code " + std::to_string(device.code) + " does not read");

@@ -618,3 +618,75 @@ TEST_F(ExecutiveWithReceiver, AProgramThatHeldTheReceiverThroughAResumeGivesItBa
 
     anotherProgramHoldsTheDeviceAfterAResume(*this, *executive, *client, "receiver", tarnelListed, clickCopy, kCtrlC);
 }
+
+namespace {
+
+// Another program of the user opens a device's raw device and, once the executive has opened the
+// device again after a resume, waits for the executive's configuration to reach the driver and
+// identifies itself at once, as the executive does: the moment between the executive's last
+// configuration and its reader's first read. It holds its handle a while and closes. With nothing
+// in front, no window change and no further resume, each click of the bound button acts once
+// after that program's close, round after round. `configured` tells whether the executive's
+// configuration is in the driver, `dropped` whether the driver has let the executive's former
+// handle go.
+void anotherProgramIdentifiesRightAfterTheConfiguration(ExecutiveEndToEnd& test, ExecutiveRun& executive,
+                                                        ListClient& client, const std::string& device,
+                                                        const std::function<bool()>& configured,
+                                                        const std::function<bool()>& dropped,
+                                                        const std::function<std::vector<std::string>()>& click,
+                                                        const std::vector<std::string>& action)
+{
+    const std::string path = test.channelOf(device);
+    ASSERT_FALSE(path.empty());
+    platform::PosixDriverChannel channel((test.runtime / "vlmbus").string());
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::uint32_t error = 0;
+        auto other = channel.open(path, error);
+        ASSERT_TRUE(other) << error;
+        const std::size_t seen = client.listCount();
+        executive.signal(SIGUSR1);
+        std::vector<ConnectedDeviceInfo> list;
+        ASSERT_TRUE(client.waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << test.log();
+        ASSERT_TRUE(eventually(dropped)) << test.log();
+        ASSERT_TRUE(eventually(configured, 0ms)) << test.log();
+        ASSERT_EQ(other->ioControl(IOCTL_GET_DEVICE_ID, {}, 4).error, 0u);
+        std::this_thread::sleep_for(200ms);
+        other->close();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(click(), action) << "click " << i << " after the other program closed\n" << test.log();
+    }
+}
+
+} // namespace
+
+TEST_F(ExecutiveEndToEnd, AProgramThatIdentifiesRightAfterTheMousesConfigurationTakesNothingWithItsClose)
+{
+    savePreferences(kBindings);
+    auto executive = startExecutive();
+    auto client = connectClient();
+    ASSERT_TRUE(eventually([&] { return actionCode("mouse", 2) == 24; })) << log();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    ASSERT_EQ(clickMiddle(), kCtrlC) << log();
+
+    anotherProgramIdentifiesRightAfterTheConfiguration(
+        *this, *executive, *client, "mouse", [&] { return actionCode("mouse", 2) == 24; },
+        [&] { return actionCode("mouse", 2) != 24; }, [&] { return clickMiddle(); }, kCtrlC);
+}
+
+TEST_F(ExecutiveWithReceiver, AProgramThatIdentifiesRightAfterTheReceiversConfigurationTakesNothingWithItsClose)
+{
+    bindTheTarnelsCopyButton();
+    auto executive = startExecutive();
+    auto client = connectClient();
+    std::vector<ConnectedDeviceInfo> list;
+    ASSERT_TRUE(client->askUntil([](const auto& l) { return named(l, 4) != nullptr; }, list)) << log();
+    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+    const auto clickCopy = [&] { return clickTheTarnelsCopyButton(); };
+    ASSERT_EQ(clickCopy(), kCtrlC) << log();
+
+    // The receiver's mode goes with its configuration, after it.
+    anotherProgramIdentifiesRightAfterTheConfiguration(
+        *this, *executive, *client, "receiver", [&] { return configHolds("receiver", "mode 1"); },
+        [&] { return configHolds("receiver", "mode 0"); }, clickCopy, kCtrlC);
+}
