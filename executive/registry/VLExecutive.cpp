@@ -225,6 +225,19 @@ void VLExecutive::onResume()
 void VLExecutive::reapRemovedDevices()
 {
     std::lock_guard lock(registryMutex_);
+    // A reader that has ended is joined at once, whatever the device's time: its thread's stack
+    // and resources go now, not with the device (a machine that sleeps and wakes often may not
+    // see a device deleted for a long time). A reader clears its running flag as its last step
+    // and then takes no lock, so the join is short; the calling reader's own flag is still set.
+    for (auto reader = readers_.begin(); reader != readers_.end();) {
+        if (removed_.count(reader->first) == 0 || reader->first->runningFlag) {
+            ++reader;
+            continue;
+        }
+        if (reader->second.joinable())
+            reader->second.join();
+        reader = readers_.erase(reader);
+    }
     const SteadyTime now = clock_->steadyNow();
     if (lastResume_ && now - *lastResume_ < kReapAfterResume)
         return;

@@ -8,9 +8,10 @@
 // Registry keys are the lower-case channel path, "_" and the driver model code in decimal. A
 // removed device leaves the registry at once: its reader is asked to stop (its pending read is
 // cancelled), it is taken out of every other device's links, and its channel is closed as soon
-// as its reader has ended, so a rescan can open the same channel afresh. Only the deletion of the
-// object waits: at least 11 s after the removal and 31 s after the last resume, once its reader
-// has ended and no link list taken earlier holds it.
+// as its reader has ended, so a rescan can open the same channel afresh; the reader's thread is
+// joined at the next addition or removal after it ended. Only the deletion of the object waits:
+// at least 11 s after the removal and 31 s after the last resume, once its reader has ended and
+// no link list taken earlier holds it.
 //
 // Locks, always in this order: the registry lock (recursive: removals nest, and a removal
 // broadcasts the list, which lists the devices on the same thread), a device's own locks, the
@@ -110,8 +111,8 @@ public:
     // After a resume from sleep: every device is removed (a rescan registers them again), and
     // nothing is deleted for the next 31 s.
     void onResume();
-    // Deletes the removed devices whose time has come (see above). Called by addDevice and
-    // removeDevice.
+    // Joins the readers of removed devices that have ended and deletes the removed devices whose
+    // time has come (see above). Called by addDevice and removeDevice.
     void reapRemovedDevices();
 
     // The list sent as IPC message 2, in key order: no device of family 0 and no secondary

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -237,4 +238,52 @@ TEST_F(HostRig, ResumesLeaveNoDescriptorOfTheDroppedDevicesBehind)
     std::size_t now = 0;
     EXPECT_TRUE(registrytest::eventually([&] { return (now = openDescriptors()) <= before; }))
         << before << " descriptors before the resumes, " << now << " after";
+}
+
+namespace {
+
+// A figure of this process's /proc/self/status in kB ("VmSize", "VmRSS"); 0 when missing.
+std::size_t statusKb(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name + ":", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(name.size() + 1)));
+    return 0;
+}
+
+// The threads this process runs.
+std::size_t threadCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// The readers of the devices a resume drops end at once; their threads must go with them, not
+// wait for the devices' deletion, which a machine that sleeps and wakes every few seconds never
+// reaches. A thread that ended but was never joined keeps its stack's address space.
+TEST_F(HostRig, ResumesLeaveNoReaderThreadOfTheDroppedDevicesBehind)
+{
+    scan();
+    const std::size_t threadsBefore = threadCount();
+    const std::size_t addressSpaceBefore = statusKb("VmSize");
+    for (int resume = 0; resume < 100; ++resume) {
+        executive->onResume();
+        scan();
+    }
+    // The readers the last resume dropped are joined at the registry's next look.
+    std::size_t threads = 0;
+    std::size_t addressSpace = 0;
+    EXPECT_TRUE(registrytest::eventually([&] {
+        executive->reapRemovedDevices();
+        threads = threadCount();
+        addressSpace = statusKb("VmSize");
+        return threads <= threadsBefore && addressSpace < addressSpaceBefore + 128 * 1024;
+    })) << threadsBefore << " threads and " << addressSpaceBefore / 1024 << " MB of address space before the resumes, "
+        << threads << " and " << addressSpace / 1024 << " MB after";
+    EXPECT_EQ(executive->deviceCount(), 5u);
 }

@@ -9,6 +9,9 @@
 //    per second of each of its threads (its voluntary context switches: each sleep that ends is
 //    one), their sum, the forced switches apart (other programs taking the processor from a thread
 //    that runs), and its resident memory at the end.
+//  - ResumedExecutive: the same executive resumed from sleep 100 times (SIGUSR1, each time once
+//    its devices are back from the last one; some nine minutes, $VELMORA_BENCH_RESUMES sets the
+//    count): its threads, resident memory and address space before and after.
 
 #include "tools/devicesim/ControlClient.h"
 
@@ -19,12 +22,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <poll.h>
 #include <sstream>
@@ -124,6 +129,12 @@ public:
 
     bool ready() const { return ready_; }
     pid_t executivePid() const { return executive_ ? executive_->pid() : -1; }
+    // Whether the driver host's answer to `command` holds `line`.
+    bool holds(const std::string& command, const std::string& line)
+    {
+        const devicesim::Answer answer = simulator_.execute(command);
+        return answer.ok && std::find(answer.lines.begin(), answer.lines.end(), line) != answer.lines.end();
+    }
     devicesim::ControlClient& simulator() { return simulator_; }
 
     // Waits for journal bytes and reads what is there; the number of lines read (0 on time-out).
@@ -138,12 +149,6 @@ public:
     }
 
 private:
-    bool holds(const std::string& command, const std::string& line)
-    {
-        const devicesim::Answer answer = simulator_.execute(command);
-        return answer.ok && std::find(answer.lines.begin(), answer.lines.end(), line) != answer.lines.end();
-    }
-
     std::string folder_;
     int journal_ = -1;
     std::unique_ptr<devicesim::HostProcess> host_;
@@ -366,8 +371,67 @@ void IdleExecutive(benchmark::State& state)
     }
 }
 
+// Waits until `condition` holds; false after the guard.
+bool waitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+std::size_t threadsOf(pid_t pid)
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        ++count;
+    return count;
+}
+
+void ResumedExecutive(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.ready()) {
+        state.SkipWithError("the driver host or the executive did not start");
+        return;
+    }
+    const pid_t pid = rig.executivePid();
+    const char* count = std::getenv("VELMORA_BENCH_RESUMES");
+    const int resumes = count != nullptr && std::atoi(count) > 0 ? std::atoi(count) : 100;
+    const auto bothActive = [&] { return rig.holds("config mouse", "client active") && rig.holds("config keyboard", "client active"); };
+    for (auto _ : state) {
+        std::this_thread::sleep_for(1s); // start-up settles
+        const std::size_t threadsBefore = threadsOf(pid);
+        const long rssBefore = statusKilobytes(pid, "VmRSS");
+        const long sizeBefore = statusKilobytes(pid, "VmSize");
+        for (int i = 0; i < resumes; ++i) {
+            ::kill(pid, SIGUSR1);
+            // Dropped (the mouse's driver has no client), then back (5 s later).
+            if (!waitFor([&] { return rig.holds("config mouse", "client inactive"); }) || !waitFor(bothActive)) {
+                state.SkipWithError("the devices did not come back after a resume");
+                return;
+            }
+        }
+        std::this_thread::sleep_for(1s);
+        const std::size_t threadsAfter = threadsOf(pid);
+        const long rssAfter = statusKilobytes(pid, "VmRSS");
+        const long sizeAfter = statusKilobytes(pid, "VmSize");
+        state.counters["threads_before"] = static_cast<double>(threadsBefore);
+        state.counters["threads_after"] = static_cast<double>(threadsAfter);
+        state.counters["rss_growth_kb"] = static_cast<double>(rssAfter - rssBefore);
+        std::printf("executive resumed %d times: threads %zu before, %zu after; RSS %ld kB before, %ld kB after (%+ld "
+                    "kB); address space %ld kB before, %ld kB after; load %s\n",
+                    resumes, threadsBefore, threadsAfter, rssBefore, rssAfter, rssAfter - rssBefore, sizeBefore,
+                    sizeAfter, loadAverage().c_str());
+    }
+}
+
 } // namespace
 
 BENCHMARK(PressFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PressToInjectedInput)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleExecutive)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResumedExecutive)->Iterations(1)->Unit(benchmark::kMillisecond);
