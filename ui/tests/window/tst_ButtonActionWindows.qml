@@ -1026,6 +1026,57 @@ TestCase {
         compare(buttonWindow().visible, false)
     }
 
+    // Once the key list was opened and closed (a key picked, Escape in the list, a click beside
+    // it), Escape still closes the window, also after a click in the panel; a step window's too.
+    function test_escapeClosesTheWindowAfterTheKeyList_data() {
+        return [
+            { tag: "a key picked", close: "pick" },
+            { tag: "Escape in the list", close: "escape" },
+            { tag: "a click beside the list, then in the panel", close: "click", clickInPanel: true },
+            { tag: "step window, a key picked, then a click in the panel", close: "pick", clickInPanel: true, step: true }
+        ]
+    }
+    function test_escapeClosesTheWindowAfterTheKeyList(data) {
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        let actionWindow = buttonWindow()
+        if (data.step) {
+            actionWindow = openStep(macroGroup(DeviceController.FerrandoLeft, "Key list and Escape"))
+            clickRow(actionWindow, MacroGroupActionController.MacroAction_CustomAction)
+        } else {
+            clickRow(actionWindow, DeviceButtonController.CustomAction)
+        }
+        clickPart(actionWindow, "keyRadio")
+        clickPart(actionWindow, "keyListButton")
+        const keyList = child("keyListMenu", actionWindow)
+        tryCompare(keyList, "opened", true)
+        const framePanel = child("actionPanel", actionWindow)
+        if (data.close === "pick") {
+            const functionKeys = child("functionKeysMenu", actionWindow)
+            mouseClick(keyList.itemAt(0), 20, 10)
+            tryCompare(functionKeys, "opened", true)
+            const key = functionKeys.itemAt(4)
+            mouseClick(key, key.width / 2, key.height / 2)
+            compare(child("keyField", actionWindow).currentKey, Qt.Key_F5)
+        } else if (data.close === "escape") {
+            keyClick(Qt.Key_Escape)
+            verify(actionWindow.visible, "Escape in the key list closed the window")
+        } else {
+            // The panel's bottom left corner holds nothing.
+            mouseClick(framePanel, 12, framePanel.height - 8)
+        }
+        tryCompare(keyList, "visible", false)
+        if (data.clickInPanel)
+            mouseClick(framePanel, 12, framePanel.height - 8)
+        verify(actionWindow.visible)
+        keyClick(Qt.Key_Escape)
+        compare(actionWindow.visible, false)
+        if (data.step) {
+            verify(buttonWindow().visible)
+            keyClick(Qt.Key_Escape)
+            compare(buttonWindow().visible, false)
+        }
+    }
+
     // "Apply" without the key or the program the chosen type needs applies nothing and says what
     // is missing, until it is given.
     function test_applyingWithoutAKeyOrAProgramSaysWhatIsMissing_data() {
