@@ -1077,6 +1077,70 @@ TestCase {
         }
     }
 
+    TextMetrics {
+        id: tipLineMetrics
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: 12
+    }
+
+    // A tip's second line is whole after an edit in the window made it longer, however short it
+    // was (Control alone, then Ctrl+Shift+A typed): on the page, after a tab switch and under the
+    // pointer, on either side of the product.
+    function test_tipShowsItsWholeLineAfterAnEdit_data() {
+        return [{ tag: "left tip", button: DeviceButtonController.MouseButton_Copy },
+                { tag: "right tip", button: DeviceButtonController.MouseButton_Paste }]
+    }
+    function test_tipShowsItsWholeLineAfterAnEdit(data) {
+        const B = DeviceButtonController
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        window.appController.selectedTab = 1
+        const loader = child("buttonsLayoutLoader")
+        tryVerify(() => loader.status === Loader.Ready && loader.item !== null)
+        const layout = loader.item
+        const tip = child("tip", child("button_" + data.button, layout))
+        const explanation = child("tipExplanation", tip)
+        touchedButtons.push({ model: DeviceController.DrevanoVesker, index: data.button })
+        const edit = chooseKey => {
+            waitForRendering(layout)
+            const area = child("tipTextArea", tip)
+            mouseClick(area, area.width / 2, area.height / 2)
+            const actionWindow = buttonWindow()
+            verify(actionWindow.visible)
+            waitForRendering(actionWindow)
+            clickRow(actionWindow, B.CustomAction)
+            chooseKey(actionWindow)
+            clickPart(actionWindow, "applyButton")
+            compare(actionWindow.visible, false)
+        }
+        const whole = (text, what) => {
+            tryCompare(tip, "buttonExplanation", text)
+            waitForRendering(layout)
+            tipLineMetrics.text = text
+            const label = child("label", explanation)
+            verify(label.contentWidth >= tipLineMetrics.advanceWidth - 1,
+                   what + ": \"" + text + "\" is cut at " + label.contentWidth)
+        }
+        edit(actionWindow => {
+            clickPart(actionWindow, "modifiersRadio")
+            clickPart(actionWindow, "modifierButton2")
+        })
+        whole("Ctrl", "Control alone")
+        edit(actionWindow => {
+            clickPart(actionWindow, "keyRadio")
+            clickPart(actionWindow, "keyInput")
+            keyClick(Qt.Key_A, Qt.ShiftModifier | Qt.ControlModifier)
+        })
+        whole("Shift + Ctrl + A", "then Ctrl+Shift+A")
+        window.appController.selectedTab = 0
+        tryCompare(child("pageView"), "currentIndex", 0)
+        window.appController.selectedTab = 1
+        tryCompare(child("pageView"), "currentIndex", 1)
+        whole("Shift + Ctrl + A", "after a tab switch")
+        mouseMove(child("tipTextArea", tip), 5, 5)
+        tryCompare(tip, "selected", true)
+        whole("Shift + Ctrl + A", "under the pointer")
+    }
+
     // "Apply" without the key or the program the chosen type needs applies nothing and says what
     // is missing, until it is given.
     function test_applyingWithoutAKeyOrAProgramSaysWhatIsMissing_data() {
