@@ -253,7 +253,16 @@ DeviceButtonController::DeviceButtonUI DeviceButtonController::buttonType() cons
 int DeviceButtonController::mainActionType() const
 {
     const DeviceController* d = device();
-    return d != nullptr ? buttonactions::readValue(kindOf(*d), applied_) : int(MainActionsNone);
+    if (d == nullptr)
+        return MainActionsNone;
+    // A macro action whose macro was deleted runs nothing: the preferences name no macro for it
+    // from then on, and the executive, like this program at its next start, reads it as disabled.
+    if (applied_.getActionType() == static_cast<int>(ActionType::RunMacro) && macroNameSelected().isEmpty()) {
+        ActionPreference disabled = applied_;
+        disabled.setActionType(static_cast<int>(ActionType::Disabled));
+        return buttonactions::readValue(kindOf(*d), disabled);
+    }
+    return buttonactions::readValue(kindOf(*d), applied_);
 }
 
 int DeviceButtonController::editActionType() const

@@ -146,6 +146,11 @@ QString StoreFile::contents() const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+bool StoreFile::reload()
+{
+    return processServices().store->reloadDirectory(userDataDir());
+}
+
 namespace {
 
 void sendKey(QObject* target, QEvent::Type type, int key, int modifiers, int scanCode, const QString& text)

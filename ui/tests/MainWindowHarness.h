@@ -17,6 +17,7 @@
 //   urlRecorder  every URL the views open (nothing leaves the process);
 //   storeFile    setSaving(false) makes every save of the preferences file fail (a folder stands
 //                where the file goes) until setSaving(true); contents() reads the file as saved;
+//                reload() reads it again as a start does;
 //   keyboard     press(window, key, modifiers, scanCode, text) and release(...) send key events as
 //                the desktop does, with the native scan code (an xkb key code) a test's key events
 //                lack;
@@ -74,6 +75,9 @@ public:
     Q_INVOKABLE void setSaving(bool possible);
     // The preferences file's text; empty when it cannot be read.
     Q_INVOKABLE QString contents() const;
+    // Reads the user's preference files again, as a start of the program does, in place of what
+    // the store holds; false when none could be read.
+    Q_INVOKABLE bool reload();
 };
 
 // Key events with native scan codes, to the window's focused item.

@@ -8,5 +8,10 @@ Loader {
     readonly property var _deviceController: appController ? appController.selectedDeviceController : null
 
     source: appController ? VelmoraThemesManager.productWidgetFor(appController.selectedProductModel) : ""
-    onLoaded: item.forceActiveFocus()
+    // The layout takes the keys, but not from a pop-up window shown over it (one that opened by
+    // itself under the connect screen, before a product was chosen): Escape still closes that.
+    onLoaded: {
+        if (!(typeof mainWindow !== "undefined" && mainWindow && mainWindow.isMenuOpenedOverImpl))
+            item.forceActiveFocus()
+    }
 }

@@ -17,10 +17,14 @@ Item {
     property bool isHovered: false
     property bool withTimer: true
 
-    readonly property real overflow: Math.max(0, label.implicitWidth - width)
+    // The text's whole width, measured apart from the label shown: a label whose width follows
+    // from its own implicit width is not laid out again when a longer text widens it (it stays
+    // cut at the old width).
+    readonly property real textWidth: measure.implicitWidth
+    readonly property real overflow: Math.max(0, textWidth - width)
     readonly property bool sliding: overflow > 0 && (!withTimer || isHovered || holdTimer.running)
 
-    implicitWidth: maxBoxWidth > 0 ? Math.min(label.implicitWidth, maxBoxWidth) : label.implicitWidth
+    implicitWidth: maxBoxWidth > 0 ? Math.min(textWidth, maxBoxWidth) : textWidth
     implicitHeight: label.implicitHeight
     baselineOffset: label.baselineOffset
     clip: true
@@ -43,10 +47,17 @@ Item {
     }
 
     Text {
+        id: measure
+        visible: false
+        text: marquee.text
+        font: label.font
+    }
+
+    Text {
         id: label
         objectName: "label"
         text: marquee.text
-        width: marquee.sliding ? implicitWidth : marquee.width
+        width: marquee.sliding ? marquee.textWidth : marquee.width
         elide: marquee.sliding ? Text.ElideNone : Text.ElideRight
         color: marquee.color
         font.family: VelmoraThemesManager.defaultNormalFontFamily

@@ -1026,6 +1026,121 @@ TestCase {
         compare(buttonWindow().visible, false)
     }
 
+    // Once the key list was opened and closed (a key picked, Escape in the list, a click beside
+    // it), Escape still closes the window, also after a click in the panel; a step window's too.
+    function test_escapeClosesTheWindowAfterTheKeyList_data() {
+        return [
+            { tag: "a key picked", close: "pick" },
+            { tag: "Escape in the list", close: "escape" },
+            { tag: "a click beside the list, then in the panel", close: "click", clickInPanel: true },
+            { tag: "step window, a key picked, then a click in the panel", close: "pick", clickInPanel: true, step: true }
+        ]
+    }
+    function test_escapeClosesTheWindowAfterTheKeyList(data) {
+        openButton(DeviceController.FerrandoLeft, DeviceButtonController.MouseButton_4)
+        let actionWindow = buttonWindow()
+        if (data.step) {
+            actionWindow = openStep(macroGroup(DeviceController.FerrandoLeft, "Key list and Escape"))
+            clickRow(actionWindow, MacroGroupActionController.MacroAction_CustomAction)
+        } else {
+            clickRow(actionWindow, DeviceButtonController.CustomAction)
+        }
+        clickPart(actionWindow, "keyRadio")
+        clickPart(actionWindow, "keyListButton")
+        const keyList = child("keyListMenu", actionWindow)
+        tryCompare(keyList, "opened", true)
+        const framePanel = child("actionPanel", actionWindow)
+        if (data.close === "pick") {
+            const functionKeys = child("functionKeysMenu", actionWindow)
+            mouseClick(keyList.itemAt(0), 20, 10)
+            tryCompare(functionKeys, "opened", true)
+            const key = functionKeys.itemAt(4)
+            mouseClick(key, key.width / 2, key.height / 2)
+            compare(child("keyField", actionWindow).currentKey, Qt.Key_F5)
+        } else if (data.close === "escape") {
+            keyClick(Qt.Key_Escape)
+            verify(actionWindow.visible, "Escape in the key list closed the window")
+        } else {
+            // The panel's bottom left corner holds nothing.
+            mouseClick(framePanel, 12, framePanel.height - 8)
+        }
+        tryCompare(keyList, "visible", false)
+        if (data.clickInPanel)
+            mouseClick(framePanel, 12, framePanel.height - 8)
+        verify(actionWindow.visible)
+        keyClick(Qt.Key_Escape)
+        compare(actionWindow.visible, false)
+        if (data.step) {
+            verify(buttonWindow().visible)
+            keyClick(Qt.Key_Escape)
+            compare(buttonWindow().visible, false)
+        }
+    }
+
+    TextMetrics {
+        id: tipLineMetrics
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: 12
+    }
+
+    // A tip's second line is whole after an edit in the window made it longer, however short it
+    // was (Control alone, then Ctrl+Shift+A typed): on the page, after a tab switch and under the
+    // pointer, on either side of the product.
+    function test_tipShowsItsWholeLineAfterAnEdit_data() {
+        return [{ tag: "left tip", button: DeviceButtonController.MouseButton_Copy },
+                { tag: "right tip", button: DeviceButtonController.MouseButton_Paste }]
+    }
+    function test_tipShowsItsWholeLineAfterAnEdit(data) {
+        const B = DeviceButtonController
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        window.appController.selectedTab = 1
+        const loader = child("buttonsLayoutLoader")
+        tryVerify(() => loader.status === Loader.Ready && loader.item !== null)
+        const layout = loader.item
+        const tip = child("tip", child("button_" + data.button, layout))
+        const explanation = child("tipExplanation", tip)
+        touchedButtons.push({ model: DeviceController.DrevanoVesker, index: data.button })
+        const edit = chooseKey => {
+            waitForRendering(layout)
+            const area = child("tipTextArea", tip)
+            mouseClick(area, area.width / 2, area.height / 2)
+            const actionWindow = buttonWindow()
+            verify(actionWindow.visible)
+            waitForRendering(actionWindow)
+            clickRow(actionWindow, B.CustomAction)
+            chooseKey(actionWindow)
+            clickPart(actionWindow, "applyButton")
+            compare(actionWindow.visible, false)
+        }
+        const whole = (text, what) => {
+            tryCompare(tip, "buttonExplanation", text)
+            waitForRendering(layout)
+            tipLineMetrics.text = text
+            const label = child("label", explanation)
+            verify(label.contentWidth >= tipLineMetrics.advanceWidth - 1,
+                   what + ": \"" + text + "\" is cut at " + label.contentWidth)
+        }
+        edit(actionWindow => {
+            clickPart(actionWindow, "modifiersRadio")
+            clickPart(actionWindow, "modifierButton2")
+        })
+        whole("Ctrl", "Control alone")
+        edit(actionWindow => {
+            clickPart(actionWindow, "keyRadio")
+            clickPart(actionWindow, "keyInput")
+            keyClick(Qt.Key_A, Qt.ShiftModifier | Qt.ControlModifier)
+        })
+        whole("Shift + Ctrl + A", "then Ctrl+Shift+A")
+        window.appController.selectedTab = 0
+        tryCompare(child("pageView"), "currentIndex", 0)
+        window.appController.selectedTab = 1
+        tryCompare(child("pageView"), "currentIndex", 1)
+        whole("Shift + Ctrl + A", "after a tab switch")
+        mouseMove(child("tipTextArea", tip), 5, 5)
+        tryCompare(tip, "selected", true)
+        whole("Shift + Ctrl + A", "under the pointer")
+    }
+
     // "Apply" without the key or the program the chosen type needs applies nothing and says what
     // is missing, until it is given.
     function test_applyingWithoutAKeyOrAProgramSaysWhatIsMissing_data() {

@@ -350,6 +350,32 @@ TestCase {
         currentButton().resetToDefault(app().selectedAppContext)
     }
 
+    // A button whose macro was deleted runs nothing (the executive reads its action as disabled, as
+    // the program does from the file at its next start): its tip says so at once, and the same
+    // once the file is read again.
+    function test_tipOfAButtonWhoseMacroWasDeleted() {
+        addMacros(["Gone"])
+        button.prepareForButtonEdit()
+        button.editActionType = DeviceButtonController.RunMacro
+        button.setMacroToRun("Gone")
+        button.applyEditSettings(app().selectedAppContext)
+        const tip = () => child("tip", child("button_" + DeviceButtonController.MouseButton_4,
+                                             child("buttonsLayoutLoader").item))
+        tryCompare(tip(), "buttonExplanation", "Gone")
+        compare(tip().buttonNameTxt, Strings.textAt(Strings.allActionsLabels, DeviceButtonController.RunMacro))
+
+        app().deleteMacro("Gone")
+        tryCompare(app(), "listMacroNames", [])
+        const disabled = [Strings.textAt(Strings.allActionsLabels, DeviceButtonController.DisabledAction),
+                          Strings.textAt(Strings.deviceButtonsNames, DeviceButtonController.MouseButton_4)]
+        tryCompare(tip(), "buttonExplanation", disabled[1])
+        compare([tip().buttonNameTxt, tip().buttonExplanation], disabled, "while the program runs")
+        verify(storeFile.reload())
+        tryCompare(currentButton(), "mainActionType", DeviceButtonController.DisabledAction)
+        compare([tip().buttonNameTxt, tip().buttonExplanation], disabled, "read from the file again")
+        currentButton().resetToDefault(app().selectedAppContext)
+    }
+
     // Adding and renaming a macro reach the executive too.
     function test_addAndRenameReachTheExecutive() {
         let before = executive.sentMessages(3).length

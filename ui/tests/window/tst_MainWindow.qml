@@ -491,6 +491,60 @@ TestCase {
         compare(queue.currentAlertInShow, null)
     }
 
+    // The account window that opens by itself (a while after the start, for a user not signed in)
+    // closes on Escape as one opened by its icon does: also after a question shown over it was
+    // answered (Escape answering the question first), and after the connect screen it opened
+    // under handed over to the window with another product than the one shown before.
+    function test_escapeClosesTheAccountWindowThatOpenedByItself_data() {
+        const clickButton = (box, name) => {
+            const button = findChild(box, name)
+            verify(button !== null, "no " + name)
+            mouseClick(button)
+        }
+        return [
+            { tag: "the window's question, answered by a click",
+              ask: () => window.showYesNoAlert("Go on?", null, null),
+              answer: () => clickButton(child("yesNoAlertBox"), "noButton") },
+            { tag: "the window's question, answered with Escape",
+              ask: () => window.showYesNoAlert("Go on?", null, null),
+              answer: () => keyClick(Qt.Key_Escape) },
+            { tag: "a queued question, answered by a click",
+              ask: () => window.resetToDefaultSelectedConfigurationForSelectedDevice(),
+              answer: () => clickButton(child("alertLoader").item, "alertButton1") },
+            { tag: "a product picked on the connect screen",
+              handOver: () => mouseClick(findChild(child("connectADeviceScreen"), "tile1")) }
+        ]
+    }
+    function test_escapeClosesTheAccountWindowThatOpenedByItself(data) {
+        dismissSplash()
+        // A product shown from the start (the one of the last run): its layout has the keys.
+        window.appController.setSelectedProductByType(DeviceController.DrevanoZippel)
+        if (data.ask) {
+            window.createConfigurationAction(0)
+            data.ask()
+        } else {
+            verify(child("connectADeviceScreen").visible)
+        }
+        // The account window's time comes.
+        window.loginWindowDelay = 10
+        tryVerify(() => findChild(window.contentItem, "loginWindow") !== null && child("loginWindow").visible)
+        const account = child("loginWindow")
+        waitForRendering(window.contentItem)
+        if (data.ask) {
+            data.answer()
+            compare(child("yesNoAlertBox").visible, false)
+            compare(child("alertsContainer").currentAlertInShow, null)
+            verify(account.visible, "answering the question closed the account window")
+        } else {
+            data.handOver()
+            tryCompare(child("connectADeviceScreen"), "visible", false)
+            verify(window.appController.selectedProductModel !== DeviceController.DrevanoZippel)
+            waitForRendering(window.contentItem)
+        }
+        keyClick(Qt.Key_Escape)
+        compare(account.visible, false)
+    }
+
     // Escape closes the firmware window, also after its file dialog was cancelled.
     function test_escapeClosesTheFirmwareWindow() {
         uncover()

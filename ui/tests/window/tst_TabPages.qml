@@ -163,6 +163,45 @@ TestCase {
         compare(state.text, Strings.dpiNotConfirmedLabel)
     }
 
+    // The line under the DPI ticks (waiting for the device, not confirmed) moves nothing below it
+    // as it comes and goes, and stands clear of the ticks' labels above and of what lies below.
+    function test_dpiLineMovesNothingBelowIt() {
+        reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
+                         uuid: "dpi-mouse", dpi: 1 }])
+        window.appController.setSelectedProductByType(DeviceController.DrevanoVesker)
+        showTab(0)
+        tryCompare(child("dpiRow"), "visible", true)
+        const content = child("motionLoader").item
+        const slider = child("dpiSlider")
+        const state = child("dpiState")
+        const below = ["scrollSpeedSlider", "invertScroll", "cursorDriftSlider"].map(name => child(name))
+        const places = () => below.map(item => Math.round(item.mapToItem(content, 0, 0).y))
+        waitForRendering(content)
+        const before = places()
+        const height = content.implicitHeight
+        const inPlace = (what) => {
+            waitForRendering(content)
+            compare(places(), before, what + ": the page below the line moved")
+            compare(content.implicitHeight, height, what)
+            if (!state.visible)
+                return
+            const top = state.mapToItem(content, 0, 0).y
+            verify(top >= slider.mapToItem(content, 0, slider.height).y, what + ": the line lies on the ticks")
+            verify(top + state.height <= Math.min(...before), what + ": the line lies on what is below it")
+        }
+        content.dpiConfirmTimeout = 100
+        const bar = child("bar", slider)
+        mouseClick(slider, slider.tickX(3, slider.toolTipsCount), bar.height / 2)
+        compare(state.text, Strings.dpiPendingLabel)
+        inPlace("waiting")
+        tryCompare(state, "text", Strings.dpiNotConfirmedLabel)
+        inPlace("not confirmed")
+        // The reported level chosen again: the line goes.
+        mouseClick(slider, slider.tickX(1, slider.toolTipsCount), bar.height / 2)
+        compare(state.visible, false)
+        inPlace("gone")
+    }
+
     // The DPI slider's tooltip stands clear of the acceleration slider above it.
     function test_dpiTooltipClearsTheRowAbove() {
         reportDevices([{ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,

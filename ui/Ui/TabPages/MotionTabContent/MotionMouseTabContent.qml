@@ -139,15 +139,26 @@ Item {
                 onToolTipClick: index => content.chooseDpi(index)
             }
             Item { width: 1; height: 1 }
-            Text {
-                objectName: "dpiState"
-                visible: text !== ""
-                text: content.pendingDpi >= 0 ? Strings.dpiPendingLabel
-                    : content.dpiNotConfirmed ? Strings.dpiNotConfirmedLabel : ""
-                color: VelmoraThemesManager.descriptionGreyColor
-                font.family: VelmoraThemesManager.defaultNormalFontFamily
-                font.pixelSize: 11
-                font.italic: content.pendingDpi >= 0
+            // The line has its room whether it shows or not: nothing below it moves when it comes
+            // or goes.
+            Item {
+                width: Math.max(1, dpiState.implicitWidth)
+                height: Math.ceil(dpiStateMetrics.height)
+                FontMetrics {
+                    id: dpiStateMetrics
+                    font: dpiState.font
+                }
+                Text {
+                    id: dpiState
+                    objectName: "dpiState"
+                    visible: text !== ""
+                    text: content.pendingDpi >= 0 ? Strings.dpiPendingLabel
+                        : content.dpiNotConfirmed ? Strings.dpiNotConfirmedLabel : ""
+                    color: VelmoraThemesManager.descriptionGreyColor
+                    font.family: VelmoraThemesManager.defaultNormalFontFamily
+                    font.pixelSize: 11
+                    font.italic: content.pendingDpi >= 0
+                }
             }
         }
 

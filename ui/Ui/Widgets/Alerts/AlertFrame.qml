@@ -39,11 +39,55 @@ Item {
     anchors.fill: parent
     focus: true
 
+    // The box in front of this frame that holds the keys `item` has and gives them back when it
+    // goes (an alert box or the alert queue, which keep that item in `focusBeforeShown` or
+    // `focusBeforeAlert`; the outermost of them gives them back); null when `item` lies elsewhere.
+    // The main window's children stand in the order they cover each other.
+    function keyKeeperInFront(item) {
+        const root = Window.contentItem
+        const keeps = candidate => candidate !== frame
+            && (candidate.focusBeforeShown !== undefined || candidate.focusBeforeAlert !== undefined)
+        let keeper = null
+        let top = item
+        for (; top; top = top.parent) {
+            if (keeps(top))
+                keeper = top
+            if (top.parent === root)
+                break
+        }
+        if (!top)
+            return null
+        let mine = frame
+        while (mine && mine.parent !== root)
+            mine = mine.parent
+        if (keeper === null || !mine || mine === top)
+            return null
+        if (top.z !== mine.z)
+            return top.z > mine.z ? keeper : null
+        for (let index = 0; index < root.children.length; ++index) {
+            if (root.children[index] === mine)
+                return keeper
+            if (root.children[index] === top)
+                return null
+        }
+        return null
+    }
+
     onVisibleChanged: {
         if (!escapeEnabled)
             return
         if (visible) {
-            focusBeforeShown = Window.activeFocusItem
+            // Shown by itself under a box that waits for an answer (the account window of a user
+            // not signed in): the box keeps the keys and gives them to this frame when it goes.
+            const holder = Window.activeFocusItem
+            const keeper = keyKeeperInFront(holder)
+            if (keeper !== null) {
+                const kept = keeper.focusBeforeShown !== undefined ? "focusBeforeShown" : "focusBeforeAlert"
+                focusBeforeShown = keeper[kept]
+                keeper[kept] = frame
+                return
+            }
+            focusBeforeShown = holder
             forceActiveFocus()
         } else {
             const before = focusBeforeShown

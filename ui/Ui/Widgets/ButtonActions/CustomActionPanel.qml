@@ -390,6 +390,9 @@ Flickable {
                         id: keyListMenu
                         objectName: "keyListMenu"
                         boundsItem: panel.menuBounds
+                        // A key picked or the list dismissed, the keys go back to the window
+                        // (Escape closes it), as after the file dialog.
+                        onClosed: if (panel.visible) panel.forceActiveFocus()
                         VelmoraActionMenu {
                             objectName: "functionKeysMenu"
                             title: Strings.functionKeysLabel
