@@ -213,11 +213,12 @@ TEST_F(HostRig, AnUnpluggedDeviceLeavesTheRegistryWithTheCollectionsItReadsFor)
 
 namespace {
 
-// The descriptors this process holds open.
-std::size_t openDescriptors()
+// The entries of a folder of /proc/self: "fd", the descriptors this process holds open; "task",
+// the threads it runs.
+std::size_t entriesOf(const std::string& folder)
 {
     std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/" + folder))
         ++count;
     return count;
 }
@@ -230,13 +231,13 @@ std::size_t openDescriptors()
 TEST_F(HostRig, ResumesLeaveNoDescriptorOfTheDroppedDevicesBehind)
 {
     scan();
-    const std::size_t before = openDescriptors();
+    const std::size_t before = entriesOf("fd");
     for (int resume = 0; resume < 100; ++resume) {
         executive->onResume();
         scan();
     }
     std::size_t now = 0;
-    EXPECT_TRUE(registrytest::eventually([&] { return (now = openDescriptors()) <= before; }))
+    EXPECT_TRUE(registrytest::eventually([&] { return (now = entriesOf("fd")) <= before; }))
         << before << " descriptors before the resumes, " << now << " after";
 }
 
@@ -252,15 +253,6 @@ std::size_t statusKb(const std::string& name)
     return 0;
 }
 
-// The threads this process runs.
-std::size_t threadCount()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}
-
 } // namespace
 
 // The readers of the devices a resume drops end at once; their threads must go with them, not
@@ -269,7 +261,7 @@ std::size_t threadCount()
 TEST_F(HostRig, ResumesLeaveNoReaderThreadOfTheDroppedDevicesBehind)
 {
     scan();
-    const std::size_t threadsBefore = threadCount();
+    const std::size_t threadsBefore = entriesOf("task");
     const std::size_t addressSpaceBefore = statusKb("VmSize");
     for (int resume = 0; resume < 100; ++resume) {
         executive->onResume();
@@ -280,7 +272,7 @@ TEST_F(HostRig, ResumesLeaveNoReaderThreadOfTheDroppedDevicesBehind)
     std::size_t addressSpace = 0;
     EXPECT_TRUE(registrytest::eventually([&] {
         executive->reapRemovedDevices();
-        threads = threadCount();
+        threads = entriesOf("task");
         addressSpace = statusKb("VmSize");
         return threads <= threadsBefore && addressSpace < addressSpaceBefore + 128 * 1024;
     })) << threadsBefore << " threads and " << addressSpaceBefore / 1024 << " MB of address space before the resumes, "

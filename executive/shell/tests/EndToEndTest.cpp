@@ -261,6 +261,19 @@ struct ExecutiveEndToEnd : testing::Test {
     }
     std::string log() { return testsupport::readFile(dir / "executive.log"); }
     void savePreferences(const std::string& text) { dir.write("data/VelmoraLabsSoftware/velmora_default.json", text); }
+
+    // The executive started on kBindings with the configuration program's end connected, once
+    // the mouse's middle button copies (the driver holds the binding; one click on an empty
+    // journal shows it).
+    void startWithTheMiddleButtonCopying(std::unique_ptr<ExecutiveRun>& executive, std::unique_ptr<ListClient>& client)
+    {
+        savePreferences(kBindings);
+        executive = startExecutive();
+        client = connectClient();
+        ASSERT_TRUE(eventually([&] { return actionCode("mouse", 2) == 24; })) << log();
+        ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+        ASSERT_EQ(clickMiddle(), kCtrlC) << log();
+    }
 };
 
 } // namespace
@@ -415,6 +428,19 @@ struct ExecutiveWithReceiver : ExecutiveEndToEnd {
         simulate("click tarnel 5");
         return waitForJournal(4);
     }
+    // The executive started with the Tarnel's copy button bound and the configuration program's
+    // end connected, once the receiver has announced the Tarnel (the list holds it) and the button
+    // copies.
+    void startWithTheTarnelCopying(std::unique_ptr<ExecutiveRun>& executive, std::unique_ptr<ListClient>& client)
+    {
+        bindTheTarnelsCopyButton();
+        executive = startExecutive();
+        client = connectClient();
+        std::vector<ConnectedDeviceInfo> list;
+        ASSERT_TRUE(client->askUntil([](const auto& l) { return named(l, 4) != nullptr; }, list)) << log();
+        ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
+        ASSERT_EQ(clickTheTarnelsCopyButton(), kCtrlC) << log();
+    }
 };
 
 TEST_F(ExecutiveWithReceiver, ARecordOfAReceiverActsOnTheOneDeviceThatSentIt)
@@ -506,28 +532,20 @@ void anotherProgramIdentifiesReadsAndCloses(ExecutiveEndToEnd& test, const std::
 
 TEST_F(ExecutiveEndToEnd, AnotherProgramThatIdentifiesAndReadsTakesNoClickOfTheMouse)
 {
-    savePreferences(kBindings);
-    auto executive = startExecutive();
-    ASSERT_TRUE(eventually([&] { return actionCode("mouse", 2) == 24; })) << log();
-    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
-    ASSERT_EQ(clickMiddle(), kCtrlC) << log();
+    std::unique_ptr<ExecutiveRun> executive;
+    std::unique_ptr<ListClient> client;
+    ASSERT_NO_FATAL_FAILURE(startWithTheMiddleButtonCopying(executive, client));
 
     anotherProgramIdentifiesReadsAndCloses(*this, "mouse", [&] { return clickMiddle(); }, kCtrlC);
 }
 
 TEST_F(ExecutiveWithReceiver, AnotherProgramThatIdentifiesAndReadsTakesNoClickOfTheReceiver)
 {
-    bindTheTarnelsCopyButton();
-    auto executive = startExecutive();
-    auto client = connectClient();
-    // The receiver has announced the Tarnel to the executive once the list holds it.
-    std::vector<ConnectedDeviceInfo> list;
-    ASSERT_TRUE(client->askUntil([](const auto& l) { return named(l, 4) != nullptr; }, list)) << log();
-    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
-    const auto clickCopy = [&] { return clickTheTarnelsCopyButton(); };
-    ASSERT_EQ(clickCopy(), kCtrlC) << log();
+    std::unique_ptr<ExecutiveRun> executive;
+    std::unique_ptr<ListClient> client;
+    ASSERT_NO_FATAL_FAILURE(startWithTheTarnelCopying(executive, client));
 
-    anotherProgramIdentifiesReadsAndCloses(*this, "receiver", clickCopy, kCtrlC);
+    anotherProgramIdentifiesReadsAndCloses(*this, "receiver", [&] { return clickTheTarnelsCopyButton(); }, kCtrlC);
 }
 
 namespace {
@@ -587,12 +605,9 @@ void anotherProgramHoldsTheDeviceAfterAResume(ExecutiveEndToEnd& test, Executive
 
 TEST_F(ExecutiveEndToEnd, AProgramThatHeldTheMouseThroughAResumeGivesItBackWhenItCloses)
 {
-    savePreferences(kBindings);
-    auto executive = startExecutive();
-    auto client = connectClient();
-    ASSERT_TRUE(eventually([&] { return actionCode("mouse", 2) == 24; })) << log();
-    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
-    ASSERT_EQ(clickMiddle(), kCtrlC) << log();
+    std::unique_ptr<ExecutiveRun> executive;
+    std::unique_ptr<ListClient> client;
+    ASSERT_NO_FATAL_FAILURE(startWithTheMiddleButtonCopying(executive, client));
 
     anotherProgramHoldsTheDeviceAfterAResume(
         *this, *executive, *client, "mouse", [&] { return actionCode("mouse", 2) == 24; },
@@ -662,12 +677,9 @@ void anotherProgramIdentifiesRightAfterTheConfiguration(ExecutiveEndToEnd& test,
 
 TEST_F(ExecutiveEndToEnd, AProgramThatIdentifiesRightAfterTheMousesConfigurationTakesNothingWithItsClose)
 {
-    savePreferences(kBindings);
-    auto executive = startExecutive();
-    auto client = connectClient();
-    ASSERT_TRUE(eventually([&] { return actionCode("mouse", 2) == 24; })) << log();
-    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
-    ASSERT_EQ(clickMiddle(), kCtrlC) << log();
+    std::unique_ptr<ExecutiveRun> executive;
+    std::unique_ptr<ListClient> client;
+    ASSERT_NO_FATAL_FAILURE(startWithTheMiddleButtonCopying(executive, client));
 
     anotherProgramIdentifiesRightAfterTheConfiguration(
         *this, *executive, *client, "mouse", [&] { return actionCode("mouse", 2) == 24; },
@@ -676,17 +688,12 @@ TEST_F(ExecutiveEndToEnd, AProgramThatIdentifiesRightAfterTheMousesConfiguration
 
 TEST_F(ExecutiveWithReceiver, AProgramThatIdentifiesRightAfterTheReceiversConfigurationTakesNothingWithItsClose)
 {
-    bindTheTarnelsCopyButton();
-    auto executive = startExecutive();
-    auto client = connectClient();
-    std::vector<ConnectedDeviceInfo> list;
-    ASSERT_TRUE(client->askUntil([](const auto& l) { return named(l, 4) != nullptr; }, list)) << log();
-    ::close(::open(journal.c_str(), O_WRONLY | O_CREAT, 0600));
-    const auto clickCopy = [&] { return clickTheTarnelsCopyButton(); };
-    ASSERT_EQ(clickCopy(), kCtrlC) << log();
+    std::unique_ptr<ExecutiveRun> executive;
+    std::unique_ptr<ListClient> client;
+    ASSERT_NO_FATAL_FAILURE(startWithTheTarnelCopying(executive, client));
 
     // The receiver's mode goes with its configuration, after it.
     anotherProgramIdentifiesRightAfterTheConfiguration(
         *this, *executive, *client, "receiver", [&] { return configHolds("receiver", "mode 1"); },
-        [&] { return configHolds("receiver", "mode 0"); }, clickCopy, kCtrlC);
+        [&] { return configHolds("receiver", "mode 0"); }, [&] { return clickTheTarnelsCopyButton(); }, kCtrlC);
 }
