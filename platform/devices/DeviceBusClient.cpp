@@ -265,7 +265,7 @@ std::ptrdiff_t BusClient::receiveOnce(std::chrono::milliseconds timeout)
         if (wait != SocketWait::Readable) // one receiver at a time, so the bytes are still there
             return -1;
     }
-    const std::ptrdiff_t n = sockets_.receive(socket_, received_.data(), received_.size(), error);
+    const std::ptrdiff_t n = sockets_.receive(socket_, received_.get(), kReceiveRoom, error);
     return n <= 0 ? -1 : n;
 }
 
@@ -277,7 +277,7 @@ void BusClient::takeReceivedLocked(std::ptrdiff_t received)
         endAll(ERROR_DEVICE_NOT_CONNECTED);
         return;
     }
-    reader_.feed(received_.data(), static_cast<std::size_t>(received));
+    reader_.feed(received_.get(), static_cast<std::size_t>(received));
     for (;;) {
         const FrameReader::Result result = reader_.next(incoming_);
         if (result == FrameReader::Result::NeedMore)
@@ -387,6 +387,11 @@ void BusClient::releaseSocketLocked()
         return;
     sockets_.close(socket_);
     socket_ = kInvalidSocket;
+    // Nothing is received any more (the connection has ended, so no thread takes the receiving
+    // role again): its room goes too.
+    received_.reset();
+    reader_ = FrameReader{};
+    incoming_ = Frame{};
 }
 
 RequestState BusClient::call(FrameType type, std::uint32_t code, std::span<const std::uint8_t> input,

@@ -121,7 +121,11 @@ private:
     bool ended_ = false; // the connection has gone (or broke the protocol)
     FrameReader reader_;
     Frame incoming_; // the frame taken last, its room kept
-    std::array<std::uint8_t, 16 * 1024> received_; // written by the thread with the receiving role
+    // Room for what one receive brings, written by the thread with the receiving role; freed with
+    // the descriptor, as are the reader's and the last frame's (a removed device may keep its
+    // client long after its close).
+    static constexpr std::size_t kReceiveRoom = 16 * 1024;
+    std::unique_ptr<std::uint8_t[]> received_ = std::make_unique<std::uint8_t[]>(kReceiveRoom);
 
     std::mutex sendMutex_;
 };

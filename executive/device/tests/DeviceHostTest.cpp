@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -257,9 +258,12 @@ std::size_t statusKb(const std::string& name)
 
 // The readers of the devices a resume drops end at once; their threads must go with them, not
 // wait for the devices' deletion, which a machine that sleeps and wakes every few seconds never
-// reaches. A thread that ended but was never joined keeps its stack's address space.
+// reaches. A thread that ended but was never joined keeps its stack's address space. (The C
+// library's allocator may give a new thread an arena of its own, which reserves address space for
+// good: one arena keeps the figure to the stacks.)
 TEST_F(HostRig, ResumesLeaveNoReaderThreadOfTheDroppedDevicesBehind)
 {
+    ::mallopt(M_ARENA_MAX, 1);
     scan();
     const std::size_t threadsBefore = entriesOf("task");
     const std::size_t addressSpaceBefore = statusKb("VmSize");
