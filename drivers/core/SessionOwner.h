@@ -11,8 +11,8 @@
 //   handle that identifies itself takes the session over, and the device starts it afresh (no
 //   record of the old one, its default configuration). A program that only identified while
 //   the executive was away so never keeps the executive out once the executive identifies; the
-//   executive reads right after it configures, and from then on no other handle takes its
-//   session.
+//   executive has its first read waiting before it identifies, so from then on no other handle
+//   takes its session.
 // - Nothing is handed over at a close: the session ends, and the next handle to identify itself
 //   starts the next one. A handle that identified itself while another's session ran starts the
 //   next one as well with its first configuration or mode request once none runs: the executive,

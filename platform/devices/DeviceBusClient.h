@@ -125,7 +125,7 @@ private:
     // the descriptor, as are the reader's and the last frame's (a removed device may keep its
     // client long after its close).
     static constexpr std::size_t kReceiveRoom = 16 * 1024;
-    std::unique_ptr<std::uint8_t[]> received_ = std::make_unique<std::uint8_t[]>(kReceiveRoom);
+    std::unique_ptr<std::uint8_t[]> received_ = std::make_unique_for_overwrite<std::uint8_t[]>(kReceiveRoom);
 
     std::mutex sendMutex_;
 };
