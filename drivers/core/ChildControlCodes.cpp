@@ -29,15 +29,18 @@ NTSTATUS setConfiguration(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, DEVIC
 
 NTSTATUS setMode(WDFREQUEST request, PDO_DEVICE_EXTENSION& child, DEVICE_EXTENSION& filter)
 {
+    if (filter.profile->modeRequest == ModeRequest::CompletesWithoutReading)
+        return RawChildConfigureAsClient(child, request, [] { return STATUS_SUCCESS; });
+    // The input is checked before the session is claimed, as a configuration's is: a request
+    // refused for its input starts no session and changes nothing.
+    void* buffer;
+    const NTSTATUS status = WdfRequestRetrieveInputBuffer(request, sizeof(std::uint32_t), &buffer, nullptr);
+    if (!NT_SUCCESS(status))
+        return status;
+    const std::uint32_t mode = byteorder::loadU32(static_cast<const std::uint8_t*>(buffer));
     return RawChildConfigureAsClient(child, request, [&] {
-        if (filter.profile->modeRequest == ModeRequest::CompletesWithoutReading)
-            return STATUS_SUCCESS;
-        void* buffer;
-        const NTSTATUS status = WdfRequestRetrieveInputBuffer(request, sizeof(std::uint32_t), &buffer, nullptr);
-        if (!NT_SUCCESS(status))
-            return status;
         if (filter.ready.load())
-            SetReportMode(filter, byteorder::loadU32(static_cast<const std::uint8_t*>(buffer)));
+            SetReportMode(filter, mode);
         return STATUS_SUCCESS;
     });
 }

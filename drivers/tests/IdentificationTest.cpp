@@ -139,8 +139,9 @@ TEST(Identification, TheMouseFilterKeepsItsModelCodeWhileTheHidFilterLearnsOne)
             const auto id = channel->deviceIoControl(IOCTL_GET_DEVICE_ID, {}, 4);
             ASSERT_EQ(id->status(), STATUS_SUCCESS);
             answer = byteorder::loadU32(id->output().data());
-            if (driver.afterAnnouncements == 40)
+            if (driver.afterAnnouncements == 40) {
                 EXPECT_EQ(answer, 40u) << "after report " << int(bytes[0]);
+            }
         }
         EXPECT_EQ(answer, driver.afterAnnouncements);
     }

@@ -167,7 +167,8 @@ TEST(RawChild, EitherQueryLetsRecordsFlow)
 // configured (it reads once it parks a read: "park x"). Steps: "open H", "identify H"
 // (IOCTL_GET_DEVICE_ID), "configure H" (the custom configuration, taken), "refuse H" (another
 // configuration and mode 1, each refused as another program's: STATUS_SHARING_VIOLATION),
-// "park H" (a read), "post N" (a record of bits N), "close H". After the steps, whether the
+// "park H" (a read), "short H" (a mode request with 0 and with 3 input bytes, each refused for its
+// input: STATUS_BUFFER_TOO_SMALL), "post N" (a record of bits N), "close H". After the steps, whether the
 // client is active, whether the custom configuration is still in force (and the mode untouched),
 // and what became of each parked read, in the order they were parked: "H N" (it took the record
 // of bits N), "H cancelled" or "H waiting". "g" is a program that opened the device while no
@@ -235,6 +236,9 @@ TEST(RawChild, TheSessionBelongsToTheHandleThatIdentifiedFirst)
          true, true, {"g cancelled", "e 5"}},
         {"a handle that never identified starts no session with its configuration",
          {"close x", "open a", "park a", "configure a", "post 6"}, false, true, {"a waiting"}},
+        {"a mode request refused for its input starts no session",
+         {"park x", "open a", "identify a", "park a", "close x", "short a", "post 6"}, false, false,
+         {"x cancelled", "a waiting"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +268,10 @@ TEST(RawChild, TheSessionBelongsToTheHandleThatIdentifiedFirst)
                           STATUS_SHARING_VIOLATION);
                 EXPECT_EQ(handles[name]->deviceIoControl(IOCTL_SET_MODE, u32Bytes(1), 0)->status(),
                           STATUS_SHARING_VIOLATION);
+            } else if (verb == "short") {
+                for (const std::vector<std::uint8_t>& input : {std::vector<std::uint8_t> {}, {1, 0, 0}})
+                    EXPECT_EQ(handles[name]->deviceIoControl(IOCTL_SET_MODE, input, 0)->status(),
+                              STATUS_BUFFER_TOO_SMALL);
             } else if (verb == "park")
                 parked.emplace_back(name, handles[name]->read(DEVICE_EVENT::kSize));
             else if (verb == "post")

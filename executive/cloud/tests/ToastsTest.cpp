@@ -96,8 +96,9 @@ TEST_F(ToastFrontEnd, ANotificationToastOpensOnlyAWebLinkAndAsOneArgument)
         sink.click(i);
         const auto opened = urls.opened();
         EXPECT_EQ(opened.size(), before + (cases[i].opened ? 1 : 0)) << cases[i].link;
-        if (cases[i].opened && !opened.empty())
+        if (cases[i].opened && !opened.empty()) {
             EXPECT_EQ(opened.back(), cases[i].link);
+        }
     }
     EXPECT_TRUE(launcher.launches.empty());
 }

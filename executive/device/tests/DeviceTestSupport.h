@@ -199,8 +199,9 @@ struct DeviceRig {
         plug(path, code, name);
         const std::uint64_t profiles = executive.contextResets();
         auto* device = static_cast<VelmoraGeneric::WindowsDevice*>(executive.addDevice(path, 0, nullptr));
-        if (device != nullptr)
+        if (device != nullptr) {
             EXPECT_TRUE(registrytest::eventually([&] { return executive.contextResets() > profiles; }));
+        }
         return device;
     }
 };
