@@ -38,6 +38,8 @@ packages=(
   fonts-vlgothic
   # The file dialog of the views' "Browse" buttons lists folders with this module.
   qml6-module-qt-labs-folderlistmodel
+  # pkill, with which the README's resume line signals the executive (its test runs the line).
+  procps
 )
 
 missing=()

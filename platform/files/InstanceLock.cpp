@@ -3,6 +3,7 @@
 #include "platform/files/RuntimeFolder.h"
 
 #include <cerrno>
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -81,6 +82,12 @@ LockResult PosixInstanceLock::take(const std::string& name, int& error)
         error = e;
         return LockResult::Failed;
     }
+    // The holder's process id is the file's text, so the lock's holder can be named from outside
+    // (`pkill -L -F <file>` signals it only while the lock is held, never a stale id's process).
+    // A failure to write it loses only that.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    [[maybe_unused]] const bool named =
+        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     // A name this object holds already was refused above: its own lock conflicts.
     held_.emplace(name, fd);
     return LockResult::Taken;

@@ -35,6 +35,7 @@ public:
 // missing and locked as a whole with an open-file-description lock (F_OFD_SETLK), which belongs
 // to the descriptor rather than to the process: the system drops it when the holder ends, however
 // it ends, and two takings in one process conflict as two processes do. The file itself stays.
+// The holder writes its process id into the file, as a line of decimal text.
 // The question uses F_OFD_GETLK, which never takes the lock. A name that is empty, ".", "..",
 // or holds a "/" or a NUL byte fails with EINVAL; no runtime folder fails with ENOENT.
 class PosixInstanceLock final : public InstanceLock {
