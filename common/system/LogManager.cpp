@@ -111,7 +111,7 @@ void LogManager::log(char level, const char* format, ...)
 void LogManager::logv(char level, const char* format, std::va_list args)
 {
     char message[kMessageLimit + 2];
-    if (std::vsnprintf(message, kMessageLimit + 1, format ? format : "", args) < 0)
+    if (format == nullptr || std::vsnprintf(message, kMessageLimit + 1, format, args) < 0)
         message[0] = '\0';
     // Every line ends in one line feed of its own: a message's own line ends would print empty
     // lines after it.

@@ -14,11 +14,6 @@ using T = ActionType;
 using R = ActionRule;
 using M = ModifierFlag;
 
-constexpr int type(ActionType t)
-{
-    return static_cast<int>(t);
-}
-
 using namespace mainactionrows;
 
 // The repetition of every built-in default (the "sync with click" preset).
