@@ -169,9 +169,10 @@ bool PreferencesManager::removeMacro(const std::string& key, bool save)
         // A button that ran the macro runs nothing from now on, and the store holds it so: disabled
         // and without the macro's key, as the saved file reads at the next start. Kept, the key
         // would run a macro made later under the same Name (it gets the same key) unasked.
+        constexpr int runMacro = static_cast<int>(ActionType::RunMacro);
         std::vector<ActionPreference> orphaned;
         for (const auto& [actionKey, action] : actions_.all()) {
-            if (action.getActionType() == static_cast<int>(ActionType::RunMacro) && action.getMacroKey() == key)
+            if (action.getActionType() == runMacro && action.getMacroKey() == key)
                 orphaned.push_back(action);
         }
         for (ActionPreference& action : orphaned) {

@@ -285,13 +285,13 @@ TEST_F(Edits, RemovingAMacroLeavesItsButtonsAsTheFileReadsThem)
     }
     ASSERT_TRUE(store->removeMacro(store->macroKeyByName("Gone", 2), true));
 
-    // Each stored action as "<button> <context> <type> <macro>", in key order.
+    // Each stored action as "<family>/<button> <context> <action type> <macro>", in key order.
     const auto bindings = [](const PreferencesManager& of) {
         std::vector<std::string> lines;
         for (const auto& [key, action] : Peer::actions(of)) {
-            lines.push_back(std::to_string(action.getDeviceType()) + "/" + std::to_string(action.getDeviceButton())
-                            + " " + action.getContextName() + " " + std::to_string(action.getActionType()) + " "
-                            + of.asCurrent([&action] { return action.getMacroName(); }));
+            const std::string macro = of.asCurrent([&action] { return action.getMacroName(); });
+            lines.push_back(std::to_string(action.getDeviceType()) + "/" + std::to_string(action.getDeviceButton()) + " "
+                            + action.getContextName() + " " + std::to_string(action.getActionType()) + " " + macro);
         }
         return lines;
     };

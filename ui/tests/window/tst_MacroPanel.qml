@@ -425,7 +425,7 @@ TestCase {
             if (row !== DeviceButtonController.DisabledAction || row !== currentButton().mainActionType)
                 faults.push(when + ": opens at " + rowName(row) + ", the tip says " + tip().buttonNameTxt)
             if (macroPanel)
-                faults.push(when + ": the macro panel shows " + JSON.stringify(child("macroPanel", actionWindow()).chosenName))
+                faults.push(when + ": the macro panel shows \"" + child("macroPanel", actionWindow()).chosenName + "\"")
 
             // Apply what the window shows: the macro panel's Apply where it opened, else the row
             // the list shows (Return).
@@ -436,10 +436,12 @@ TestCase {
                 keyClick(Qt.Key_Return)
             tryCompare(actionWindow(), "visible", false)
             wait(0)
-            const bound = objectsIn(JSON.parse(storeFile.contents()), node => node.MacroToRun !== undefined && node.MacroToRun !== "")
+            const bound = objectsIn(JSON.parse(storeFile.contents()),
+                                    node => node.MacroToRun !== undefined && node.MacroToRun !== "")
             if (currentButton().macroNameSelected !== "" || bound.length > 0)
                 faults.push(when + ": Apply binds " + JSON.stringify(bound.map(node => node.MacroToRun)))
-            if (currentButton().mainActionType !== DeviceButtonController.DisabledAction || tip().buttonNameTxt !== disabled)
+            if (currentButton().mainActionType !== DeviceButtonController.DisabledAction
+                    || tip().buttonNameTxt !== disabled)
                 faults.push(when + ": after Apply the tip says " + tip().buttonNameTxt)
             if (executive.sentMessages(3).length !== before)
                 faults.push(when + ": Apply sends the preferences")
