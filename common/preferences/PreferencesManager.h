@@ -173,6 +173,8 @@ public:
     // Renames a macro (its key stays); refused for an empty Name, a Name any macro has, or a key
     // not stored.
     bool renameMacro(const std::string& key, const std::string& newName, bool save);
+    // Erases the macro stored under `key`. The actions that ran it become disabled, without a
+    // macro, as the saved file reads them back.
     bool removeMacro(const std::string& key, bool save);
     // Appends a new group, numbered by the clock (milliseconds, low 32 bits), never 0 and never a
     // number another group of the macro has. The macro must be valid.

@@ -1,6 +1,7 @@
 // The preferences store: edits, the document writer and saving.
 #include "common/preferences/PreferencesManager.h"
 
+#include "common/catalogue/ActionCatalogue.h"
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
 #include "common/preferences/PreferenceKey.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <utility>
+#include <vector>
 
 bool PreferencesManager::saveIfAndNotify(bool save)
 {
@@ -164,6 +166,20 @@ bool PreferencesManager::removeMacro(const std::string& key, bool save)
         Hold hold(*this);
         if (macros_.erase(key) == 0)
             return false;
+        // A button that ran the macro runs nothing from now on, and the store holds it so: disabled
+        // and without the macro's key, as the saved file reads at the next start. Kept, the key
+        // would run a macro made later under the same Name (it gets the same key) unasked.
+        constexpr int runMacro = static_cast<int>(ActionType::RunMacro);
+        std::vector<ActionPreference> orphaned;
+        for (const auto& [actionKey, action] : actions_.all()) {
+            if (action.getActionType() == runMacro && action.getMacroKey() == key)
+                orphaned.push_back(action);
+        }
+        for (ActionPreference& action : orphaned) {
+            action.setActionType(static_cast<int>(ActionType::Disabled));
+            action.setMacroByName({});
+            actions_.put(std::move(action));
+        }
     }
     return saveIfAndNotify(save);
 }

@@ -743,6 +743,15 @@ Window {
                         running: upgradeIcon.visible
                     }
                 }
+                // The veil of a product with no device connected.
+                Rectangle {
+                    anchors.fill: parent
+                    visible: entry.controller !== null && entry.controller.countRealDevicesConnected <= 0
+                    color: VelmoraThemesManager.velmoraG4Color
+                    opacity: 0.5
+                }
+                // The hovered product's name, over the veil: it reads on the badge's own colour
+                // whether a device is connected or not.
                 Rectangle {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 10
@@ -767,12 +776,6 @@ Window {
                         font.family: VelmoraThemesManager.defaultNormalFontFamily
                         font.pixelSize: 13
                     }
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: entry.controller !== null && entry.controller.countRealDevicesConnected <= 0
-                    color: VelmoraThemesManager.velmoraG4Color
-                    opacity: 0.5
                 }
                 Rectangle {
                     objectName: "focusFrame"

@@ -255,8 +255,8 @@ int DeviceButtonController::mainActionType() const
     const DeviceController* d = device();
     if (d == nullptr)
         return MainActionsNone;
-    // A macro action whose macro was deleted runs nothing: the preferences name no macro for it
-    // from then on, and the executive, like this program at its next start, reads it as disabled.
+    // A macro action that names no stored macro (a file's action without the macro's Name) runs
+    // nothing: the executive finds no step to run for it.
     if (applied_.getActionType() == static_cast<int>(ActionType::RunMacro) && macroNameSelected().isEmpty()) {
         ActionPreference disabled = applied_;
         disabled.setActionType(static_cast<int>(ActionType::Disabled));

@@ -368,7 +368,7 @@ public:
 
     // --- Properties -------------------------------------------------------------------------------
     DeviceButtonUI buttonType() const;
-    // The applied action's value; a macro action whose macro is gone reads as disabled.
+    // The applied action's value; a macro action that names no stored macro reads as disabled.
     int mainActionType() const;
     int editActionType() const;
     // Writes the row of the value in the kind's list to the edit copy and the marker.

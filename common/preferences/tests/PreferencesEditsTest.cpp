@@ -246,7 +246,7 @@ TEST_F(Edits, Macros)
     EXPECT_EQ(store->getMacros().size(), 3u);
     EXPECT_EQ(subscriber.calls, 4);
 
-    // An action that runs a removed macro keeps its key and writes an empty "MacroToRun".
+    // An action that runs a removed macro writes an empty "MacroToRun".
     ActionPreference runs = makeAction(2, 0, 0, 87);
     Peer::underDataLock(*store, [&] { runs.setMacroByName("Copy twice"); });
     EXPECT_EQ(runs.getMacroKey(), key);
@@ -255,6 +255,54 @@ TEST_F(Edits, Macros)
     EXPECT_FALSE(store->removeMacro(key, false));
     EXPECT_FALSE(store->removeMacro("", false));
     EXPECT_EQ(store->toJson()["CustomPreferences"]["Actions"][0]["MacroToRun"], "");
+}
+
+// A button bound to a removed macro runs nothing from then on, in the running program as after a
+// start that reads the saved file: disabled, naming no macro, also once a new macro takes the
+// removed one's Name (and so its key). Buttons bound to another macro of the family, or to the
+// macro of that Name of another family, keep theirs.
+TEST_F(Edits, RemovingAMacroLeavesItsButtonsAsTheFileReadsThem)
+{
+    ASSERT_TRUE(store->addMacro("Gone", 2, 0, false));
+    ASSERT_TRUE(store->addMacro("Kept", 2, 0, false));
+    ASSERT_TRUE(store->addMacro("Gone", 4, 0, false));
+    Peer::addContext(*store, "Mail", "/usr/bin/mail");
+    struct Bound {
+        int type;
+        int button;
+        std::string context;
+        std::string macro;
+    };
+    for (const Bound& bound : {Bound{2, 0, "", "Gone"}, Bound{2, 1, "Mail", "Gone"}, Bound{2, 2, "", "Kept"},
+                               Bound{4, 0, "", "Gone"}}) {
+        ActionPreference action = makeAction(bound.type, 0, bound.button, 87);
+        Peer::underDataLock(*store, [&] {
+            action.setAppContext(bound.context);
+            action.setMacroByName(bound.macro);
+        });
+        ASSERT_FALSE(action.getMacroKey().empty());
+        ASSERT_TRUE(store->updateAction(ActionPreference(), action, false));
+    }
+    ASSERT_TRUE(store->removeMacro(store->macroKeyByName("Gone", 2), true));
+
+    // Each stored action as "<family>/<button> <context> <action type> <macro>", in key order.
+    const auto bindings = [](const PreferencesManager& of) {
+        std::vector<std::string> lines;
+        for (const auto& [key, action] : Peer::actions(of)) {
+            const std::string macro = of.asCurrent([&action] { return action.getMacroName(); });
+            lines.push_back(std::to_string(action.getDeviceType()) + "/" + std::to_string(action.getDeviceButton()) + " "
+                            + action.getContextName() + " " + std::to_string(action.getActionType()) + " " + macro);
+        }
+        return lines;
+    };
+    const std::vector<std::string> expected{"2/0  0 ", "2/2  87 Kept", "2/1 Mail 0 ", "4/0  87 Gone"};
+    PreferencesManager restarted(services());
+    ASSERT_TRUE(restarted.loadFiles({defaultPath()}));
+    EXPECT_EQ(bindings(restarted), expected) << "read from the file";
+    EXPECT_EQ(bindings(*store), expected) << "while the program runs";
+
+    ASSERT_TRUE(store->addMacro("Gone", 2, 0, false));
+    EXPECT_EQ(bindings(*store), expected) << "after a new macro of the same Name";
 }
 
 TEST_F(Edits, MacroGroupsAreNumberedUniquelyAndNeverZero)

@@ -376,6 +376,80 @@ TestCase {
         currentButton().resetToDefault(app().selectedAppContext)
     }
 
+    // The button window of a button whose macro was deleted, opened with a click on its tip,
+    // opens at what the button does and its tip shows ("Disabled"), with no macro panel, while
+    // the program runs as after a start that reads the file; Apply as the window offers it, with
+    // nothing changed, binds no macro: not the one left ("Greeting", with a step), nor any.
+    function test_windowOfAButtonWhoseMacroWasDeleted_data() {
+        return [{ tag: "another macro left", left: ["Greeting"] }, { tag: "no macro left", left: [] }]
+    }
+    function test_windowOfAButtonWhoseMacroWasDeleted(data) {
+        addMacros(["Gone"].concat(data.left))
+        if (data.left.length > 0) {
+            const greeting = choose("Greeting")
+            press("addGroupButton")
+            tryCompare(greeting.listMacroGroupControllers, "length", 1)
+            waitForRendering(panel)
+            addStep(0, MacroGroupActionController.MacroAction_Copy)
+            tryCompare(greeting.listMacroGroupControllers[0].listMacroGroupActionControllers, "length", 1)
+        }
+        button.prepareForButtonEdit()
+        button.editActionType = DeviceButtonController.RunMacro
+        button.setMacroToRun("Gone")
+        button.applyEditSettings(app().selectedAppContext)
+        tryCompare(currentButton(), "macroNameSelected", "Gone")
+        app().deleteMacro("Gone")
+        tryCompare(app(), "listMacroNames", data.left)
+        // The test's own panel lies over the window.
+        ownPanel.visible = false
+
+        const tip = () => child("tip", child("button_" + DeviceButtonController.MouseButton_4,
+                                             child("buttonsLayoutLoader").item))
+        const actionWindow = () => child("buttonActionWindowLoader").item
+        const rowName = row => Strings.textAt(Strings.buttonsPrimaryActionsLabels, row)
+        const disabled = Strings.textAt(Strings.allActionsLabels, DeviceButtonController.DisabledAction)
+        for (const when of ["while the program runs", "read from the file again"]) {
+            const faults = []
+            if (when !== "while the program runs") {
+                verify(storeFile.reload())
+                tryCompare(currentButton(), "mainActionType", DeviceButtonController.DisabledAction)
+            }
+            tryCompare(tip(), "buttonNameTxt", disabled)
+            waitForRendering(window.contentItem)
+            const textArea = child("tipTextArea", tip())
+            mouseClick(textArea, textArea.width / 2, textArea.height / 2)
+            tryVerify(() => actionWindow() !== null && actionWindow().visible, 3000, "no window " + when)
+            waitForRendering(actionWindow())
+            const row = actionWindow().currentRow
+            const macroPanel = child("macroPanel", actionWindow()).visible
+            if (row !== DeviceButtonController.DisabledAction || row !== currentButton().mainActionType)
+                faults.push(when + ": opens at " + rowName(row) + ", the tip says " + tip().buttonNameTxt)
+            if (macroPanel)
+                faults.push(when + ": the macro panel shows \"" + child("macroPanel", actionWindow()).chosenName + "\"")
+
+            // Apply what the window shows: the macro panel's Apply where it opened, else the row
+            // the list shows (Return).
+            const before = executive.sentMessages(3).length
+            if (macroPanel)
+                mouseClick(child("macroApplyButton", actionWindow()))
+            else
+                keyClick(Qt.Key_Return)
+            tryCompare(actionWindow(), "visible", false)
+            wait(0)
+            const bound = objectsIn(JSON.parse(storeFile.contents()),
+                                    node => node.MacroToRun !== undefined && node.MacroToRun !== "")
+            if (currentButton().macroNameSelected !== "" || bound.length > 0)
+                faults.push(when + ": Apply binds " + JSON.stringify(bound.map(node => node.MacroToRun)))
+            if (currentButton().mainActionType !== DeviceButtonController.DisabledAction
+                    || tip().buttonNameTxt !== disabled)
+                faults.push(when + ": after Apply the tip says " + tip().buttonNameTxt)
+            if (executive.sentMessages(3).length !== before)
+                faults.push(when + ": Apply sends the preferences")
+            compare(faults, [])
+        }
+        currentButton().resetToDefault(app().selectedAppContext)
+    }
+
     // Adding and renaming a macro reach the executive too.
     function test_addAndRenameReachTheExecutive() {
         let before = executive.sentMessages(3).length

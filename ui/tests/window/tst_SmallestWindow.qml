@@ -300,6 +300,75 @@ TestCase {
         compare(faultsOf(null, child("productsBar")), [])
     }
 
+    // The contrast of a text as drawn in `image` (a grab of the window): its ink is the drawn pixel
+    // inside its glyphs' box that stands out most from the ground, and it is measured against each
+    // pixel of the ground, the rows of `ground` (an item around the text) just inside its top and
+    // bottom edges; the lowest ratio.
+    function drawnContrast(image, text, ground) {
+        const box = Checks.paintedRect(text)
+        const area = Checks.sceneRect(ground, "ground")
+        const grounds = []
+        for (const y of [area.y + 1, area.y + area.height - 2])
+            for (let x = Math.ceil(area.x + 1); x < area.x + area.width - 1; ++x)
+                grounds.push(image.pixel(x, Math.floor(y)))
+        const middle = grounds[Math.floor(grounds.length / 2)]
+        let ink = middle
+        for (let y = Math.ceil(box.y); y < box.y + box.height; ++y)
+            for (let x = Math.ceil(box.x); x < box.x + box.width; ++x) {
+                const pixel = image.pixel(x, y)
+                if (contrast(pixel, middle) > contrast(ink, middle))
+                    ink = pixel
+            }
+        return Math.min(...grounds.map(pixel => contrast(ink, pixel)))
+    }
+
+    // The name of the product under the pointer, on its badge, drawn: it reads at 4.5:1 over every
+    // product, connected or not (the bar's veil lies over a product with no device), selected or
+    // not, in both flavours.
+    function test_hoveredProductNameReads() {
+        connectMiceWithBatteries()
+        const list = child("productList")
+        const controllers = window.appController.listDeviceControllers
+        const flavour = window.appController.currentUiThemeIndex
+        const faults = []
+        const measured = { connected: 0, notConnected: 0, selected: 0 }
+        for (const theme of [0, 1]) {
+            window.appController.currentUiThemeIndex = theme
+            // Every product beside a connected one selected, then a product with no device selected.
+            for (const selection of [DeviceController.DrevanoLyrane, DeviceController.OstrelTouchpadMouse]) {
+                window.appController.setSelectedProductByType(selection)
+                // The list scrolls to the selected product on a later turn of the event loop.
+                wait(0)
+                for (let index = 0; index < controllers.length; ++index) {
+                    if (!controllers[index] || (selection !== DeviceController.DrevanoLyrane
+                                                && controllers[index] !== window.appController.selectedDeviceController))
+                        continue
+                    list.positionViewAtIndex(index, ListView.Contain)
+                    waitForItemPolished(list)
+                    const entry = list.itemAtIndex(index)
+                    verify(entry !== null)
+                    compare(Checks.outside(entry, list), "", "product " + index)
+                    mouseMove(entry, entry.width / 2, entry.height / 2)
+                    tryVerify(() => entry.pointerOver, 3000, "product " + index + " is not under the pointer")
+                    const name = child("hoveredProductName", entry)
+                    verify(name.visible)
+                    waitForRendering(entry)
+                    const ratio = drawnContrast(grabImage(window.contentItem), name, name.parent)
+                    const connected = entry.realDeviceConnected
+                    ++measured[connected ? "connected" : "notConnected"]
+                    if (entry.isSelected)
+                        ++measured.selected
+                    if (ratio < 4.5)
+                        faults.push("flavour " + theme + ", " + name.text.trim() + (connected ? "" : " (not connected)")
+                                    + (entry.isSelected ? " (selected)" : "") + ": " + ratio.toFixed(2))
+                }
+            }
+        }
+        window.appController.currentUiThemeIndex = flavour
+        compare(faults, [])
+        compare(measured, { connected: 20, notConnected: 12, selected: 4 })
+    }
+
     // The upgrade button beside each product with an update, under the pointer: it lies inside
     // the window, covers no text of the tab bar or the page, and stays while the pointer goes from
     // the product across the tab bar to it.
