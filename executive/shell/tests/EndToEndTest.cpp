@@ -92,6 +92,12 @@ public:
         std::lock_guard lock(mutex_);
         return lists_.size();
     }
+    // The list received last (none: an empty one).
+    std::vector<ConnectedDeviceInfo> lastList()
+    {
+        std::lock_guard lock(mutex_);
+        return lists_.empty() ? std::vector<ConnectedDeviceInfo> {} : lists_.back();
+    }
     bool connected()
     {
         std::lock_guard lock(mutex_);
@@ -495,6 +501,30 @@ struct ExecutiveAtTheDesk : ExecutiveEndToEnd {
                ids.count(kReceiver) && ids.count(kTarnel) && ids.count(kVesker);
     }
 };
+
+// At a resume the executive registers the Bluetooth devices again on its main thread while the
+// receiver's reader announces the paired mice: lists go out from both threads at once. After each
+// resume, a second after the devices are back, the list the configuration program's end received
+// last is the one the executive serves.
+TEST_F(ExecutiveAtTheDesk, AfterEveryResumeTheLastListIsTheOneTheExecutiveServes)
+{
+    auto executive = startExecutive();
+    auto client = connectClient();
+    std::vector<ConnectedDeviceInfo> served;
+    ASSERT_TRUE(client->askUntil(whole, served)) << log();
+    for (int resume = 1; resume <= 6; ++resume) {
+        SCOPED_TRACE("resume " + std::to_string(resume));
+        const std::size_t seen = client->listCount();
+        executive->signal(SIGUSR1);
+        std::vector<ConnectedDeviceInfo> list;
+        ASSERT_TRUE(client->waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << log();
+        ASSERT_TRUE(client->waitForList(client->listCount(), whole, list)) << log();
+        std::this_thread::sleep_for(1s);
+        const std::vector<ConnectedDeviceInfo> last = client->lastList();
+        ASSERT_TRUE(client->askUntil(whole, served)) << log();
+        EXPECT_EQ(idsByModel(last), idsByModel(served)) << log();
+    }
+}
 
 // After a resume every device is listed again under the id it had, which tells a configuration
 // program that it is the device it had (and no new connection); a Bluetooth mouse unplugged and
