@@ -12,6 +12,7 @@
 #include "platform/errors/Win32Error.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -32,12 +33,18 @@ std::string registryKey(const Device& device)
     return device.devicePath() + "_" + std::to_string(device.driverModelCode.load());
 }
 
-// A lower-case hexadecimal token that no other device object of the process has.
-std::string nextDeviceToken()
+// A lower-case hexadecimal token of a channel (FNV-1a of its path): every device object on the
+// channel has the same one, so a receiver's children keep their registry keys when a resume
+// replaces the receiver's object, and with them their identifiers.
+std::string channelToken(const std::string& path)
 {
-    static std::atomic<std::uint64_t> next{1};
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : path) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
     char token[24];
-    std::snprintf(token, sizeof token, "%llx", static_cast<unsigned long long>(next.fetch_add(1)));
+    std::snprintf(token, sizeof token, "%llx", static_cast<unsigned long long>(hash));
     return token;
 }
 
@@ -45,7 +52,7 @@ std::string nextDeviceToken()
 
 WindowsDevice::WindowsDevice(const std::string& path, std::uint32_t& callerCode, WindowsDevice* parent,
                              DeviceServices& services)
-    : services_(services), path_(path), childPath_(path + "_" + nextDeviceToken())
+    : services_(services), path_(path), childPath_(path + "_" + channelToken(path))
 {
     // The first device of the process starts the action runner.
     services_.scheduler.startRunner();

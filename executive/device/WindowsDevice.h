@@ -186,7 +186,7 @@ public:
     std::chrono::steady_clock::time_point lastHeard() const;
     void markHeard();
 
-    // The path of the children this device reads for: its path, "_" and a token of this device.
+    // The path of the children this device reads for: its path, "_" and a token of its channel.
     const std::string& childPath() const { return childPath_; }
 
 private:

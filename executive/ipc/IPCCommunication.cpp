@@ -59,15 +59,32 @@ void IPCCommunication::onFramesHandled()
         executive_->reloadSettings();
 }
 
+IPCCommunication::NumberedList IPCCommunication::takeConnectedDevices()
+{
+    NumberedList taken;
+    const auto registry = executive_->lockRegistry();
+    taken.devices = executive_->connectedDevices();
+    taken.number = ++listsTaken_;
+    return taken;
+}
+
 void IPCCommunication::broadcastConnectedDevices()
 {
     if (executive_ == nullptr)
         return;
+    const NumberedList taken = takeConnectedDevices();
     IPCResponseConnectedDevices list;
-    for (const ConnectedDeviceInfo& device : executive_->connectedDevices())
+    for (const ConnectedDeviceInfo& device : taken.devices)
         if (device.isValid())
             list.addDevice(device);
+    if (!list.isValid())
+        return;
+    const std::vector<std::uint8_t> bytes = list.toBytes();
+    std::lock_guard order(sendOrderMutex_);
+    // Another thread sent a later state while this one was made into a frame.
+    if (taken.number < lastListSent_)
+        return;
+    lastListSent_ = taken.number;
     // Each list is the whole state: a newer one replaces one that still waits for a slow client.
-    if (list.isValid())
-        sendLatestToAll(list.toBytes());
+    sendLatestToAll(bytes);
 }

@@ -140,10 +140,12 @@ Device* VLExecutive::addDevice(const std::string& path, std::uint32_t index, Dev
         device = callbacks_->createDevice ? callbacks_->createDevice(lowerPath, code, parent) : nullptr;
         if (device == nullptr)
             return nullptr;
-        device->identifier = drawIdentifier();
 
         if (index == 0)
             key += "_" + std::to_string(code);
+        // Back after a resume under its key: the identifier it had.
+        const auto kept = resumeIdentifiers_.find(key);
+        device->identifier = kept != resumeIdentifiers_.end() ? kept->second : drawIdentifier();
         if (devices_.count(key) != 0) {
             // Opened twice under another path spelling: closed at once, deleted by reaping
             // once no link list taken meanwhile holds it.
@@ -153,6 +155,8 @@ Device* VLExecutive::addDevice(const std::string& path, std::uint32_t index, Dev
             return nullptr;
         }
         devices_[key] = device;
+        if (kept != resumeIdentifiers_.end())
+            resumeIdentifiers_.erase(kept);
         if (setUp)
             setUp(*device);
         if (callbacks_->deviceAdded)
@@ -216,6 +220,8 @@ void VLExecutive::onResume()
     {
         std::lock_guard lock(registryMutex_);
         lastResume_ = clock_->steadyNow();
+        for (const auto& [key, device] : devices_)
+            resumeIdentifiers_[key] = device->identifier;
         for (const std::string& key : registeredKeys())
             removeDevice(key);
     }
@@ -241,6 +247,7 @@ void VLExecutive::reapRemovedDevices()
     const SteadyTime now = clock_->steadyNow();
     if (lastResume_ && now - *lastResume_ < kReapAfterResume)
         return;
+    resumeIdentifiers_.clear();
     for (auto it = removed_.begin(); it != removed_.end();) {
         Device* device = it->first;
         // A device whose reader still runs cannot be this thread's own to join, and one that a
@@ -289,7 +296,9 @@ std::uint32_t VLExecutive::drawIdentifier()
         if (id == 0)
             continue;
         const bool taken = std::any_of(devices_.begin(), devices_.end(),
-                                       [&](const auto& entry) { return entry.second->identifier == id; });
+                                       [&](const auto& entry) { return entry.second->identifier == id; }) ||
+                           std::any_of(resumeIdentifiers_.begin(), resumeIdentifiers_.end(),
+                                       [&](const auto& entry) { return entry.second == id; });
         if (!taken)
             return id;
     }

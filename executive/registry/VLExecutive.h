@@ -6,7 +6,13 @@
 // check and notification toasts (VLExecutiveCloud.cpp).
 //
 // Registry keys are the lower-case channel path, "_" and the driver model code in decimal. A
-// removed device leaves the registry at once: its reader is asked to stop (its pending read is
+// device's identifier is drawn when it is registered, except after a resume: a device registered
+// again under the key it had when the resume dropped it takes back the identifier it had, so that
+// a configuration program knows it for the same device (one unplugged and plugged in draws a new
+// one). Those identifiers are kept for the resume's devices, and drawn for no other device, as
+// long as nothing is deleted after a resume (31 s after the last one).
+//
+// A removed device leaves the registry at once: its reader is asked to stop (its pending read is
 // cancelled), it is taken out of every other device's links, and its channel is closed as soon
 // as its reader has ended, so a rescan can open the same channel afresh; the reader's thread is
 // joined at the next addition or removal after it ended. Only the deletion of the object waits:
@@ -108,11 +114,12 @@ public:
     // Takes the device registered under `key` (any case) out of the registry, with the devices
     // it links; true when one was removed. The list is broadcast either way.
     bool removeDevice(const std::string& key);
-    // After a resume from sleep: every device is removed (a rescan registers them again), and
-    // nothing is deleted for the next 31 s.
+    // After a resume from sleep: every device is removed (a rescan registers them again, each
+    // under the identifier it had), and nothing is deleted for the next 31 s.
     void onResume();
     // Joins the readers of removed devices that have ended and deletes the removed devices whose
-    // time has come (see above). Called by addDevice and removeDevice.
+    // time has come (see above); the identifiers kept for a resume's devices go when its time
+    // has. Called by addDevice and removeDevice.
     void reapRemovedDevices();
 
     // The list sent as IPC message 2, in key order: no device of family 0 and no secondary
@@ -189,6 +196,7 @@ private:
     bool showNotificationToast(const NotificationModel& notification, const std::string& link);
     // Removes the entry under `key` only while it still names `device`.
     void removeIfCurrent(const std::string& key, Device* device);
+    // A number that no registered device has and that is not kept for a resume's device.
     std::uint32_t drawIdentifier();
     bool isRegistered(const Device* device) const;
     // Takes `device` out of the links of every registered and removed device.
@@ -222,6 +230,9 @@ private:
     std::map<Device*, SteadyTime> removed_;
     std::map<Device*, std::thread> readers_;
     std::optional<SteadyTime> lastResume_;
+    // The identifiers of the devices resumes dropped, by registry key, until each device is
+    // registered again or the resumes' time has passed.
+    std::map<std::string, std::uint32_t> resumeIdentifiers_;
     std::atomic<bool> shuttingDown_ {false};
     std::atomic<std::uint64_t> contextResets_ {0};
 

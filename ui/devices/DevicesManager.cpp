@@ -184,6 +184,8 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
         {
             std::lock_guard lock(mutex_);
             dropped.swap(connected_);
+            for (const std::shared_ptr<DeviceDescriptor>& device : dropped)
+                noteDroppedLocked(*device);
         }
         emit connectedDevicesUpdated();
         return;
@@ -208,6 +210,7 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
         for (std::shared_ptr<DeviceDescriptor>& device : connected_) {
             const auto it = byId.find(device->uuid());
             if (it == byId.end()) {
+                noteDroppedLocked(*device);
                 dropped.push_back(std::move(device));
                 listChanged = true;
                 continue;
@@ -228,9 +231,13 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
             if (it == byId.end() || !addDevice(it->second, false))
                 continue;
             listChanged = true;
-            // A device back with the executive is no new connection.
-            if (connectedBeforeLoss_.erase(it->first) != 0)
-                continue;
+            // A device back after a resume, or with the executive, is no new connection.
+            if (const auto back = droppedDevices_.find(it->first); back != droppedDevices_.end()) {
+                const bool same = back->second == std::pair(it->second.deviceType, it->second.deviceModel);
+                droppedDevices_.erase(back);
+                if (same)
+                    continue;
+            }
             if (const int model = announcedModel(it->second); model != 0)
                 announce = model;
         }
@@ -257,12 +264,16 @@ void DevicesManager::setExecutiveReachable(bool reachable)
     if (!reachable) {
         {
             std::lock_guard lock(mutex_);
-            for (const std::shared_ptr<DeviceDescriptor>& device : connected_)
-                connectedBeforeLoss_.insert(device->uuid());
+            droppedDevices_.clear();
         }
         updateConnectedDevices({});
     }
     emit executiveReachableChanged(reachable);
+}
+
+void DevicesManager::noteDroppedLocked(const DeviceDescriptor& device)
+{
+    droppedDevices_[device.uuid()] = {device.deviceType(), device.deviceModel()};
 }
 
 std::vector<DeviceFirmwareQuery> DevicesManager::firmwareQueriesLocked() const

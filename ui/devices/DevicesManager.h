@@ -22,10 +22,11 @@
 
 #include <QObject>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ApplicationManager;
@@ -67,11 +68,15 @@ public:
     bool addDevice(const ConnectedDeviceInfo& info, bool isCatalogue);
 
     // The executive's whole list (IPC reader thread): known devices take their report, missing
-    // ones are dropped, new ones added in the list's order; an empty list drops every device.
+    // ones are dropped, new ones added in the list's order; an empty list drops every device. A
+    // device the executive lists again under the id it had when it was dropped, as the same
+    // model, is no new connection: the executive keeps a device's id when a resume drops it and
+    // the rescan finds it again, while a device plugged in gets a new one.
     void updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices) override;
     // The executive's reachability (IPC reader thread): when it is lost the connected list is
     // dropped as an empty list drops it; the executive's next lists fill it again, and the devices
-    // that were connected when it was lost come back without being announced as new.
+    // that were connected when it was lost come back without being announced as new. The devices
+    // dropped before are forgotten then: the ids of one executive mean nothing to the next.
     void setExecutiveReachable(bool reachable) override;
     // False from the moment the executive could not be reached until a connection is made; true
     // before the first attempt.
@@ -143,6 +148,8 @@ signals:
 private:
     // Queries for the connected devices that report a firmware version; with the mutex held.
     std::vector<DeviceFirmwareQuery> firmwareQueriesLocked() const;
+    // Remembers a device dropped from the connected list; with the mutex held.
+    void noteDroppedLocked(const DeviceDescriptor& device);
     std::time_t now() const;
 
     ApplicationManager& app_;
@@ -161,7 +168,8 @@ private:
     AskedOffer& askedOffer(const FirmwareOffer& offer);
     std::vector<AskedOffer> askedOffers_;
     std::atomic<bool> executiveReachable_ {true};
-    // With the mutex: the ids of the devices connected when the executive was lost, until each
-    // is listed again.
-    std::set<std::string> connectedBeforeLoss_;
+    // With the mutex: the devices dropped from the connected list (by the executive's list, or
+    // because the executive was lost), by id, with their family and model, until each is listed
+    // again.
+    std::map<std::string, std::pair<int, int>> droppedDevices_;
 };

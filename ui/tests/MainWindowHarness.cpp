@@ -21,6 +21,7 @@
 #include <QtTest/qtestmouse.h>
 #include <QVariantMap>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -195,6 +196,11 @@ void DesktopPointer::doubleClick(QObject* target, qreal x, qreal y)
     }
 }
 
+void ProgramClock::advance(int seconds)
+{
+    services_.clock.advance(std::chrono::seconds(seconds));
+}
+
 MainWindowHarness::MainWindowHarness()
     : services_(processServices())
     , env_ {{"HOME", services_.dir.str()},
@@ -229,6 +235,7 @@ void MainWindowHarness::expose(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("storeFile"), &storeFile_);
     engine->rootContext()->setContextProperty(QStringLiteral("keyboard"), &keyboard_);
     engine->rootContext()->setContextProperty(QStringLiteral("pointer"), &pointer_);
+    engine->rootContext()->setContextProperty(QStringLiteral("programClock"), &clock_);
 }
 
 void MainWindowHarness::stop()

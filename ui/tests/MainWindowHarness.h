@@ -23,7 +23,10 @@
 //                lack;
 //   pointer      doubleClick(item, x, y) double-clicks at (x, y) of the item as the desktop does:
 //                the events come in where the desktop's do, with its times, and Qt itself makes
-//                the second press a double click (a test's own mouse events skip that).
+//                the second press a double click (a test's own mouse events skip that);
+//   programClock advance(seconds) moves the program's clock on (a negative count moves it back),
+//                its uptime with it: the clock stands still otherwise, so the program never
+//                leaves its first seconds, in which a device that connects does not select itself.
 // The engine is the localization manager's, so a change of language retranslates its views.
 
 #include "UiTestSupport.h"
@@ -101,6 +104,22 @@ private:
     int time_ = 50000000;
 };
 
+// The program's clock.
+class ProgramClock : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ProgramClock(uitest::Services& services)
+        : services_(services)
+    {
+    }
+
+    Q_INVOKABLE void advance(int seconds);
+
+private:
+    uitest::Services& services_;
+};
+
 // The process's services and its started application manager, and the objects the views reach.
 class MainWindowHarness {
 public:
@@ -121,4 +140,5 @@ private:
     StoreFile storeFile_;
     DesktopKeyboard keyboard_;
     DesktopPointer pointer_;
+    ProgramClock clock_ {services_};
 };

@@ -268,6 +268,41 @@ TEST(WindowsDevice, AReceiverChildJoinsItsReceiverAndAReturningReceiverTakesItOv
     EXPECT_EQ(rig.executive.registeredKeys(), std::vector<std::string>{keyOf(*receiver)});
 }
 
+// A resume replaces every device object, the receiver's too. The rescan's receiver announces its
+// mouse again, which is registered under the key it had (the key names the receiver's channel,
+// not its object) and so has the identifier it had.
+TEST(WindowsDevice, AReceiversChildHasItsIdentifierAgainAfterAResume)
+{
+    DeviceRig rig;
+    // The receiver's driver names the mouse of model code 40 in a status record; the mouse's id,
+    // once it is listed.
+    const auto announceTheMouse = [&] {
+        auto& raw = rig.channel.addDevice(kReceiver);
+        EXPECT_TRUE(raw.waitForReads(1));
+        DEVICE_EVENT status{};
+        status.kind = DEVICE_EVENT::kKindVendorStatus;
+        status.bits = 40;
+        std::vector<std::uint8_t> bytes(DEVICE_EVENT::kSize);
+        status.encode(std::span<std::uint8_t, DEVICE_EVENT::kSize>(bytes.data(), bytes.size()));
+        raw.postRecord(bytes);
+        std::string id;
+        EXPECT_TRUE(registrytest::eventually([&] {
+            for (const ConnectedDeviceInfo& info : rig.executive.connectedDevices())
+                if (info.driverDeviceId == 40)
+                    id = info.uuid;
+            return !id.empty();
+        }));
+        return id;
+    };
+    ASSERT_NE(rig.add(kReceiver, 34), nullptr);
+    const std::string before = announceTheMouse();
+
+    rig.executive.onResume();
+    rig.clock.advance(5s);
+    ASSERT_NE(rig.add(kReceiver, 34), nullptr);
+    EXPECT_EQ(announceTheMouse(), before);
+}
+
 TEST(WindowsDevice, AReceiverChildIsSetUpBeforeAnotherThreadCanRemoveAndReapIt)
 {
     // The first list broadcast after a status record made the child comes from the receiver's

@@ -10,10 +10,12 @@
 #include "executive/ipc/IPCCommunication.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using namespace registrytest;
 using ipctest::Bytes;
@@ -94,6 +96,41 @@ TEST_F(ServerTest, ARequestForTheDevicesIsAnsweredToEveryClient)
     add("/bus/b", {.code = 27});
     ASSERT_TRUE(other->waitForFrames(2));
     EXPECT_EQ(uuidsIn(other->frames()[1]), (std::vector<std::string> {"4242", "1000"}));
+}
+
+// Lists go out from several threads at once: the main thread's scan, a receiver's reader that
+// announces its mice, a device's status report. A list taken before another thread registered a
+// device, and made ready to send only after that thread's list went out, is not sent after it: the
+// client's last list holds the device.
+TEST_F(ServerTest, AListTakenBeforeANewerOneWentOutIsNotSentAfterIt)
+{
+    // Once, between taking a list and sending it, another thread registers a device.
+    struct Interleaving final : IPCCommunication {
+        using IPCCommunication::IPCCommunication;
+        NumberedList takeConnectedDevices() override
+        {
+            NumberedList taken = IPCCommunication::takeConnectedDevices();
+            if (const auto between = std::exchange(betweenTakingAndSending, nullptr))
+                between();
+            return taken;
+        }
+        std::function<void()> betweenTakingAndSending;
+    };
+    auto interleaving =
+        std::make_unique<Interleaving>(&executive, IPCServerServices {nullptr, nullptr, [this] { return path; }});
+    Interleaving& interleaved = *interleaving;
+    server = std::move(interleaving);
+    executive.setIpcServer(server.get());
+    ASSERT_TRUE(server->start());
+    ids.script = {1, 2};
+    add("/bus/a", {.code = 26});
+    auto client = connect();
+
+    interleaved.betweenTakingAndSending = [&] { std::thread([&] { add("/bus/b", {.code = 27}); }).join(); };
+    server->broadcastConnectedDevices();
+    ASSERT_TRUE(client->waitForFrames(1));
+    client->readAvailable();
+    EXPECT_EQ(uuidsIn(client->frames().back()), (std::vector<std::string> {"1", "2"}));
 }
 
 // What a configuration program sends on each connection: a request, then its whole preferences

@@ -60,6 +60,48 @@ TEST_F(RegistryTest, IdentifiersAreDrawnAgainForZeroAndForOnesInUse)
     EXPECT_EQ(add("/bus/c")->identifier, 7u);
 }
 
+// A resume drops every device and the rescan registers them again: each one back under its key,
+// a receiver's child too, has the identifier it had, so that a configuration program knows it for
+// the device it had. Until then no other device draws those identifiers. A device removed
+// otherwise (unplugged) draws a new one when it comes again, and so does one that comes back only
+// once nothing waits any more for the resume (31 s).
+TEST_F(RegistryTest, ADeviceBackAfterAResumeHasItsIdentifierAgain)
+{
+    ids.script = {11, 12, 13};
+    FakeDevice* mouse = add("/bus/mouse", {.code = 26});
+    FakeDevice* receiver = add("/bus/r", {.code = 34});
+    ASSERT_NE(addChild("/bus/r_c", 27, receiver), nullptr);
+    EXPECT_EQ(mouse->identifier, 11u);
+
+    executive.onResume();
+    advance(5s);
+    // A device that was not there before draws past the identifiers kept for the others.
+    ids.script = {13, 12, 11, 21};
+    EXPECT_EQ(add("/bus/new", {.code = 26})->identifier, 21u);
+    FakeDevice* mouseBack = static_cast<FakeDevice*>(executive.addDevice("/bus/mouse", 0, nullptr));
+    FakeDevice* receiverBack = static_cast<FakeDevice*>(executive.addDevice("/bus/r", 0, nullptr));
+    ASSERT_NE(mouseBack, nullptr);
+    ASSERT_NE(receiverBack, nullptr);
+    FakeDevice* childBack = addChild("/bus/r_c", 27, receiverBack);
+    ASSERT_NE(childBack, nullptr);
+    EXPECT_EQ(mouseBack->identifier, 11u);
+    EXPECT_EQ(receiverBack->identifier, 12u);
+    EXPECT_EQ(childBack->identifier, 13u);
+
+    // The child removed and registered again draws.
+    ASSERT_TRUE(executive.removeDevice(childBack->key()));
+    ids.script = {22};
+    EXPECT_EQ(addChild("/bus/r_c", 27, receiverBack)->identifier, 22u);
+
+    // Back only after the resume's time: drawn anew.
+    executive.onResume();
+    advance(31s);
+    ids.script = {23};
+    FakeDevice* late = static_cast<FakeDevice*>(executive.addDevice("/bus/mouse", 0, nullptr));
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->identifier, 23u);
+}
+
 TEST_F(RegistryTest, AReadThatFailsEndsTheReaderWhichRemovesItsDevice)
 {
     FakeDevice* device = add("/bus/a");

@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <sys/stat.h>
@@ -90,6 +91,12 @@ public:
     {
         std::lock_guard lock(mutex_);
         return lists_.size();
+    }
+    // The list received last (none: an empty one).
+    std::vector<ConnectedDeviceInfo> lastList()
+    {
+        std::lock_guard lock(mutex_);
+        return lists_.empty() ? std::vector<ConnectedDeviceInfo> {} : lists_.back();
     }
     bool connected()
     {
@@ -467,6 +474,103 @@ TEST_F(ExecutiveWithReceiver, ARecordOfAReceiverActsOnTheOneDeviceThatSentIt)
     std::vector<std::string> once = kCtrlC;
     once.insert(once.end(), kCtrlV.begin(), kCtrlV.end());
     EXPECT_EQ(lines, once) << log();
+}
+
+// The example desk: a Bluetooth mouse (the Drevano Kelvo), a keyboard with its key collection,
+// and a receiver with a Tarnel 3 and a VESKER paired with it.
+struct ExecutiveAtTheDesk : ExecutiveEndToEnd {
+    std::string deviceFile() const override { return "desk.json"; }
+
+    static constexpr std::int32_t kTarnel = 4;
+    static constexpr std::int32_t kVesker = 3;
+    static constexpr std::int32_t kReceiver = 14;
+
+    // Each listed device's id, by model.
+    static std::map<std::int32_t, std::string> idsByModel(const std::vector<ConnectedDeviceInfo>& list)
+    {
+        std::map<std::int32_t, std::string> ids;
+        for (const ConnectedDeviceInfo& info : list)
+            ids[info.deviceModel] = info.uuid;
+        return ids;
+    }
+    // Whether `list` holds every device of the desk, once each.
+    static bool whole(const std::vector<ConnectedDeviceInfo>& list)
+    {
+        const auto ids = idsByModel(list);
+        return list.size() == 5 && ids.size() == 5 && ids.count(kMouse) && ids.count(kKeyboard) &&
+               ids.count(kReceiver) && ids.count(kTarnel) && ids.count(kVesker);
+    }
+};
+
+// At a resume the executive registers the Bluetooth devices again on its main thread while the
+// receiver's reader announces the paired mice: lists go out from both threads at once. After each
+// resume, a second after the devices are back, the list the configuration program's end received
+// last is the one the executive serves.
+TEST_F(ExecutiveAtTheDesk, AfterEveryResumeTheLastListIsTheOneTheExecutiveServes)
+{
+    auto executive = startExecutive();
+    auto client = connectClient();
+    std::vector<ConnectedDeviceInfo> served;
+    ASSERT_TRUE(client->askUntil(whole, served)) << log();
+    for (int resume = 1; resume <= 6; ++resume) {
+        SCOPED_TRACE("resume " + std::to_string(resume));
+        const std::size_t seen = client->listCount();
+        executive->signal(SIGUSR1);
+        std::vector<ConnectedDeviceInfo> list;
+        ASSERT_TRUE(client->waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << log();
+        ASSERT_TRUE(client->waitForList(client->listCount(), whole, list)) << log();
+        std::this_thread::sleep_for(1s);
+        const std::vector<ConnectedDeviceInfo> last = client->lastList();
+        ASSERT_TRUE(client->askUntil(whole, served)) << log();
+        EXPECT_EQ(idsByModel(last), idsByModel(served)) << log();
+    }
+}
+
+// After a resume every device is listed again under the id it had, which tells a configuration
+// program that it is the device it had (and no new connection); a Bluetooth mouse unplugged and
+// plugged in, and the receiver unplugged and plugged in (its raw device keeps its path), with the
+// mice paired with it, are listed under new ids.
+TEST_F(ExecutiveAtTheDesk, AfterAResumeEachDeviceHasItsIdAgainAndAPluggedInOneANewOne)
+{
+    auto executive = startExecutive();
+    auto client = connectClient();
+    std::vector<ConnectedDeviceInfo> before;
+    ASSERT_TRUE(client->askUntil(whole, before)) << log();
+    auto ids = idsByModel(before);
+    for (int resume = 1; resume <= 2; ++resume) {
+        SCOPED_TRACE("resume " + std::to_string(resume));
+        const std::size_t seen = client->listCount();
+        executive->signal(SIGUSR1);
+        std::vector<ConnectedDeviceInfo> list;
+        ASSERT_TRUE(client->waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << log();
+        ASSERT_TRUE(client->waitForList(client->listCount(), whole, list)) << log();
+        EXPECT_EQ(idsByModel(list), ids) << log();
+    }
+
+    struct Plugged {
+        const char* device;
+        std::vector<std::int32_t> models; // what goes with it
+    };
+    for (const Plugged& plugged : {Plugged {"mouse", {kMouse}}, Plugged {"receiver", {kReceiver, kTarnel, kVesker}}}) {
+        SCOPED_TRACE(plugged.device);
+        const std::size_t seen = client->listCount();
+        simulate(std::string("unplug ") + plugged.device);
+        std::vector<ConnectedDeviceInfo> list;
+        ASSERT_TRUE(client->waitForList(seen, [&](const auto& l) { return l.size() == 5 - plugged.models.size(); },
+                                        list)) << log();
+        const std::size_t gone = client->listCount();
+        simulate(std::string("plug ") + plugged.device);
+        ASSERT_TRUE(client->waitForList(gone, whole, list)) << log();
+        auto now = idsByModel(list);
+        auto others = ids;
+        for (const std::int32_t model : plugged.models) {
+            EXPECT_NE(now[model], ids.at(model)) << "model " << model << " plugged in has a new id";
+            now.erase(model);
+            others.erase(model);
+        }
+        EXPECT_EQ(now, others);
+        ids = idsByModel(list);
+    }
 }
 
 TEST_F(ExecutiveEndToEnd, OneExecutivePerUserAndNothingStaleAfterACrash)

@@ -352,7 +352,7 @@ TEST_F(Shell, AResumeRemovesEveryDeviceAndTheRescanBringsThemBackWorking)
     clock.advance(ExecutiveProcess::kOpenWait);
     EXPECT_TRUE(process->handlePending());
     EXPECT_EQ(keys(), (std::vector<std::string> {"/bus/vlmmou_a_26", "/bus/vlmmou_b_27"}));
-    EXPECT_NE(identifierOf("vlmmou_a"), before) << "a fresh identifier";
+    EXPECT_EQ(identifierOf("vlmmou_a"), before) << "the identifier it had: a configuration program knows it";
     EXPECT_EQ(resumeSleeper.durations(), std::vector<std::chrono::milliseconds> {ExecutiveProcess::kResumeRescanDelay});
 
     // The new channel is read: a record reaches the new device.

@@ -1,6 +1,7 @@
 // The devices manager: the catalogue, the scenarios of tests/data/devices/manager_scenarios.txt
 // (lists, timer, firmware results, the About page's update) on a fake clock and a recording
-// updates facade, and the executive's list over a real socket from the stand-in executive.
+// updates facade, the executive's list over a real socket from the stand-in executive, and the
+// real executive over the driver host's simulated devices through a resume.
 
 #include "common/ipc/IPCSocketPath.h"
 #include "ui/devices/DeviceController.h"
@@ -12,7 +13,9 @@
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
+#include <csignal>
 #include <future>
+#include <mutex>
 #include <set>
 
 using namespace uitest;
@@ -208,6 +211,7 @@ private slots:
     void firmwareResultsAreReadWithoutTheLocksTheReportHolds();
     void theManagerLeavesTheUpdatesWhenItGoes();
     void theExecutivesListOverARealSocket();
+    void theRealExecutivesResumeAnnouncesNoDevice();
 };
 
 void DevicesManagerTest::theCatalogue()
@@ -391,6 +395,98 @@ void DevicesManagerTest::theExecutivesListOverARealSocket()
     app.cleanup();
     executive.terminate();
     QVERIFY(executive.waitForFinished(10000));
+}
+
+// The executive over the driver host's desk (a Bluetooth mouse, a keyboard, a receiver with a
+// Tarnel 3 and a VESKER paired with it). A resume drops every device and lists them again 5 s
+// later: none of them is announced as new. A mouse unplugged and plugged in, and the receiver
+// unplugged and plugged in with its mice, are.
+void DevicesManagerTest::theRealExecutivesResumeAnnouncesNoDevice()
+{
+    testsupport::TempDir dir;
+    const fs::path runtime = dir / "runtime";
+    for (const fs::path& folder : {runtime, dir / "data", dir / "tmp"})
+        fs::create_directories(folder);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString((dir / "data").string()));
+    env.insert("HOME", QString::fromStdString(dir.str()));
+    env.insert("TMPDIR", QString::fromStdString((dir / "tmp").string()));
+    const QString control = QString::fromStdString((runtime / "vlmsim").string());
+    const auto simulate = [&](const QStringList& command) {
+        QProcess sim;
+        sim.setProcessEnvironment(env);
+        sim.start(QStringLiteral(VELMORA_DEVICE_SIM), QStringList {"--control", control} + command);
+        return sim.waitForFinished(60000) && sim.exitStatus() == QProcess::NormalExit && sim.exitCode() == 0;
+    };
+
+    QProcess host;
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(VELMORA_DRIVER_HOST),
+               {"--devices", QStringLiteral(VELMORA_DESK_DEVICES), "--bus",
+                QString::fromStdString((runtime / "vlmbus").string()), "--control", control});
+    QVERIFY(host.waitForStarted());
+    QByteArray hostOutput;
+    QTRY_VERIFY2_WITH_TIMEOUT((hostOutput += host.readAllStandardOutput()).startsWith("ready"), hostOutput.constData(),
+                              60000);
+    QProcess executive;
+    executive.setProcessEnvironment(env);
+    executive.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    executive.start(QStringLiteral(VELMORA_EXECUTIVE), {});
+    QVERIFY(executive.waitForStarted());
+
+    Services services;
+    auto managerServices = services.managerServices();
+    const std::string socketPath = ipcSocketPathIn(runtime.string());
+    managerServices.ipc = IPCClientServices {nullptr, nullptr, [socketPath] { return socketPath; }};
+    ApplicationManager app(managerServices);
+    DevicesManager& devices = *app.devicesManager();
+    devices.start();
+    std::mutex mutex;
+    std::vector<uint> announced;
+    const auto announcedNow = [&] {
+        std::lock_guard lock(mutex);
+        return announced;
+    };
+    connect(&devices, &DevicesManager::newConnectedDevice, this, [&](uint model) {
+        std::lock_guard lock(mutex);
+        announced.push_back(model);
+    }, Qt::DirectConnection);
+    app.ipcManager()->start();
+    // The desk lists five devices (the keyboard's key collection is not listed).
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 5, 60000);
+
+    for (int resume = 1; resume <= 2; ++resume) {
+        ::kill(static_cast<pid_t>(executive.processId()), SIGUSR1);
+        QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 0, 60000);
+        // The lists before this one, and their announcements, have been handled.
+        {
+            std::lock_guard lock(mutex);
+            announced.clear();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 5, 60000);
+    }
+    // A device plugged in after the resumes is announced; nothing before it was.
+    QVERIFY(simulate({"unplug", "mouse"}));
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 4, 60000);
+    QVERIFY(simulate({"plug", "mouse"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!announcedNow().empty(), 60000);
+    QCOMPARE(announcedNow(), std::vector<uint> {7});
+
+    // The receiver keeps its path when it is plugged in again; it and its mice are new devices.
+    QVERIFY(simulate({"unplug", "receiver"}));
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 2, 60000);
+    QVERIFY(simulate({"plug", "receiver"}));
+    QTRY_COMPARE_WITH_TIMEOUT(announcedNow().size(), std::size_t(3), 60000);
+    const std::vector<uint> all = announcedNow();
+    QCOMPARE(std::set<uint>(all.begin() + 1, all.end()), (std::set<uint> {3, 4}));
+
+    app.cleanup();
+    executive.terminate();
+    QVERIFY(executive.waitForFinished(60000));
+    host.terminate();
+    QVERIFY(host.waitForFinished(60000));
 }
 
 VELMORA_REGISTER_QT_TEST(DevicesManagerTest)

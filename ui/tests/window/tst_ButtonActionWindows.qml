@@ -19,6 +19,8 @@ TestCase {
     // added ({ model, name }), deleted.
     property var touchedButtons: []
     property var addedMacros: []
+    // How far a test moved the program's clock on; moved back afterwards.
+    property int clockMoved: 0
 
     // One button of each family; its action values.
     readonly property var families: ({
@@ -64,12 +66,29 @@ TestCase {
             window.appController.setSelectedProductByType(macro.model)
             window.appController.deleteMacro(macro.name)
         }
+        if (window.appController.countConnectedDevices > 0)
+            reportDevices([])
+        programClock.advance(-clockMoved)
+        clockMoved = 0
         window.destroy()
         window = null
         wait(0)
     }
 
     // --- Helpers ---------------------------------------------------------------------------------------
+
+    SignalSpy {
+        id: devicesSpy
+        signalName: "connectedDevicesUpdated"
+    }
+    // The executive reports `devices`; waits until the application controller has told the views.
+    function reportDevices(devices) {
+        devicesSpy.target = window.appController
+        devicesSpy.clear()
+        executive.report(devices)
+        devicesSpy.wait(5000)
+        compare(window.appController.countConnectedDevices, devices.length)
+    }
 
     function buttonWindow() { return child("buttonActionWindowLoader").item }
     function macroWindow() { return child("macroActionWindowLoader").item }
@@ -161,6 +180,68 @@ TestCase {
         const answer = child(yes ? "yesButton" : "noButton", box)
         mouseClick(answer, answer.width / 2, answer.height / 2)
         tryCompare(box, "visible", false)
+    }
+
+    // --- A resume ------------------------------------------------------------------------------------
+
+    SignalSpy {
+        id: selectionSpy
+        signalName: "selectedProductUpdated"
+    }
+    SignalSpy {
+        id: announcedSpy
+        signalName: "scrollToSelectedDeviceModel"
+    }
+
+    // A resume, long after the program's start: the executive drops every device and, 5 s later,
+    // lists them again one by one under the ids they had. The selected product, its page and the
+    // open button window with what was typed in it stay as they were. A device plugged in
+    // afterwards (a new id) is announced, and selects itself.
+    function test_aResumeKeepsTheSelectionThePageAndTheOpenWindow() {
+        const drevano = DeviceController.DeviceTypeUI_Drevano
+        const vesker = DeviceController.DrevanoVesker
+        const desk = [{ type: drevano, model: vesker, uuid: "201" },
+                      { type: DeviceController.DeviceTypeUI_Dongle, model: DeviceController.Receiver, uuid: "202" },
+                      { type: drevano, model: DeviceController.DrevanoTarnel3, uuid: "203" },
+                      { type: drevano, model: DeviceController.DrevanoKelvo, uuid: "204" }]
+        clockMoved = 60
+        programClock.advance(clockMoved)
+        reportDevices(desk)
+        tryCompare(window.appController, "selectedProductModel", DeviceController.DrevanoKelvo)
+        const button = openButton(vesker, DeviceButtonController.MouseButton_4)
+        const tabs = child("tabList")
+        tabs.currentIndex = 1
+        const actionWindow = buttonWindow()
+        clickRow(actionWindow, families.mouse.custom)
+        clickPart(actionWindow, "keyRadio")
+        typeKey(actionWindow, Qt.Key_A)
+        compare(child("keyField", actionWindow).currentKey, Qt.Key_A)
+
+        selectionSpy.target = window.appController
+        selectionSpy.clear()
+        announcedSpy.target = window.appController
+        announcedSpy.clear()
+        reportDevices([])
+        for (let count = 1; count <= desk.length; ++count)
+            reportDevices(desk.slice(0, count))
+        // A second VESKER comes and goes: it is announced (its product is selected already). Once
+        // its going is told, everything before it has been handled.
+        reportDevices(desk.concat([{ type: drevano, model: vesker, uuid: "205" }]))
+        reportDevices(desk)
+        compare(window.appController.selectedProductModel, vesker)
+        compare(tabs.currentIndex, 1)
+        verify(actionWindow.visible, "the button window closed")
+        compare(actionWindow.buttonController, button)
+        verify(panelOf(actionWindow).visible)
+        compare(child("keyField", actionWindow).currentKey, Qt.Key_A)
+        compare(selectionSpy.count, 0)
+        compare(announcedSpy.count, 1)
+
+        reportDevices(desk.concat([{ type: DeviceController.DeviceTypeUI_Keyboard,
+                                     model: DeviceController.TobrennaKeyboardFullLayout, uuid: "206" }]))
+        tryCompare(window.appController, "selectedProductModel", DeviceController.TobrennaKeyboardFullLayout)
+        const shown = buttonWindow()
+        verify(shown === null || !shown.visible, "the button window stayed open over another product")
     }
 
     // --- Button windows --------------------------------------------------------------------------------
