@@ -85,11 +85,12 @@ Menu {
             if (item)
                 item.destroy()
         }
-        // Held here as well, so that the collector never takes an item the menu shows.
+        // Children of the menu's list: the collector never takes an item the menu shows, and the
+        // items go with the menu (without a parent they outlived it until the collector ran).
         const texts = model ?? []
         const items = []
         for (let index = 0; index < texts.length; ++index) {
-            items.push(itemComponent.createObject(null, { text: texts[index], itemIndex: index, menuItemHeight: contentItemHeight }))
+            items.push(itemComponent.createObject(rows, { text: texts[index], itemIndex: index, menuItemHeight: contentItemHeight }))
             addItem(items[index])
         }
         createdItems = items

@@ -66,6 +66,11 @@ Item {
         id: menuComponent
         VelmoraActionMenu { model: ["First", "Second", "Third"] }
     }
+    // Holds an object without keeping it: `watched` reads null once the object is gone.
+    Component {
+        id: watcherComponent
+        QtObject { property QtObject watched }
+    }
     Component {
         id: listComponent
         Column {
@@ -532,6 +537,26 @@ Item {
             mouseClick(menu.itemAt(1))
             compare(spy1.count, 1)
             compare(chosen, 1)
+        }
+
+        // A menu's items go with the menu, and the items a new model replaces go at once: none
+        // waits for the script engine's collector (a window holding menus was rebuilt at every
+        // change of the selected device's family, and each left its menus' items behind).
+        function test_menuItemsGoWithTheirMenu() {
+            const menu = menuComponent.createObject(root)
+            const watchers = []
+            const watchItems = () => {
+                for (let index = 0; index < menu.count; ++index)
+                    watchers.push(createTemporaryObject(watcherComponent, root, { watched: menu.itemAt(index) }))
+            }
+            watchItems()
+            menu.model = ["Fourth", "Fifth"]
+            compare(menu.count, 2)
+            watchItems()
+            compare(watchers.length, 5)
+            menu.destroy()
+            wait(0)
+            compare(watchers.filter(watcher => watcher.watched !== null).length, 0)
         }
 
         function test_linkOpensItsUrl_data() {
