@@ -10,13 +10,17 @@
 //     (clean and dirty; pages of a library only this process maps count as private, so the figure
 //     moves with what else runs) and the dirty part of it, which is the program's own;
 //   - the same after every pop-up window and page was opened and closed once, and the growth
-//     over 30 more open/close cycles of all of them.
+//     over 30 more open/close cycles of all of them;
+//   - a fresh start's memory through five resumes of the executive (SIGUSR1: every device is
+//     dropped and found again 5 s later), 5 s after the program counts all its devices again.
 // The program is watched, not changed: libvelmora_program_watch.so is preloaded into it, reports
 // those moments and walks the windows through the main window's own functions (ProgramWatch.cpp).
 // Each figure is printed with the machine's load (/proc/loadavg). Targets: first frame within
-// 0.5 s, 120 MB resident after the start, 150 MB after every window was opened, no growth.
+// 0.5 s, 120 MB resident after the start, 150 MB after every window was opened, no growth; over
+// the resumes, within 10 MB of the start and under those 150 MB.
 //
-//   ui_program_bench [--starts N] [--cycles N] [--backend auto|software|opengl]  (all three by default)
+//   ui_program_bench [--starts N] [--cycles N] [--resumes N] [--backend auto|software|opengl]
+//   (all three renderers by default; --resumes 0 leaves the resumes out)
 //   Google Benchmark's --benchmark_filter=REGEX runs it only when REGEX matches "ProgramStart".
 
 #include <algorithm>
@@ -39,6 +43,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -415,6 +420,33 @@ struct Rig {
     }
 };
 
+// The number of connected devices the program counted last, and when ({-1, 0} before any).
+std::pair<int, long long> lastConnected(const std::map<std::string, long long>& events)
+{
+    std::pair<int, long long> last {-1, 0};
+    for (const auto& [event, at] : events) {
+        if (event.rfind("connected ", 0) == 0 && at > last.second)
+            last = {std::atoi(event.c_str() + 10), at};
+    }
+    return last;
+}
+
+// Waits until the program has counted no device after `since`, then `count` devices again.
+bool waitForReturn(const std::string& path, const Child& program, long long since, int count,
+                   std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end && program.running()) {
+        const auto events = readReport(path);
+        const auto none = events.find("connected 0");
+        const auto all = events.find("connected " + std::to_string(count));
+        if (none != events.end() && none->second > since && all != events.end() && all->second > none->second)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
 struct StartFigures {
     double firstFrameMs = 0;
     double loadedMs = 0;
@@ -460,7 +492,52 @@ std::optional<StartFigures> oneStart(Rig& rig, const std::string& backend, int i
     return figures;
 }
 
-bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles, bool firstOfRun)
+// A fresh start through `resumes` resumes of the executive: the program's memory 5 s after its
+// first frame, and 5 s after each resume's devices were all counted again.
+bool measureResumes(Rig& rig, const std::string& backend, int resumes)
+{
+    const std::string report = (rig.work / "resumes").string();
+    Child program = rig.startProgram(backend, report, false);
+    if (!waitForEvent(report, "first-frame", program, 120s)) {
+        std::fprintf(stderr, "no first frame\n");
+        showLog(rig.work / "program.log");
+        return false;
+    }
+    std::this_thread::sleep_for(5s);
+    const int devices = lastConnected(readReport(report)).first;
+    if (devices <= 0) {
+        std::fprintf(stderr, "the program counts no connected device\n");
+        showLog(rig.work / "program.log");
+        return false;
+    }
+    const Memory before = memoryOf(program.pid());
+    std::printf("%d resumes of the executive, %d devices dropped and found again each time; before: %s  [%s]\n",
+                resumes, devices, memoryText(before).c_str(), loadAverage().c_str());
+    double lowest = before.rssMB;
+    double highest = before.rssMB;
+    for (int i = 1; i <= resumes; ++i) {
+        const long long sent = monotonicNanoseconds();
+        ::kill(rig.executive.pid(), SIGUSR1);
+        if (!waitForReturn(report, program, sent, devices, 120s)) {
+            std::fprintf(stderr, "the devices did not come back after resume %d\n", i);
+            showLog(rig.work / "program.log");
+            showLog(rig.work / "executive.log");
+            return false;
+        }
+        const double returnedMs = (lastConnected(readReport(report)).second - sent) / 1e6;
+        std::this_thread::sleep_for(5s);
+        const Memory after = memoryOf(program.pid());
+        lowest = std::min(lowest, after.rssMB);
+        highest = std::max(highest, after.rssMB);
+        std::printf("  resume %d (devices back after %.0f ms): %s (%+.1f MB VmRSS)  [%s]\n", i, returnedMs,
+                    memoryText(after).c_str(), after.rssMB - before.rssMB, loadAverage().c_str());
+    }
+    std::printf("over %d resumes: VmRSS %.1f-%.1f MB, at most %+.1f MB from the start (target: within 10 MB, "
+                "under 150 MB)\n", resumes, lowest, highest, highest - before.rssMB);
+    return true;
+}
+
+bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles, int resumes, bool firstOfRun)
 {
     std::printf("-- renderer: %s\n", backend == "auto" ? "the program's choice" : backend == "software"
                 ? "software (QT_QUICK_BACKEND=software)" : "OpenGL (QSG_RHI_BACKEND=opengl)");
@@ -541,7 +618,8 @@ bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles
     std::printf("after %d more cycles: %s; %d cycles later: %s (growth %+.1f MB VmRSS, %+.1f MB dirty)  [%s]\n",
                 kSettlingCycles, memoryText(settled).c_str(), cycles, memoryText(after).c_str(),
                 after.rssMB - settled.rssMB, after.dirtyMB - settled.dirtyMB, loadAverage().c_str());
-    return true;
+    program.stop();
+    return resumes <= 0 || measureResumes(rig, backend, resumes);
 }
 
 } // namespace
@@ -550,6 +628,7 @@ int main(int argc, char** argv)
 {
     int starts = 10;
     int cycles = 30;
+    int resumes = 5;
     std::vector<std::string> backends = {"auto", "software", "opengl"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -557,6 +636,8 @@ int main(int argc, char** argv)
             starts = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--cycles" && i + 1 < argc)
             cycles = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--resumes" && i + 1 < argc)
+            resumes = std::max(0, std::atoi(argv[++i]));
         else if (arg == "--backend" && i + 1 < argc) {
             backends = {argv[++i]};
         } else if (arg.rfind("--benchmark_filter=", 0) == 0) {
@@ -573,7 +654,7 @@ int main(int argc, char** argv)
     if (!rig.start())
         return 1;
     for (const auto& backend : backends) {
-        if (!measureBackend(rig, backend, starts, cycles, &backend == &backends.front()))
+        if (!measureBackend(rig, backend, starts, cycles, resumes, &backend == &backends.front()))
             return 1;
         std::fflush(stdout);
     }

@@ -6,7 +6,9 @@
 //   root-loaded   the root view is created;
 //   event-loop    the event loop's first turn (the program's services are started);
 //   exposed       the window system shows the root window (asks for its first frame);
-//   first-frame   the root window's first frame is on the screen.
+//   first-frame   the root window's first frame is on the screen;
+//   connected N   the program counts N connected devices (each change of the count, from the
+//                 window's exposure on; "connected N" names the event, so its last time is kept).
 // With $VELMORA_WATCH_WALK set it also reads commands on standard input: "walk N" opens and closes
 // every pop-up window and page of the main window N times through the window's own functions,
 // waiting for each state to be drawn, then appends "walked T <ns>", T the cycles walked so far.
@@ -207,6 +209,15 @@ public:
 public slots:
     void walked() { report("walked " + std::to_string(walked_)); }
 
+    void devicesUpdated()
+    {
+        const int count = appController_ != nullptr ? appController_->property("countConnectedDevices").toInt() : -1;
+        if (count != connected_) {
+            connected_ = count;
+            report("connected " + std::to_string(count));
+        }
+    }
+
 protected:
     // The first event that reaches a Qt Quick window: the root view is created.
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -218,6 +229,7 @@ protected:
         if (watched == root_ && event->type() == QEvent::Expose && !exposed_) {
             exposed_ = true;
             report("exposed");
+            followDevices();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -243,6 +255,16 @@ private:
             if (walker_ != nullptr)
                 QMetaObject::invokeMethod(walker_, "frameShown");
         }, Qt::QueuedConnection);
+    }
+
+    // The application controller's count of connected devices, through its signal.
+    void followDevices()
+    {
+        appController_ = root_->property("appController").value<QObject*>();
+        if (appController_ == nullptr)
+            return;
+        QObject::connect(appController_, SIGNAL(connectedDevicesUpdated()), this, SLOT(devicesUpdated()));
+        devicesUpdated();
     }
 
     void readCommand()
@@ -284,6 +306,8 @@ private:
     QSocketNotifier* commands_ = nullptr;
     QObject* walker_ = nullptr;
     int walked_ = 0;
+    QObject* appController_ = nullptr;
+    int connected_ = -1;
 };
 
 void startWatching()
