@@ -500,6 +500,14 @@ struct ExecutiveAtTheDesk : ExecutiveEndToEnd {
         return list.size() == 5 && ids.size() == 5 && ids.count(kMouse) && ids.count(kKeyboard) &&
                ids.count(kReceiver) && ids.count(kTarnel) && ids.count(kVesker);
     }
+    // A resume: `client` receives an empty list, then one of the whole desk, put in `list`.
+    void resume(ExecutiveRun& executive, ListClient& client, std::vector<ConnectedDeviceInfo>& list)
+    {
+        const std::size_t seen = client.listCount();
+        executive.signal(SIGUSR1);
+        ASSERT_TRUE(client.waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << log();
+        ASSERT_TRUE(client.waitForList(client.listCount(), whole, list)) << log();
+    }
 };
 
 // At a resume the executive registers the Bluetooth devices again on its main thread while the
@@ -514,11 +522,8 @@ TEST_F(ExecutiveAtTheDesk, AfterEveryResumeTheLastListIsTheOneTheExecutiveServes
     ASSERT_TRUE(client->askUntil(whole, served)) << log();
     for (int resume = 1; resume <= 6; ++resume) {
         SCOPED_TRACE("resume " + std::to_string(resume));
-        const std::size_t seen = client->listCount();
-        executive->signal(SIGUSR1);
         std::vector<ConnectedDeviceInfo> list;
-        ASSERT_TRUE(client->waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << log();
-        ASSERT_TRUE(client->waitForList(client->listCount(), whole, list)) << log();
+        ASSERT_NO_FATAL_FAILURE(this->resume(*executive, *client, list));
         std::this_thread::sleep_for(1s);
         const std::vector<ConnectedDeviceInfo> last = client->lastList();
         ASSERT_TRUE(client->askUntil(whole, served)) << log();
@@ -539,11 +544,8 @@ TEST_F(ExecutiveAtTheDesk, AfterAResumeEachDeviceHasItsIdAgainAndAPluggedInOneAN
     auto ids = idsByModel(before);
     for (int resume = 1; resume <= 2; ++resume) {
         SCOPED_TRACE("resume " + std::to_string(resume));
-        const std::size_t seen = client->listCount();
-        executive->signal(SIGUSR1);
         std::vector<ConnectedDeviceInfo> list;
-        ASSERT_TRUE(client->waitForList(seen, [](const auto& l) { return l.empty(); }, list)) << log();
-        ASSERT_TRUE(client->waitForList(client->listCount(), whole, list)) << log();
+        ASSERT_NO_FATAL_FAILURE(this->resume(*executive, *client, list));
         EXPECT_EQ(idsByModel(list), ids) << log();
     }
 

@@ -29,6 +29,25 @@ std::string pidText(int pid)
     return text;
 }
 
+// The program's application manager, its IPC client on the socket of the executive of `runtime`,
+// and its devices manager started.
+struct OnTheSocket {
+    explicit OnTheSocket(const fs::path& runtime)
+        : app(servicesFor(runtime))
+    {
+        app.devicesManager()->start();
+    }
+    ApplicationManager::Services servicesFor(const fs::path& runtime)
+    {
+        ApplicationManager::Services managerServices = services.managerServices();
+        const std::string socketPath = ipcSocketPathIn(runtime.string());
+        managerServices.ipc = IPCClientServices {nullptr, nullptr, [socketPath] { return socketPath; }};
+        return managerServices;
+    }
+    Services services;
+    ApplicationManager app;
+};
+
 std::vector<std::string> split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -356,13 +375,9 @@ void DevicesManagerTest::theExecutivesListOverARealSocket()
     };
     QTRY_VERIFY_WITH_TIMEOUT(recorded("listening"), 10000);
 
-    Services services;
-    auto managerServices = services.managerServices();
-    const std::string socketPath = ipcSocketPathIn(runtime.string());
-    managerServices.ipc = IPCClientServices {nullptr, nullptr, [socketPath] { return socketPath; }};
-    ApplicationManager app(managerServices);
+    OnTheSocket program(runtime);
+    ApplicationManager& app = program.app;
     DevicesManager& devices = *app.devicesManager();
-    devices.start();
 
     // The application controller's part: each new list goes to the device controllers, queued.
     DeviceController kelvo(&app);
@@ -436,13 +451,9 @@ void DevicesManagerTest::theRealExecutivesResumeAnnouncesNoDevice()
     executive.start(QStringLiteral(VELMORA_EXECUTIVE), {});
     QVERIFY(executive.waitForStarted());
 
-    Services services;
-    auto managerServices = services.managerServices();
-    const std::string socketPath = ipcSocketPathIn(runtime.string());
-    managerServices.ipc = IPCClientServices {nullptr, nullptr, [socketPath] { return socketPath; }};
-    ApplicationManager app(managerServices);
+    OnTheSocket program(runtime);
+    ApplicationManager& app = program.app;
     DevicesManager& devices = *app.devicesManager();
-    devices.start();
     std::mutex mutex;
     std::vector<uint> announced;
     const auto announcedNow = [&] {
