@@ -447,6 +447,17 @@ bool waitForReturn(const std::string& path, const Child& program, long long sinc
     return false;
 }
 
+// Waits for the program's first frame: its time, or none (the program's log shown).
+std::optional<long long> waitForFirstFrame(const Rig& rig, const std::string& report, const Child& program)
+{
+    const auto frame = waitForEvent(report, "first-frame", program, 120s);
+    if (!frame) {
+        std::fprintf(stderr, "no first frame\n");
+        showLog(rig.work / "program.log");
+    }
+    return frame;
+}
+
 struct StartFigures {
     double firstFrameMs = 0;
     double loadedMs = 0;
@@ -462,12 +473,9 @@ std::optional<StartFigures> oneStart(Rig& rig, const std::string& backend, int i
 {
     const std::string report = (rig.work / ("start-" + std::to_string(index))).string();
     Child program = rig.startProgram(backend, report, false);
-    const auto frame = waitForEvent(report, "first-frame", program, 120s);
-    if (!frame) {
-        std::fprintf(stderr, "no first frame\n");
-        showLog(rig.work / "program.log");
+    const auto frame = waitForFirstFrame(rig, report, program);
+    if (!frame)
         return std::nullopt;
-    }
     const double cpu = cpuMilliseconds(program.pid());
     const auto events = readReport(report);
     auto since = [&](const char* event) {
@@ -498,11 +506,8 @@ bool measureResumes(Rig& rig, const std::string& backend, int resumes)
 {
     const std::string report = (rig.work / "resumes").string();
     Child program = rig.startProgram(backend, report, false);
-    if (!waitForEvent(report, "first-frame", program, 120s)) {
-        std::fprintf(stderr, "no first frame\n");
-        showLog(rig.work / "program.log");
+    if (!waitForFirstFrame(rig, report, program))
         return false;
-    }
     std::this_thread::sleep_for(5s);
     const int devices = lastConnected(readReport(report)).first;
     if (devices <= 0) {
@@ -579,11 +584,8 @@ bool measureBackend(Rig& rig, const std::string& backend, int starts, int cycles
     const std::string report = (rig.work / "walk").string();
     constexpr int kSettlingCycles = 4;
     Child program = rig.startProgram(backend, report, true);
-    if (!waitForEvent(report, "first-frame", program, 120s)) {
-        std::fprintf(stderr, "no first frame\n");
-        showLog(rig.work / "program.log");
+    if (!waitForFirstFrame(rig, report, program))
         return false;
-    }
     std::this_thread::sleep_for(5s);
     const Memory started = memoryOf(program.pid());
     program.send("walk 1\n");
