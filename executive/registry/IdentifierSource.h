@@ -11,8 +11,11 @@ namespace VelmoraGeneric {
 class IdentifierSource {
 public:
     virtual ~IdentifierSource() = default;
-    // The next number; the registry draws again for 0 and for one in use.
+    // The next number; the registry draws again for 0, for one in use and for one it handed out
+    // before in its run (until every number has been handed out once).
     virtual std::uint16_t draw() = 0;
+    // The highest number draw() gives.
+    virtual std::uint16_t highest() const { return 32767; }
 };
 
 class RandomIdentifierSource final : public IdentifierSource {

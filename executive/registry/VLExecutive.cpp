@@ -287,20 +287,38 @@ void VLExecutive::deviceReaderLoop(std::string key, Device* device)
     device->runningFlag = false;
 }
 
+bool VLExecutive::identifierInUse(std::uint32_t id) const
+{
+    return std::any_of(devices_.begin(), devices_.end(),
+                       [&](const auto& entry) { return entry.second->identifier == id; }) ||
+           std::any_of(resumeIdentifiers_.begin(), resumeIdentifiers_.end(),
+                       [&](const auto& entry) { return entry.second == id; });
+}
+
 std::uint32_t VLExecutive::drawIdentifier()
 {
+    const std::size_t highest = identifiers_->highest();
+    if (handedOut_.size() != highest + 1 || handedOutCount_ >= highest) {
+        // Every number has been handed out once (or this is the first draw): a new round, in which
+        // only the identifiers in use are taken.
+        handedOut_.assign(highest + 1, false);
+        handedOutCount_ = 0;
+        for (std::uint32_t id = 1; id <= highest; ++id) {
+            if (identifierInUse(id)) {
+                handedOut_[id] = true;
+                ++handedOutCount_;
+            }
+        }
+    }
     for (;;) {
         if (shuttingDown_)
             return 0;
         const std::uint32_t id = identifiers_->draw();
-        if (id == 0)
+        if (id == 0 || id > highest || handedOut_[id] || identifierInUse(id))
             continue;
-        const bool taken = std::any_of(devices_.begin(), devices_.end(),
-                                       [&](const auto& entry) { return entry.second->identifier == id; }) ||
-                           std::any_of(resumeIdentifiers_.begin(), resumeIdentifiers_.end(),
-                                       [&](const auto& entry) { return entry.second == id; });
-        if (!taken)
-            return id;
+        handedOut_[id] = true;
+        ++handedOutCount_;
+        return id;
     }
 }
 

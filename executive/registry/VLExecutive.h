@@ -10,7 +10,9 @@
 // again under the key it had when the resume dropped it takes back the identifier it had, so that
 // a configuration program knows it for the same device (one unplugged and plugged in draws a new
 // one). Those identifiers are kept for the resume's devices, and drawn for no other device, as
-// long as nothing is deleted after a resume (31 s after the last one).
+// long as nothing is deleted after a resume (31 s after the last one). No identifier is drawn
+// twice in a run until every one has been handed out once, so a configuration program never takes
+// a device plugged in for one that left.
 //
 // A removed device leaves the registry at once: its reader is asked to stop (its pending read is
 // cancelled), it is taken out of every other device's links, and its channel is closed as soon
@@ -196,8 +198,10 @@ private:
     bool showNotificationToast(const NotificationModel& notification, const std::string& link);
     // Removes the entry under `key` only while it still names `device`.
     void removeIfCurrent(const std::string& key, Device* device);
-    // A number that no registered device has and that is not kept for a resume's device.
+    // A number that no registered device has, that is not kept for a resume's device and that
+    // was not handed out before in this round.
     std::uint32_t drawIdentifier();
+    bool identifierInUse(std::uint32_t id) const;
     bool isRegistered(const Device* device) const;
     // Takes `device` out of the links of every registered and removed device.
     void unlinkEverywhere(const Device* device);
@@ -233,6 +237,10 @@ private:
     // The identifiers of the devices resumes dropped, by registry key, until each device is
     // registered again or the resumes' time has passed.
     std::map<std::string, std::uint32_t> resumeIdentifiers_;
+    // The identifiers handed out in this round, by number, and how many. A round ends once every
+    // number the source gives has been handed out; the next one starts with those in use.
+    std::vector<bool> handedOut_;
+    std::size_t handedOutCount_ = 0;
     std::atomic<bool> shuttingDown_ {false};
     std::atomic<std::uint64_t> contextResets_ {0};
 

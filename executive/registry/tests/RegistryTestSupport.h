@@ -20,8 +20,9 @@
 
 namespace registrytest {
 
-// Draws the scripted numbers, then 1000, 1001, ...
+// Draws the scripted numbers, then 1000, 1001, ...; none above `top`.
 struct ScriptedIds final : VelmoraGeneric::IdentifierSource {
+    std::uint16_t highest() const override { return top; }
     std::uint16_t draw() override
     {
         std::lock_guard lock(mutex);
@@ -34,6 +35,7 @@ struct ScriptedIds final : VelmoraGeneric::IdentifierSource {
     std::mutex mutex;
     std::deque<std::uint16_t> script;
     std::uint16_t next = 1000;
+    std::uint16_t top = 32767;
 };
 
 struct CountingBroadcaster final : VelmoraGeneric::ConnectedDevicesBroadcaster {

@@ -46,7 +46,9 @@ TEST_F(RegistryTest, ARawDeviceIsRegisteredOnceUnderItsLowerCasePathAndModelCode
     EXPECT_EQ(layer.events(), (std::vector<std::string> {"open /bus/vlmmou_btm#a"}));
 }
 
-TEST_F(RegistryTest, IdentifiersAreDrawnAgainForZeroAndForOnesInUse)
+// A configuration program takes a device listed under an identifier it saw leave for that device
+// (back after a resume), so an identifier is never handed out twice in a run while others remain.
+TEST_F(RegistryTest, IdentifiersAreDrawnAgainForZeroForOnesInUseAndForOnesHandedOutBefore)
 {
     ids.script = {0, 7, 7, 0, 9};
     FakeDevice* first = add("/bus/a");
@@ -54,10 +56,31 @@ TEST_F(RegistryTest, IdentifiersAreDrawnAgainForZeroAndForOnesInUse)
     EXPECT_EQ(first->identifier, 7u);
     EXPECT_EQ(second->identifier, 9u);
 
-    // Once its device is removed, an identifier may come again.
+    // The source draws the removed device's identifier again: it goes to nobody.
     ASSERT_TRUE(executive.removeDevice(first->key()));
-    ids.script = {9, 7};
-    EXPECT_EQ(add("/bus/c")->identifier, 7u);
+    ids.script = {9, 7, 12};
+    EXPECT_EQ(add("/bus/c")->identifier, 12u);
+    ASSERT_TRUE(executive.removeDevice(second->key()));
+    ids.script = {7, 9, 12, 13};
+    EXPECT_EQ(add("/bus/e")->identifier, 13u);
+}
+
+// Once every number has been handed out, a new round hands out again those not in use.
+TEST_F(RegistryTest, IdentifiersComeAgainOnlyOnceEveryOneWasHandedOut)
+{
+    ids.top = 3;
+    ids.script = {1, 2};
+    FakeDevice* a = add("/bus/a");
+    FakeDevice* b = add("/bus/b");
+    ASSERT_TRUE(executive.removeDevice(a->key()));
+    ids.script = {1, 2, 3};
+    FakeDevice* c = add("/bus/c");
+    EXPECT_EQ(c->identifier, 3u);
+    ASSERT_TRUE(executive.removeDevice(c->key()));
+    // 1 and 3 are free again; 2 is b's.
+    ids.script = {2, 3};
+    EXPECT_EQ(add("/bus/d")->identifier, 3u);
+    EXPECT_EQ(b->identifier, 2u);
 }
 
 // A resume drops every device and the rescan registers them again: each one back under its key,
