@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -183,9 +184,10 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
     if (devices.empty()) {
         {
             std::lock_guard lock(mutex_);
+            const std::time_t current = now();
             dropped.swap(connected_);
             for (const std::shared_ptr<DeviceDescriptor>& device : dropped)
-                noteDroppedLocked(*device);
+                noteDroppedLocked(*device, current);
         }
         emit connectedDevicesUpdated();
         return;
@@ -198,6 +200,7 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
     std::vector<DeviceFirmwareQuery> queries;
     {
         std::lock_guard lock(mutex_);
+        const std::time_t current = now();
         std::map<std::string, ConnectedDeviceInfo> byId;
         std::vector<std::string> order; // ids in the order of their first element
         for (ConnectedDeviceInfo& info : devices) {
@@ -210,7 +213,7 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
         for (std::shared_ptr<DeviceDescriptor>& device : connected_) {
             const auto it = byId.find(device->uuid());
             if (it == byId.end()) {
-                noteDroppedLocked(*device);
+                noteDroppedLocked(*device, current);
                 dropped.push_back(std::move(device));
                 listChanged = true;
                 continue;
@@ -232,12 +235,8 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
                 continue;
             listChanged = true;
             // A device back after a resume, or with the executive, is no new connection.
-            if (const auto back = droppedDevices_.find(it->first); back != droppedDevices_.end()) {
-                const bool same = back->second == std::pair(it->second.deviceType, it->second.deviceModel);
-                droppedDevices_.erase(back);
-                if (same)
-                    continue;
-            }
+            if (isBackLocked(it->second, current))
+                continue;
             if (const int model = announcedModel(it->second); model != 0)
                 announce = model;
         }
@@ -256,24 +255,60 @@ void DevicesManager::updateConnectedDevices(std::vector<ConnectedDeviceInfo> dev
         startFirmwareCheck(app_, false, queries);
 }
 
+bool DevicesManager::isBackLocked(const ConnectedDeviceInfo& info, std::time_t now)
+{
+    const Kind kind {info.deviceType, info.deviceModel};
+    // What waited longer than a return may take is a device that went for good.
+    std::erase_if(droppedDevices_, [now](const auto& entry) { return now - entry.second.when > kReturnWindow; });
+    if (now - executiveBackAt_ > kReturnWindow)
+        connectedAtLoss_.clear();
+
+    // Under the id it had (a resume's rescan): the executive hands no id out twice in its run.
+    if (const auto back = droppedDevices_.find(info.uuid); back != droppedDevices_.end()) {
+        const bool same = back->second.kind == kind;
+        droppedDevices_.erase(back);
+        if (same)
+            return true;
+    }
+    // One that was connected when the executive went, listed by the next one under any id.
+    if (const auto back = std::find(connectedAtLoss_.begin(), connectedAtLoss_.end(), kind);
+        back != connectedAtLoss_.end()) {
+        connectedAtLoss_.erase(back);
+        return true;
+    }
+    return false;
+}
+
 void DevicesManager::setExecutiveReachable(bool reachable)
 {
     if (executiveReachable_.exchange(reachable) == reachable)
         return;
-    // Without the executive no device is served: none counts as connected until it reports again.
-    if (!reachable) {
-        {
-            std::lock_guard lock(mutex_);
+    Descriptors dropped; // released after the lock, outside it
+    {
+        std::lock_guard lock(mutex_);
+        if (reachable) {
+            executiveBackAt_ = now();
+        } else {
+            // Without the executive no device is served: none counts as connected until it
+            // reports again. The next executive's ids mean nothing to this one's: the devices are
+            // waited for by kind.
             droppedDevices_.clear();
+            connectedAtLoss_.clear();
+            dropped.swap(connected_);
+            for (const std::shared_ptr<DeviceDescriptor>& device : dropped)
+                connectedAtLoss_.push_back({device->deviceType(), device->deviceModel()});
+            // Until it is back, nothing is forgotten.
+            executiveBackAt_ = std::numeric_limits<std::time_t>::max();
         }
-        updateConnectedDevices({});
     }
+    if (!reachable)
+        emit connectedDevicesUpdated();
     emit executiveReachableChanged(reachable);
 }
 
-void DevicesManager::noteDroppedLocked(const DeviceDescriptor& device)
+void DevicesManager::noteDroppedLocked(const DeviceDescriptor& device, std::time_t now)
 {
-    droppedDevices_[device.uuid()] = {device.deviceType(), device.deviceModel()};
+    droppedDevices_[device.uuid()] = {{device.deviceType(), device.deviceModel()}, now};
 }
 
 std::vector<DeviceFirmwareQuery> DevicesManager::firmwareQueriesLocked() const

@@ -48,6 +48,10 @@ public:
     static constexpr int kCheckIntervalMs = 60000;
     // The timer puts a device into a check at most this often.
     static constexpr std::time_t kRecheckAfter = 3600;
+    // How long a device that left may come back as itself: the executive keeps the ids of the
+    // devices a resume dropped for 31 s after the resume, and lists its devices within seconds of
+    // its start. A device that comes later is a device plugged in.
+    static constexpr std::time_t kReturnWindow = 31;
 
     // Creates the timer, stopped; the lists stay empty until start. The application manager gives
     // the store, the IPC manager, the settings, the updates and the clock, and must outlive this.
@@ -69,14 +73,17 @@ public:
 
     // The executive's whole list (IPC reader thread): known devices take their report, missing
     // ones are dropped, new ones added in the list's order; an empty list drops every device. A
-    // device the executive lists again under the id it had when it was dropped, as the same
-    // model, is no new connection: the executive keeps a device's id when a resume drops it and
-    // the rescan finds it again, while a device plugged in gets a new one.
+    // device listed under an id it had when it was dropped, as the same model, within
+    // kReturnWindow of the drop, is no new connection: the executive keeps a device's id when a
+    // resume drops it and the rescan finds it again, and hands out no id twice in its run, so a
+    // device plugged in gets a new one.
     void updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices) override;
     // The executive's reachability (IPC reader thread): when it is lost the connected list is
-    // dropped as an empty list drops it; the executive's next lists fill it again, and the devices
-    // that were connected when it was lost come back without being announced as new. The devices
-    // dropped before are forgotten then: the ids of one executive mean nothing to the next.
+    // dropped as an empty list drops it; the executive's next lists fill it again. The next
+    // executive draws its ids afresh, so the devices that were connected when it was lost are
+    // known again by family and model: within kReturnWindow of the executive being back, each one
+    // listed again (whatever its id) comes back without being announced as new. The ids of the
+    // devices dropped before mean nothing to the next executive and are forgotten.
     void setExecutiveReachable(bool reachable) override;
     // False from the moment the executive could not be reached until a connection is made; true
     // before the first attempt.
@@ -149,7 +156,7 @@ private:
     // Queries for the connected devices that report a firmware version; with the mutex held.
     std::vector<DeviceFirmwareQuery> firmwareQueriesLocked() const;
     // Remembers a device dropped from the connected list; with the mutex held.
-    void noteDroppedLocked(const DeviceDescriptor& device);
+    void noteDroppedLocked(const DeviceDescriptor& device, std::time_t now);
     std::time_t now() const;
 
     ApplicationManager& app_;
@@ -168,8 +175,24 @@ private:
     AskedOffer& askedOffer(const FirmwareOffer& offer);
     std::vector<AskedOffer> askedOffers_;
     std::atomic<bool> executiveReachable_ {true};
-    // With the mutex: the devices dropped from the connected list (by the executive's list, or
-    // because the executive was lost), by id, with their family and model, until each is listed
-    // again.
-    std::map<std::string, std::pair<int, int>> droppedDevices_;
+    // A device as the executive's lists name it, for knowing it again.
+    struct Kind {
+        int type = 0;
+        int model = 0;
+        bool operator==(const Kind&) const = default;
+    };
+    // Whether a device listed under a new id is one that left and is back (with the mutex); takes
+    // it out of what is waited for.
+    bool isBackLocked(const ConnectedDeviceInfo& info, std::time_t now);
+    // With the mutex: the devices the executive's lists dropped, by id, with their kind and the
+    // time they were dropped, until each is listed again or kReturnWindow has passed.
+    struct Dropped {
+        Kind kind;
+        std::time_t when = 0;
+    };
+    std::map<std::string, Dropped> droppedDevices_;
+    // With the mutex: the kinds of the devices connected when the executive was lost (one entry a
+    // device), waited for from the time it is back until kReturnWindow has passed.
+    std::vector<Kind> connectedAtLoss_;
+    std::time_t executiveBackAt_ = 0;
 };

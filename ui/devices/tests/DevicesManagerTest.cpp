@@ -1,7 +1,7 @@
 // The devices manager: the catalogue, the scenarios of tests/data/devices/manager_scenarios.txt
 // (lists, timer, firmware results, the About page's update) on a fake clock and a recording
 // updates facade, the executive's list over a real socket from the stand-in executive, and the
-// real executive over the driver host's simulated devices through a resume.
+// real executive over the driver host's simulated devices through resumes and a restart.
 
 #include "common/ipc/IPCSocketPath.h"
 #include "ui/devices/DeviceController.h"
@@ -10,6 +10,7 @@
 #include "DeviceTestSupport.h"
 #include "UiTestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
@@ -231,6 +232,7 @@ private slots:
     void theManagerLeavesTheUpdatesWhenItGoes();
     void theExecutivesListOverARealSocket();
     void theRealExecutivesResumeAnnouncesNoDevice();
+    void theRealExecutivesRestartAnnouncesNoDevice();
 };
 
 void DevicesManagerTest::theCatalogue()
@@ -412,92 +414,169 @@ void DevicesManagerTest::theExecutivesListOverARealSocket()
     QVERIFY(executive.waitForFinished(10000));
 }
 
-// The executive over the driver host's desk (a Bluetooth mouse, a keyboard, a receiver with a
-// Tarnel 3 and a VESKER paired with it). A resume drops every device and lists them again 5 s
-// later: none of them is announced as new. A mouse unplugged and plugged in, and the receiver
-// unplugged and plugged in with its mice, are.
+namespace {
+
+// The driver host's desk (a Bluetooth mouse, a keyboard, a receiver with a Tarnel 3 and a VESKER
+// paired with it) in folders of its own, with the executive started on it, and a program's devices
+// manager on the executive's socket that notes the models it announces as new.
+class Desk {
+public:
+    Desk()
+    {
+        for (const fs::path& folder : {runtime_, dir_ / "data", dir_ / "tmp"})
+            fs::create_directories(folder);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.string()));
+        env_.insert("XDG_DATA_HOME", QString::fromStdString((dir_ / "data").string()));
+        env_.insert("HOME", QString::fromStdString(dir_.str()));
+        env_.insert("TMPDIR", QString::fromStdString((dir_ / "tmp").string()));
+    }
+    ~Desk()
+    {
+        if (program_)
+            program_->app.cleanup();
+        for (QProcess* process : {&executive_, &host_}) {
+            process->terminate();
+            process->waitForFinished(60000);
+        }
+    }
+
+    // The host with its devices, the executive and the program; false when one did not start.
+    bool start()
+    {
+        host_.setProcessEnvironment(env_);
+        host_.start(QStringLiteral(VELMORA_DRIVER_HOST),
+                    {"--devices", QStringLiteral(VELMORA_DESK_DEVICES), "--bus",
+                     QString::fromStdString((runtime_ / "vlmbus").string()), "--control", control()});
+        if (!host_.waitForStarted())
+            return false;
+        QByteArray output;
+        QElapsedTimer waited;
+        waited.start();
+        while (!(output += host_.readAllStandardOutput()).startsWith("ready") && waited.elapsed() < 60000)
+            host_.waitForReadyRead(1000);
+        if (!output.startsWith("ready") || !startExecutive())
+            return false;
+        program_ = std::make_unique<OnTheSocket>(runtime_);
+        QObject::connect(&devices(), &DevicesManager::newConnectedDevice, &context_, [this](uint model) {
+            std::lock_guard lock(mutex_);
+            announced_.push_back(model);
+        }, Qt::DirectConnection);
+        program_->app.ipcManager()->start();
+        return true;
+    }
+    bool startExecutive()
+    {
+        executive_.setProcessEnvironment(env_);
+        executive_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        executive_.start(QStringLiteral(VELMORA_EXECUTIVE), {});
+        return executive_.waitForStarted();
+    }
+    bool stopExecutive()
+    {
+        executive_.terminate();
+        return executive_.waitForFinished(60000) && executive_.exitStatus() == QProcess::NormalExit;
+    }
+    // velmora-sim with `command` on the desk; true when it did what it was asked.
+    bool simulate(const QStringList& command)
+    {
+        QProcess sim;
+        sim.setProcessEnvironment(env_);
+        sim.start(QStringLiteral(VELMORA_DEVICE_SIM), QStringList {"--control", control()} + command);
+        return sim.waitForFinished(60000) && sim.exitStatus() == QProcess::NormalExit && sim.exitCode() == 0;
+    }
+
+    DevicesManager& devices() { return *program_->app.devicesManager(); }
+    QProcess& executive() { return executive_; }
+    std::vector<uint> announced()
+    {
+        std::lock_guard lock(mutex_);
+        return announced_;
+    }
+    void forgetAnnounced()
+    {
+        std::lock_guard lock(mutex_);
+        announced_.clear();
+    }
+
+private:
+    QString control() const { return QString::fromStdString((runtime_ / "vlmsim").string()); }
+
+    testsupport::TempDir dir_;
+    const fs::path runtime_ = dir_ / "runtime";
+    QProcessEnvironment env_;
+    QProcess host_;
+    QProcess executive_;
+    std::unique_ptr<OnTheSocket> program_;
+    QObject context_;
+    std::mutex mutex_;
+    std::vector<uint> announced_;
+};
+
+} // namespace
+
+// A resume drops every device and lists them again 5 s later: none of them is announced as new.
+// A mouse unplugged and plugged in, and the receiver unplugged and plugged in with its mice, are.
 void DevicesManagerTest::theRealExecutivesResumeAnnouncesNoDevice()
 {
-    testsupport::TempDir dir;
-    const fs::path runtime = dir / "runtime";
-    for (const fs::path& folder : {runtime, dir / "data", dir / "tmp"})
-        fs::create_directories(folder);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString((dir / "data").string()));
-    env.insert("HOME", QString::fromStdString(dir.str()));
-    env.insert("TMPDIR", QString::fromStdString((dir / "tmp").string()));
-    const QString control = QString::fromStdString((runtime / "vlmsim").string());
-    const auto simulate = [&](const QStringList& command) {
-        QProcess sim;
-        sim.setProcessEnvironment(env);
-        sim.start(QStringLiteral(VELMORA_DEVICE_SIM), QStringList {"--control", control} + command);
-        return sim.waitForFinished(60000) && sim.exitStatus() == QProcess::NormalExit && sim.exitCode() == 0;
-    };
-
-    QProcess host;
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(VELMORA_DRIVER_HOST),
-               {"--devices", QStringLiteral(VELMORA_DESK_DEVICES), "--bus",
-                QString::fromStdString((runtime / "vlmbus").string()), "--control", control});
-    QVERIFY(host.waitForStarted());
-    QByteArray hostOutput;
-    QTRY_VERIFY2_WITH_TIMEOUT((hostOutput += host.readAllStandardOutput()).startsWith("ready"), hostOutput.constData(),
-                              60000);
-    QProcess executive;
-    executive.setProcessEnvironment(env);
-    executive.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    executive.start(QStringLiteral(VELMORA_EXECUTIVE), {});
-    QVERIFY(executive.waitForStarted());
-
-    OnTheSocket program(runtime);
-    ApplicationManager& app = program.app;
-    DevicesManager& devices = *app.devicesManager();
-    std::mutex mutex;
-    std::vector<uint> announced;
-    const auto announcedNow = [&] {
-        std::lock_guard lock(mutex);
-        return announced;
-    };
-    connect(&devices, &DevicesManager::newConnectedDevice, this, [&](uint model) {
-        std::lock_guard lock(mutex);
-        announced.push_back(model);
-    }, Qt::DirectConnection);
-    app.ipcManager()->start();
+    Desk desk;
+    QVERIFY(desk.start());
+    DevicesManager& devices = desk.devices();
     // The desk lists five devices (the keyboard's key collection is not listed).
     QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 5, 60000);
 
     for (int resume = 1; resume <= 2; ++resume) {
-        ::kill(static_cast<pid_t>(executive.processId()), SIGUSR1);
+        ::kill(static_cast<pid_t>(desk.executive().processId()), SIGUSR1);
         QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 0, 60000);
         // The lists before this one, and their announcements, have been handled.
-        {
-            std::lock_guard lock(mutex);
-            announced.clear();
-        }
+        desk.forgetAnnounced();
         QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 5, 60000);
     }
     // A device plugged in after the resumes is announced; nothing before it was.
-    QVERIFY(simulate({"unplug", "mouse"}));
+    QVERIFY(desk.simulate({"unplug", "mouse"}));
     QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 4, 60000);
-    QVERIFY(simulate({"plug", "mouse"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!announcedNow().empty(), 60000);
-    QCOMPARE(announcedNow(), std::vector<uint> {7});
+    QVERIFY(desk.simulate({"plug", "mouse"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!desk.announced().empty(), 60000);
+    QCOMPARE(desk.announced(), std::vector<uint> {7});
 
     // The receiver keeps its path when it is plugged in again; it and its mice are new devices.
-    QVERIFY(simulate({"unplug", "receiver"}));
+    QVERIFY(desk.simulate({"unplug", "receiver"}));
     QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 2, 60000);
-    QVERIFY(simulate({"plug", "receiver"}));
-    QTRY_COMPARE_WITH_TIMEOUT(announcedNow().size(), std::size_t(3), 60000);
-    const std::vector<uint> all = announcedNow();
+    QVERIFY(desk.simulate({"plug", "receiver"}));
+    QTRY_COMPARE_WITH_TIMEOUT(desk.announced().size(), std::size_t(3), 60000);
+    const std::vector<uint> all = desk.announced();
     QCOMPARE(std::set<uint>(all.begin() + 1, all.end()), (std::set<uint> {3, 4}));
+}
 
-    app.cleanup();
-    executive.terminate();
-    QVERIFY(executive.waitForFinished(60000));
-    host.terminate();
-    QVERIFY(host.waitForFinished(60000));
+// The executive ended and started again, after the mouse was unplugged and plugged in during its
+// first run (so the next one's identifiers differ from the ones the program knew): the devices
+// the next executive lists are no new connections; a mouse plugged in afterwards is.
+void DevicesManagerTest::theRealExecutivesRestartAnnouncesNoDevice()
+{
+    Desk desk;
+    QVERIFY(desk.start());
+    DevicesManager& devices = desk.devices();
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 5, 60000);
+    QVERIFY(desk.simulate({"unplug", "mouse"}));
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 4, 60000);
+    // The lists come one after the other: the first ones' announcements have been made.
+    desk.forgetAnnounced();
+    QVERIFY(desk.simulate({"plug", "mouse"}));
+    QTRY_COMPARE_WITH_TIMEOUT(desk.announced(), std::vector<uint> {7}, 60000);
+
+    QVERIFY(desk.stopExecutive());
+    QTRY_VERIFY_WITH_TIMEOUT(!devices.executiveReachable(), 60000);
+    QCOMPARE(devices.connectedDevicesCount(), 0);
+    desk.forgetAnnounced();
+    QVERIFY(desk.startExecutive());
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 5, 60000);
+    QCOMPARE(desk.announced(), std::vector<uint> {});
+
+    QVERIFY(desk.simulate({"unplug", "mouse"}));
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 4, 60000);
+    QVERIFY(desk.simulate({"plug", "mouse"}));
+    QTRY_COMPARE_WITH_TIMEOUT(desk.announced(), std::vector<uint> {7}, 60000);
 }
 
 VELMORA_REGISTER_QT_TEST(DevicesManagerTest)
