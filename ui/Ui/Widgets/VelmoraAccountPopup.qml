@@ -4,7 +4,9 @@ import "../Localization"
 import "Alerts"
 
 // The account window. Signed out: the e-mail field, sign-in with the identity server or with the
-// Microsoft or Google account, registration, password recovery and the policy links. Signed in:
+// Microsoft or Google account, registration, password recovery and the policy links, and under the
+// buttons, while the controller reports the sign-in port busy, what keeps the sign-in from starting
+// (the buttons stay, so the user can try again). Signed in:
 // the account's details, "Delete Account" (after a question), "Sync Configuration" (while syncing
 // is permitted) and "Sign out". The content follows `authAccount.valid`. The close icon and Escape
 // close it. It reaches the main
@@ -14,6 +16,8 @@ AlertFrame {
 
     readonly property var account: authController ? authController.authAccount : null
     readonly property bool signedIn: account !== null && account.valid
+    // The port another program held at the latest sign-in attempt; 0 when none.
+    readonly property int busyReplyPort: authController ? authController.busyReplyPort : 0
     readonly property real windowRadius: 20
 
     visible: false
@@ -83,7 +87,9 @@ AlertFrame {
         anchors.fill: parent
         anchors.margins: 25
         anchors.topMargin: 45
-        implicitHeight: Math.max(logoColumn.height, signInColumn.height) + 20 + policyLinks.height
+        implicitHeight: formsHeight + (portBusyMessage.visible ? portBusyMessage.height + 10 : 0) + 20
+                        + policyLinks.height
+        readonly property real formsHeight: Math.max(logoColumn.height, signInColumn.height)
 
         Column {
             id: logoColumn
@@ -183,6 +189,20 @@ AlertFrame {
                     onPressed: window.signIn("google")
                 }
             }
+        }
+
+        Text {
+            id: portBusyMessage
+            objectName: "portBusyMessage"
+            visible: window.busyReplyPort > 0
+            y: signedOutForm.formsHeight + 10
+            width: parent.width
+            text: Strings.signInPortBusyText.arg(window.busyReplyPort)
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: VelmoraThemesManager.errorTextColor
+            font.family: VelmoraThemesManager.defaultNormalFontFamily
+            font.pixelSize: 12
         }
 
         Row {
