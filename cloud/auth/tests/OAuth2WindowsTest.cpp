@@ -37,6 +37,13 @@ QString s256(const std::string& verifier)
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+// The value of `name` in a recorded query or form; "-" when absent.
+std::string valueOf(const std::map<std::string, std::string>& fields, const std::string& name)
+{
+    const auto it = fields.find(name);
+    return it == fields.end() ? "-" : it->second;
+}
+
 // Waits for `reply` and gives its status code (0 when it never finished).
 int statusOf(QNetworkReply* reply)
 {
@@ -241,14 +248,14 @@ private slots:
         QCOMPARE(tokenRequests.size(), 2u);
         std::vector<std::string> verifiers;
         for (std::size_t i = 0; i < visits.size(); ++i) {
-            QCOMPARE(visits[i].query.at("code_challenge_method"), "S256");
-            QCOMPARE(tokenRequests[i].at("grant_type"), "authorization_code");
-            const std::string verifier = tokenRequests[i].at("code_verifier");
+            QCOMPARE(valueOf(visits[i].query, "code_challenge_method"), "S256");
+            QCOMPARE(valueOf(tokenRequests[i], "grant_type"), "authorization_code");
+            const std::string verifier = valueOf(tokenRequests[i], "code_verifier");
             QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{43}$"))
                          .match(QString::fromStdString(verifier))
                          .hasMatch(),
                      verifier.c_str());
-            QCOMPARE(QString::fromStdString(visits[i].query.at("code_challenge")), s256(verifier));
+            QCOMPARE(QString::fromStdString(valueOf(visits[i].query, "code_challenge")), s256(verifier));
             verifiers.push_back(verifier);
         }
         QVERIFY(verifiers[0] != verifiers[1]);

@@ -198,14 +198,14 @@ void AccountSyncControllersTest::aSignInThatCannotHaveItsPortSaysSoUntilTheNextA
     settings.tokenPath = (f.services.dir / "authr").string();
     settings.clock = &f.services.clock;
     settings.requests = &f.cloud.requests;
+    signintest::PortHolder other(settings.replyPort);
+    QVERIFY2(other.holding(), "python3 could not listen on the port");
     f.cloud.authentication.setSignInSettings(settings);
     f.cloud.authentication.createOAuth();
     AuthController account(&f.app);
     QSignalSpy portChanged(&account, &AuthController::busyReplyPortChanged);
     QCOMPARE(account.busyReplyPort(), 0);
 
-    signintest::PortHolder other(settings.replyPort);
-    QVERIFY2(other.holding(), "python3 could not listen on the port");
     account.login(QStringLiteral("ada@example.org"), QString());
     QCOMPARE(account.busyReplyPort(), static_cast<int>(settings.replyPort));
     QCOMPARE(account.property("busyReplyPort").toInt(), static_cast<int>(settings.replyPort));
