@@ -23,6 +23,9 @@ AlertFrame {
     visible: false
     panelWidth: 375 + windowRadius + 50
     panelHeight: (signedIn ? signedInForm.implicitHeight : signedOutForm.implicitHeight) + 80
+    // The message about a busy sign-in port makes the panel longer downwards only: the buttons
+    // stay under the pointer that pressed one.
+    panelVerticalOffset: signedIn ? 0 : signedOutForm.messageSpace / 2
     panelRadius: windowRadius
     shadeRadius: windowRadius
     closeIconSize: 15
@@ -87,9 +90,9 @@ AlertFrame {
         anchors.fill: parent
         anchors.margins: 25
         anchors.topMargin: 45
-        implicitHeight: formsHeight + (portBusyMessage.visible ? portBusyMessage.height + 10 : 0) + 20
-                        + policyLinks.height
+        implicitHeight: formsHeight + messageSpace + 20 + policyLinks.height
         readonly property real formsHeight: Math.max(logoColumn.height, signInColumn.height)
+        readonly property real messageSpace: portBusyMessage.visible ? portBusyMessage.height + 10 : 0
 
         Column {
             id: logoColumn

@@ -116,13 +116,15 @@ Item {
         }
 
         // While the controller reports the sign-in port busy, the window says so in full, inside its
-        // panel and over nothing else, and the sign-in buttons stay to try again.
+        // panel and over nothing else, and the sign-in buttons stay where they were to try again.
         function test_busyPortMessageLeavesTheButtons() {
             const message = part("portBusyMessage")
             verify(!message.visible)
+            const signInAt = part("signInButton").mapToItem(root, 0, 0)
             auth.busyReplyPort = 12345
             waitForRendering(window)
             verify(message.visible)
+            compare(part("signInButton").mapToItem(root, 0, 0), signInAt)
             compare(message.text, Strings.signInPortBusyText.arg(12345))
             verify(message.text.indexOf("12345") >= 0)
             const panel = window.panelItem
