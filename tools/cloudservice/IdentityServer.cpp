@@ -131,7 +131,9 @@ Answer IdentityServer::authorize(const std::string& path, const RecordedRequest&
     std::lock_guard lock(mutex_);
     visits_.push_back(Visit{path, query});
     const std::string& redirect = query["redirect_uri"];
-    IssuedCode issued{redirect, query["code_challenge"], query.count("code_challenge_method") != 0 ? query["code_challenge_method"] : "plain"};
+    // A challenge without a method is a plain one.
+    const auto method = query.find("code_challenge_method");
+    IssuedCode issued{redirect, query["code_challenge"], method != query.end() ? method->second : "plain"};
     if (query["client_id"] != kClientId || query["response_type"] != "code" || !isLoopbackHttp(redirect)
         || (!issued.challenge.empty() && issued.method != "S256" && issued.method != "plain"))
         return page(400, "<html><body>Invalid request</body></html>");

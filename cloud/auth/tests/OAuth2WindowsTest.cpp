@@ -314,7 +314,8 @@ private slots:
             form.addQueryItem(QStringLiteral("code_verifier"), sent);
         QNetworkRequest tokenRequest(QUrl(base + QLatin1String(OAuth2Windows::kTokenPath)));
         tokenRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        std::unique_ptr<QNetworkReply> tokenReply(network.post(tokenRequest, form.toString(QUrl::FullyEncoded).toUtf8()));
+        std::unique_ptr<QNetworkReply> tokenReply(
+            network.post(tokenRequest, form.toString(QUrl::FullyEncoded).toUtf8()));
         QCOMPARE(statusOf(tokenReply.get()), status);
         QCOMPARE(standIn_->identity().issuedAccessTokens().size(), status == 200 ? 1u : 0u);
     }
