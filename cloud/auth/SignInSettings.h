@@ -1,8 +1,8 @@
 #pragma once
 // What the sign-in object is built with. The defaults are the program's: the reply handler on port
-// 12345 for at most ten minutes of a browser sign-in, the token file authTokenPath() protected with the user's key file beside it, the system
-// clock and file writer, the process's request manager (whose cloud environment also gives the
-// identity server's base URL), and no window to raise.
+// 12345 for at most ten minutes of a browser sign-in, the token file authTokenPath() protected with
+// the user's key file beside it, the system clock and file writer, the process's request manager
+// (whose cloud environment also gives the identity server's base URL), and no window to raise.
 
 #include <QtGlobal>
 
