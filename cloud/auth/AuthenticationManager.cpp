@@ -28,6 +28,7 @@ void AuthenticationManager::createOAuth()
     connect(oauth_.get(), &OAuth2Windows::authenticationChanged, this,
             [this](const QString& accessToken) { onAuthenticationChanged(accessToken.toStdString()); },
             Qt::QueuedConnection);
+    connect(oauth_.get(), &OAuth2Windows::replyPortBusy, this, &AuthenticationManager::signInPortBusy);
 }
 
 void AuthenticationManager::autoLogin()

@@ -11,7 +11,9 @@
 // its signals while the lock is held, and a slot of the interface thread may ask again.
 //
 // The signed-in state changes only through the account's validity signal: every isValidChanged of
-// the account becomes one isAuthenticatedChanged on the next turn of the event loop.
+// the account becomes one isAuthenticatedChanged on the next turn of the event loop. A browser
+// flow that could not start because another program holds the reply port leaves as
+// signInPortBusy, at once.
 
 #include "cloud/auth/AuthAccount.h"
 #include "cloud/auth/SignInSettings.h"
@@ -71,6 +73,9 @@ signals:
     void isAuthenticatedChanged();
     // Never emitted: the account object never changes.
     void authAccountChanged();
+    // The sign-in object's replyPortBusy: a sign-in, registration or deletion in the browser could
+    // not start because another program listens on 127.0.0.1:`port`.
+    void signInPortBusy(quint16 port);
 
 private:
     AuthAccount account_;

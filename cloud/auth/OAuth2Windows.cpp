@@ -2,9 +2,11 @@
 
 #include "cloud/http/HttpRequestManager.h"
 #include "common/system/DataFolders.h"
+#include "common/system/LogManager.h"
 #include "platform/files/AtomicFileWriter.h"
 #include "platform/files/DataProtector.h"
 
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -13,7 +15,10 @@
 #include <QOAuthHttpServerReplyHandler>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
+
+#include <openssl/rand.h>
 
 namespace {
 
@@ -60,6 +65,18 @@ HttpRequestManager& requestsOf(const SignInSettings& settings)
     return settings.requests != nullptr ? *settings.requests : HttpRequestManager::instance();
 }
 
+constexpr QByteArray::Base64Options kBase64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+// `count` bytes of the system's cryptographic random source in base64url without padding; empty
+// when the source fails.
+QByteArray randomText(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1)
+        return {};
+    return bytes.toBase64(kBase64Url);
+}
+
 } // namespace
 
 OAuth2Windows::OAuth2Windows(QObject* parent) : OAuth2Windows(SignInSettings{}, parent) {}
@@ -72,9 +89,10 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
       protector_(settings_.protector),
       writer_(settings_.writer != nullptr ? settings_.writer : &platform::systemFileWriter()),
       network_(new TokenNetworkAccessManager(requests_.settings().extraCertificatesFile, this)),
-      // Loopback only: the redirect carries the authorization code, which no other machine may
-      // hand in (the port-only form would listen on every interface).
-      replyHandler_(new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), settings_.replyPort, this)),
+      // Qt's handler listens as it is made: on a port of the system's choosing, closed below, so
+      // that the reply port stays free until a browser flow needs it.
+      replyHandler_(new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), 0, this)),
+      browserFlowTimer_(new QTimer(this)),
       refreshToken_(settings_.clock),
       accessToken_(settings_.clock),
       identityBase_(QString::fromStdString(requests_.identityBaseUrl()))
@@ -83,6 +101,11 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
         ownProtector_ = std::make_unique<platform::PosixDataProtector>(JWTToken::keyFileFor(tokenPath_));
         protector_ = ownProtector_.get();
     }
+    replyHandler_->close();
+    // Ahead of the flow's own connection, so the redirect is seen before the flow handles it.
+    connect(replyHandler_, &QAbstractOAuthReplyHandler::callbackReceived, this, &OAuth2Windows::onRedirect);
+    browserFlowTimer_->setSingleShot(true);
+    connect(browserFlowTimer_, &QTimer::timeout, this, &OAuth2Windows::stopListening);
     refreshToken_.loadFromFile(tokenPath_, *protector_);
     replyHandler_->setCallbackText(QString::fromLatin1(kSignedInPage));
     // Nothing more is done with a reply; certificate errors fail the token request.
@@ -126,17 +149,71 @@ void OAuth2Windows::prepareFlow(const char* authorizationPath, const QString& sc
 }
 
 void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QString& scope, const char* page,
-                                     QAbstractOAuth::ModifyParametersFunction modifyParameters)
+                                     const QString& loginHint, const QString& identityProviderHint,
+                                     bool deleteAccount)
 {
-    prepareFlow(authorizationPath, scope, page, std::move(modifyParameters));
+    const QByteArray verifier = makeCodeVerifier();
+    const QByteArray state = randomText(16);
+    if (verifier.isEmpty() || state.isEmpty()) {
+        logMessage('E', "Sign-in could not start: no random numbers for the sign-in request");
+        return;
+    }
+    if (!listen()) {
+        logMessage('W', "Sign-in could not start: another program is using port %u on 127.0.0.1",
+                   static_cast<unsigned>(settings_.replyPort));
+        emit replyPortBusy(settings_.replyPort);
+        return;
+    }
+    prepareFlow(authorizationPath, scope, page,
+                buildModifyParametersFunction(loginHint, identityProviderHint, deleteAccount, verifier));
+    // A state of its own for each browser flow: a page of an earlier one that comes back late is
+    // not taken for this one's.
+    flow_->setState(QString::fromLatin1(state));
+    ++browserFlows_;
+    browserFlowTimer_->start(settings_.browserFlowTimeout);
     flow_->grant();
+    awaitedState_ = flow_->state();
+}
+
+bool OAuth2Windows::listen()
+{
+    // Loopback only: the redirect carries the authorization code, which no other machine may hand
+    // in. A flow that waits already keeps its listener for the next one.
+    return replyHandler_->isListening()
+        || replyHandler_->listen(QHostAddress(QHostAddress::LocalHost), settings_.replyPort);
+}
+
+void OAuth2Windows::stopListening()
+{
+    browserFlowTimer_->stop();
+    awaitedState_.clear();
+    replyHandler_->close();
+}
+
+void OAuth2Windows::onRedirect(const QVariantMap& values)
+{
+    // The redirect of an earlier browser flow, or a request that is no redirect at all: the latest
+    // flow still waits.
+    if (awaitedState_.isEmpty() || values.value(QStringLiteral("state")).toString() != awaitedState_)
+        return;
+    awaitedState_.clear();
+    // The flow now sends its token request, naming the redirect URI, which the handler gives only
+    // while it listens; the handler then answers the browser. The listener stops after both,
+    // unless another browser flow started meanwhile.
+    const quint64 flow = browserFlows_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, flow] {
+            if (flow == browserFlows_)
+                stopListening();
+        },
+        Qt::QueuedConnection);
 }
 
 void OAuth2Windows::login(const QString& loginHint, const QString& identityProviderHint, bool tryRefresh)
 {
     if (!tryRefresh) {
-        startBrowserFlow(kAuthPath, QStringLiteral("openid"), kSignedInPage,
-                         buildModifyParametersFunction(loginHint, identityProviderHint, false));
+        startBrowserFlow(kAuthPath, QStringLiteral("openid"), kSignedInPage, loginHint, identityProviderHint, false);
         return;
     }
     prepareFlow(kAuthPath, QStringLiteral("openid"), kSignedInPage,
@@ -151,14 +228,13 @@ void OAuth2Windows::login(const QString& loginHint, const QString& identityProvi
 
 void OAuth2Windows::startRegister(const QString& loginHint, const QString& identityProviderHint)
 {
-    startBrowserFlow(kRegistrationPath, QStringLiteral("email"), kSignedInPage,
-                     buildModifyParametersFunction(loginHint, identityProviderHint, false));
+    startBrowserFlow(kRegistrationPath, QStringLiteral("email"), kSignedInPage, loginHint, identityProviderHint,
+                     false);
 }
 
 void OAuth2Windows::deleteAccount()
 {
-    startBrowserFlow(kAuthPath, QStringLiteral("openid"), kAccountDeletedPage,
-                     buildModifyParametersFunction(QString(), QString(), true));
+    startBrowserFlow(kAuthPath, QStringLiteral("openid"), kAccountDeletedPage, QString(), QString(), true);
 }
 
 void OAuth2Windows::resetPass()
@@ -202,11 +278,18 @@ void OAuth2Windows::saveRefreshToken()
 
 QAbstractOAuth::ModifyParametersFunction
 OAuth2Windows::buildModifyParametersFunction(const QString& loginHint, const QString& identityProviderHint,
-                                             bool deleteAccount)
+                                             bool deleteAccount, const QByteArray& codeVerifier)
 {
-    return [loginHint, identityProviderHint, deleteAccount](QAbstractOAuth::Stage stage,
-                                                            QMultiMap<QString, QVariant>* parameters) {
-        if (stage != QAbstractOAuth::Stage::RequestingAuthorization || parameters == nullptr)
+    return [loginHint, identityProviderHint, deleteAccount, codeVerifier](QAbstractOAuth::Stage stage,
+                                                                          QMultiMap<QString, QVariant>* parameters) {
+        if (parameters == nullptr)
+            return;
+        if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
+            if (!codeVerifier.isEmpty())
+                parameters->insert(QStringLiteral("code_verifier"), QString::fromLatin1(codeVerifier));
+            return;
+        }
+        if (stage != QAbstractOAuth::Stage::RequestingAuthorization)
             return;
         if (!loginHint.isEmpty())
             parameters->insert(QStringLiteral("login_hint"), queryValue(loginHint));
@@ -214,5 +297,19 @@ OAuth2Windows::buildModifyParametersFunction(const QString& loginHint, const QSt
             parameters->insert(QStringLiteral("kc_idp_hint"), queryValue(identityProviderHint));
         if (deleteAccount)
             parameters->insert(QStringLiteral("kc_action"), QStringLiteral("delete_account"));
+        if (!codeVerifier.isEmpty()) {
+            parameters->insert(QStringLiteral("code_challenge"), QString::fromLatin1(codeChallenge(codeVerifier)));
+            parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+        }
     };
+}
+
+QByteArray OAuth2Windows::makeCodeVerifier()
+{
+    return randomText(32);
+}
+
+QByteArray OAuth2Windows::codeChallenge(const QByteArray& codeVerifier)
+{
+    return QCryptographicHash::hash(codeVerifier, QCryptographicHash::Sha256).toBase64(kBase64Url);
 }

@@ -1,14 +1,28 @@
 #pragma once
 // Signing the user in to the identity server with the OAuth 2.0 authorization-code flow: the
-// default browser shows the server's pages, and a reply handler listening on the loopback address
-// receives the browser's redirect. The object keeps the refresh token (also in the protected token
-// file, so the next start signs in again without the browser) and the access token, signs out at
-// the server, and opens registration, password reset and account deletion in the browser.
+// default browser shows the server's pages, and a reply handler on the loopback address receives
+// the browser's redirect. The object keeps the refresh token (also in the protected token file, so
+// the next start signs in again without the browser) and the access token, signs out at the
+// server, and opens registration, password reset and account deletion in the browser.
+//
+// The reply handler listens on 127.0.0.1:replyPort only while a browser flow (sign-in,
+// registration, account deletion) waits for its redirect: from the start of the flow until the
+// redirect of the latest flow has been answered (with a code or with an error), or until the flow
+// has waited SignInSettings::browserFlowTimeout. The token request, its grant or its failure come
+// after the redirect and need no listener; neither does the renewal with the stored refresh token.
+// Sign-out leaves a waiting listener alone, so a deletion's redirect is still answered after the
+// local sign-out that follows it. Several programs on one machine (several users) each sign in in
+// turn on the one port the identity server knows; when another program holds the port, no browser
+// opens, a warning is logged and replyPortBusy is emitted.
+//
+// Each browser flow is bound to its token request with PKCE (S256): a fresh code verifier, whose
+// SHA-256 goes with the authorization request as "code_challenge" and which goes itself with the
+// token request for the code, so a program that catches the redirect cannot use the code.
 //
 // Each new access token, and an empty one at sign-out, leaves through authenticationChanged. No
-// failure of the flow is reported: a refused refresh, an abandoned browser flow, an error answer
-// or a token request with certificate errors ends with no grant, and the user stays signed out.
-// Tokens are never logged.
+// other failure of the flow is reported: a refused refresh, an abandoned browser flow, an error
+// answer or a token request with certificate errors ends with no grant, and the user stays signed
+// out. Tokens and code verifiers are never logged.
 //
 // Everything runs on the thread the object lives on (the interface thread), through its event
 // loop; only the sign-out request runs on a thread of the request manager.
@@ -17,6 +31,7 @@
 #include "cloud/auth/SignInSettings.h"
 
 #include <QAbstractOAuth>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -30,6 +45,7 @@ class DataProtector;
 } // namespace platform
 class QOAuth2AuthorizationCodeFlow;
 class QOAuthHttpServerReplyHandler;
+class QTimer;
 
 class OAuth2Windows : public QObject {
     Q_OBJECT
@@ -48,7 +64,7 @@ public:
         "<span>Account deleted</span><br><span>Switch back to app. This page will close soon!</span>"
         "<script>setTimeout(function(){window.close();}, 5000);</script>";
 
-    // Starts the reply handler on 127.0.0.1, loads the refresh token from the token file and
+    // Makes the reply handler (not listening), loads the refresh token from the token file and
     // empties it in memory when it is not valid (the file is not rewritten here).
     explicit OAuth2Windows(QObject* parent = nullptr);
     explicit OAuth2Windows(SignInSettings settings, QObject* parent = nullptr);
@@ -56,7 +72,8 @@ public:
 
     // With `tryRefresh`: renews the access token with a valid stored refresh token, without the
     // browser; an invalid one is emptied and nothing else happens. Without: opens the sign-in
-    // page in the browser with the hints ("login_hint", "kc_idp_hint") that are not empty.
+    // page in the browser with the hints ("login_hint", "kc_idp_hint") that are not empty. A
+    // browser flow starts only once the reply handler listens (see replyPortBusy).
     void login(const QString& loginHint, const QString& identityProviderHint, bool tryRefresh);
     // Opens the registration page (scope "email") in the browser.
     void startRegister(const QString& loginHint, const QString& identityProviderHint);
@@ -71,13 +88,22 @@ public:
     void createFlow();
 
     // The parameter hook handed to the flow: at the authorization request it adds the hints that
-    // are not empty and, for deletion, "kc_action=delete_account"; at other stages nothing.
+    // are not empty, for deletion "kc_action=delete_account", and with a code verifier its
+    // "code_challenge" and "code_challenge_method" (S256); at the token request for the code it
+    // adds the "code_verifier"; at other stages nothing.
     static QAbstractOAuth::ModifyParametersFunction
-    buildModifyParametersFunction(const QString& loginHint, const QString& identityProviderHint, bool deleteAccount);
+    buildModifyParametersFunction(const QString& loginHint, const QString& identityProviderHint, bool deleteAccount,
+                                  const QByteArray& codeVerifier = {});
+    // A fresh code verifier: 32 bytes of the system's cryptographic random source in base64url
+    // without padding (43 characters); empty when the source fails.
+    static QByteArray makeCodeVerifier();
+    // The S256 code challenge of `codeVerifier`: base64url of its SHA-256, without padding.
+    static QByteArray codeChallenge(const QByteArray& codeVerifier);
 
     const JWTToken& refreshToken() const { return refreshToken_; }
     const JWTToken& accessToken() const { return accessToken_; }
-    // The address the browser's redirect comes back to ("" when the handler could not listen).
+    // The address the browser's redirect comes back to while the reply handler listens; "" while
+    // no browser flow waits.
     QString callbackUrl() const;
 
 public slots:
@@ -87,11 +113,22 @@ public slots:
 
 signals:
     void authenticationChanged(const QString& accessToken);
+    // A browser flow could not start because another program listens on 127.0.0.1:`port`; no
+    // browser opened.
+    void replyPortBusy(quint16 port);
 
 private:
-    // Sets the flow up for a browser flow starting at `authorizationPath` and opens the browser.
+    // Sets the flow up for a browser flow starting at `authorizationPath` with a fresh state and
+    // code verifier, has the reply handler listen and opens the browser.
     void startBrowserFlow(const char* authorizationPath, const QString& scope, const char* page,
-                          QAbstractOAuth::ModifyParametersFunction modifyParameters);
+                          const QString& loginHint, const QString& identityProviderHint, bool deleteAccount);
+    // The reply handler listens on 127.0.0.1:replyPort (already listening counts); false when it
+    // cannot.
+    bool listen();
+    // The reply handler stops listening and the time limit of the waiting flow ends.
+    void stopListening();
+    // The reply handler's redirect, before the flow handles it.
+    void onRedirect(const QVariantMap& values);
     // Sets the URLs, client, scope, page, parameter hook and reply handler on the flow.
     void prepareFlow(const char* authorizationPath, const QString& scope, const char* page,
                      QAbstractOAuth::ModifyParametersFunction modifyParameters);
@@ -106,6 +143,11 @@ private:
     QNetworkAccessManager* network_;
     QOAuth2AuthorizationCodeFlow* flow_ = nullptr;
     QOAuthHttpServerReplyHandler* replyHandler_;
+    QTimer* browserFlowTimer_;
+    // The state of the latest browser flow whose redirect is awaited ("" when none), and a count of
+    // the browser flows started, so a stop queued for one flow leaves a later one alone.
+    QString awaitedState_;
+    quint64 browserFlows_ = 0;
     JWTToken refreshToken_;
     JWTToken accessToken_;
     QString identityBase_;

@@ -1,11 +1,12 @@
 #pragma once
 // What the sign-in object is built with. The defaults are the program's: the reply handler on port
-// 12345, the token file authTokenPath() protected with the user's key file beside it, the system
-// clock and file writer, the process's request manager (whose cloud environment also gives the
-// identity server's base URL), and no window to raise.
+// 12345 for at most ten minutes of a browser sign-in, the token file authTokenPath() protected with
+// the user's key file beside it, the system clock and file writer, the process's request manager
+// (whose cloud environment also gives the identity server's base URL), and no window to raise.
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,10 +21,15 @@ class DataProtector;
 
 struct SignInSettings {
     static constexpr quint16 kReplyPort = 12345;
+    // How long the reply handler waits for the browser's redirect of a sign-in in the browser.
+    static constexpr std::chrono::milliseconds kBrowserFlowTimeout = std::chrono::minutes(10);
 
     // The loopback port the browser's redirect comes back to; 0 takes any free port (tests). The
     // identity server accepts only the redirect URI it knows, so the program keeps kReplyPort.
     quint16 replyPort = kReplyPort;
+    // After this long without the redirect, a sign-in in the browser counts as abandoned and the
+    // reply handler stops listening.
+    std::chrono::milliseconds browserFlowTimeout = kBrowserFlowTimeout;
     // The refresh-token file; authTokenPath() when unset.
     std::optional<std::string> tokenPath;
     // Protects the token file; null: the user's key file beside the token file.

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
 namespace cloudservice {
 
@@ -26,6 +27,13 @@ Answer page(int status, std::string html)
     Answer answer = Answer::bytes(std::move(html), "text/html");
     answer.status = status;
     return answer;
+}
+
+std::string sha256(const std::string& text)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
 } // namespace
@@ -81,6 +89,12 @@ void IdentityServer::setRefusing(bool refusing)
     refusing_ = refusing;
 }
 
+void IdentityServer::setUserAnswer(UserAnswer answer)
+{
+    std::lock_guard lock(mutex_);
+    userAnswer_ = answer;
+}
+
 std::vector<IdentityServer::Visit> IdentityServer::visits() const
 {
     std::lock_guard lock(mutex_);
@@ -117,11 +131,22 @@ Answer IdentityServer::authorize(const std::string& path, const RecordedRequest&
     std::lock_guard lock(mutex_);
     visits_.push_back(Visit{path, query});
     const std::string& redirect = query["redirect_uri"];
-    if (query["client_id"] != kClientId || query["response_type"] != "code" || !isLoopbackHttp(redirect))
+    // A challenge without a method is a plain one.
+    const auto method = query.find("code_challenge_method");
+    IssuedCode issued{redirect, query["code_challenge"], method != query.end() ? method->second : "plain"};
+    if (query["client_id"] != kClientId || query["response_type"] != "code" || !isLoopbackHttp(redirect)
+        || (!issued.challenge.empty() && issued.method != "S256" && issued.method != "plain"))
         return page(400, "<html><body>Invalid request</body></html>");
-    const std::string code = "code-" + std::to_string(++serial_);
-    codes_[code] = redirect;
-    std::string location = redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "code=" + httplib::detail::encode_query_param(code);
+    if (userAnswer_ == UserAnswer::Stay)
+        return page(200, "<html><body>Sign in</body></html>");
+    std::string location = redirect + (redirect.find('?') == std::string::npos ? "?" : "&");
+    if (userAnswer_ == UserAnswer::Cancel) {
+        location += "error=access_denied";
+    } else {
+        const std::string code = "code-" + std::to_string(++serial_);
+        codes_[code] = std::move(issued);
+        location += "code=" + httplib::detail::encode_query_param(code);
+    }
     if (const auto state = query.find("state"); state != query.end())
         location += "&state=" + httplib::detail::encode_query_param(state->second);
     return Answer::redirect(location);
@@ -136,8 +161,16 @@ Answer IdentityServer::token(const RecordedRequest& request)
         return refusal();
     if (form["grant_type"] == "authorization_code") {
         const auto code = codes_.find(form["code"]);
-        if (code == codes_.end() || code->second != form["redirect_uri"])
+        if (code == codes_.end() || code->second.redirectUri != form["redirect_uri"])
             return refusal();
+        const IssuedCode& issued = code->second;
+        if (!issued.challenge.empty()) {
+            const auto verifier = form.find("code_verifier");
+            if (verifier == form.end()
+                || (issued.method == "S256" ? base64UrlEncode(sha256(verifier->second)) : verifier->second)
+                       != issued.challenge)
+                return refusal();
+        }
         codes_.erase(code); // a code serves once
     } else if (form["grant_type"] == "refresh_token") {
         if (liveRefreshTokens_.count(form["refresh_token"]) == 0)

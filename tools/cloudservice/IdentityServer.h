@@ -7,12 +7,19 @@
 //   GET  <prefix>/realms/vlmservices/protocol/openid-connect/registrations  the registration page
 //        Both record their query and, for client "vlmauth", response type "code" and a loopback
 //        http redirect URI, answer 302 to the redirect URI with a fresh code and the state, as
-//        after a user who signed in (or registered). Anything else: 400.
+//        after a user who signed in (or registered). With a "code_challenge" the code remembers
+//        it and its "code_challenge_method" ("S256" or "plain", plain when absent; another method
+//        is refused). As the user's answer is set: the redirect carries "error=access_denied" and
+//        the state instead of a code (the user cancelled), or a 200 page stays open (the user
+//        never finishes). Anything else: 400.
 //   POST <prefix>/realms/vlmservices/protocol/openid-connect/token
-//        grant_type=authorization_code with a code issued here (once) and its redirect URI, or
-//        grant_type=refresh_token with a refresh token issued here and not signed out; client
-//        "vlmauth". Answers the configured grant as unsigned tokens; anything else, or every
-//        request while refusing, 400 {"error":"invalid_grant"}.
+//        grant_type=authorization_code with a code issued here (once) and its redirect URI and,
+//        when its authorization request had a challenge, a "code_verifier" that matches it
+//        (S256: base64url of the verifier's SHA-256, without padding; plain: the verifier
+//        itself); a request without a challenge needs no verifier. Or grant_type=refresh_token
+//        with a refresh token issued here and not signed out. Client "vlmauth". Answers the
+//        configured grant as unsigned tokens; anything else, or every request while refusing,
+//        400 {"error":"invalid_grant"}.
 //   POST <prefix>/realms/vlmservices/protocol/openid-connect/logout
 //        records its form body and Authorization header, ends the refresh token's session; 204.
 //   GET  <prefix>/realms/vlmservices/login-actions/reset-credentials        200, a page.
@@ -66,6 +73,12 @@ public:
         std::string authorization; // the Authorization header as sent
         bool hadAuthorization = false;
     };
+    // What the user does on the sign-in or registration page.
+    enum class UserAnswer {
+        SignIn, // redirect with a code
+        Cancel, // redirect with error=access_denied
+        Stay,   // no redirect: the page stays open
+    };
 
     // Serves the realm on `service` below `prefix`; the server must outlive neither.
     explicit IdentityServer(WebService& service, std::string prefix = "/identity");
@@ -74,6 +87,7 @@ public:
 
     void setGrant(Grant grant);
     void setRefusing(bool refusing);
+    void setUserAnswer(UserAnswer answer);
 
     std::vector<Visit> visits() const;
     std::vector<Logout> logouts() const;
@@ -90,12 +104,20 @@ private:
     // With the lock held.
     std::string issue(const std::string& claims);
 
+    // An unused code: the redirect URI and the code challenge of its authorization request.
+    struct IssuedCode {
+        std::string redirectUri;
+        std::string challenge; // "" without one
+        std::string method;    // "S256" or "plain"
+    };
+
     const std::string prefix_;
     mutable std::mutex mutex_;
     Grant grant_;
     bool refusing_ = false;
+    UserAnswer userAnswer_ = UserAnswer::SignIn;
     unsigned serial_ = 0;
-    std::map<std::string, std::string> codes_; // unused code -> its redirect URI
+    std::map<std::string, IssuedCode> codes_;
     std::set<std::string> liveRefreshTokens_;
     std::vector<std::string> issuedAccessTokens_;
     std::vector<std::string> issuedRefreshTokens_;

@@ -24,6 +24,9 @@ AuthController::AuthController(ApplicationManager* app, QObject* parent)
         if (!connect(manager_.get(), &AuthenticationManager::isAuthenticatedChanged, this,
                      &AuthController::onAuthenticationChanged, Qt::QueuedConnection))
             logMessage('W', "Error connecting Authentication Manager");
+        // Reported while the attempt runs, on this thread.
+        connect(manager_.get(), &AuthenticationManager::signInPortBusy, this,
+                [this](quint16 port) { setBusyReplyPort(port); });
     }
 }
 
@@ -31,8 +34,10 @@ AuthController::~AuthController() = default;
 
 void AuthController::login(QString hint, QString authProvider)
 {
-    if (manager_)
+    if (manager_) {
+        setBusyReplyPort(0);
         manager_->login(hint, authProvider);
+    }
 }
 
 void AuthController::logout()
@@ -43,8 +48,10 @@ void AuthController::logout()
 
 void AuthController::startRegister(QString hint, QString authProvider)
 {
-    if (manager_)
+    if (manager_) {
+        setBusyReplyPort(0);
         manager_->startRegister(hint, authProvider);
+    }
 }
 
 void AuthController::resetPass()
@@ -55,8 +62,18 @@ void AuthController::resetPass()
 
 void AuthController::deleteAccount()
 {
-    if (const auto oauth = signIn())
+    if (const auto oauth = signIn()) {
+        setBusyReplyPort(0);
         oauth->deleteAccount();
+    }
+}
+
+void AuthController::setBusyReplyPort(int port)
+{
+    if (busyReplyPort_ == port)
+        return;
+    busyReplyPort_ = port;
+    emit busyReplyPortChanged();
 }
 
 std::shared_ptr<OAuth2Windows> AuthController::signIn() const
@@ -80,6 +97,7 @@ void AuthController::onAuthenticationChanged()
     emit authAccountChanged();
     // The sync manager refuses it, with its own log line, when syncing is not permitted.
     if (manager_ && manager_->isAuthenticated()) {
+        setBusyReplyPort(0);
         if (ConfigSyncManager* sync = app_.configSyncManager())
             sync->startSync(false);
     }

@@ -2,7 +2,9 @@
 // The account views' controller: whether a user is signed in and which account it is, signing in
 // and out, registration, password reset and account deletion, all through the authentication
 // manager and its sign-in object. After every change of the sign-in state that leaves a user
-// signed in it starts an automatic configuration sync.
+// signed in it starts an automatic configuration sync. When a sign-in in the browser could not
+// start because another program holds the reply port, busyReplyPort names the port until the
+// next attempt or a sign-in.
 
 #include "cloud/auth/AuthAccount.h"
 
@@ -18,6 +20,7 @@ class AuthController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticationChanged)
     Q_PROPERTY(AuthAccount* authAccount READ authAccount NOTIFY authAccountChanged)
+    Q_PROPERTY(int busyReplyPort READ busyReplyPort NOTIFY busyReplyPortChanged)
 
 public:
     // With the authentication manager of the application manager (the process's one when null);
@@ -39,10 +42,14 @@ public:
 
     bool authenticated() const;
     AuthAccount* authAccount() const;
+    // The port another program held when the latest sign-in, registration or deletion in the
+    // browser tried to start (no browser opened); 0 when it started, before any, and once signed in.
+    int busyReplyPort() const { return busyReplyPort_; }
 
 signals:
     void authenticationChanged();
     void authAccountChanged();
+    void busyReplyPortChanged();
 
 private slots:
     // The manager's sign-in state changed (on this object's thread): both signals, in this order,
@@ -52,7 +59,9 @@ private slots:
 private:
     // The manager's sign-in flow; null without a manager or before it was made.
     std::shared_ptr<OAuth2Windows> signIn() const;
+    void setBusyReplyPort(int port);
 
     ApplicationManager& app_;
     std::shared_ptr<AuthenticationManager> manager_;
+    int busyReplyPort_ = 0;
 };

@@ -7,25 +7,12 @@
 #include "ui/tests/support/UiTestRegistry.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <atomic>
 #include <thread>
 
 using namespace signintest;
-
-namespace {
-
-// A port that was free a moment ago, for a sign-in object with a fixed port as the program has.
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-} // namespace
 
 class AuthenticationManagerTest : public QObject {
     Q_OBJECT
@@ -94,12 +81,13 @@ private slots:
         settings.replyPort = freePort();
         manager.setSignInSettings(settings);
         manager.createOAuth();
-        // A second sign-in object takes the port over from the first.
+        // A second sign-in object replaces the first; neither holds the port before a sign-in.
         manager.createOAuth();
-        QCOMPARE(QUrl(manager.getOAuth()->callbackUrl()).port(), static_cast<int>(settings.replyPort));
+        QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
 
         QSignalSpy authenticated(&manager, &AuthenticationManager::isAuthenticatedChanged);
         manager.login(QString(), QString());
+        QCOMPARE(QUrl(manager.getOAuth()->callbackUrl()).port(), static_cast<int>(settings.replyPort));
         QTRY_VERIFY_WITH_TIMEOUT(manager.isAuthenticated(), 20000);
         QCOMPARE(standIn.windowRaised, 1);
         QCOMPARE(manager.getAuthAccount()->email(), QStringLiteral("ada@example.org"));

@@ -6,7 +6,9 @@
 #include "SignInTestSupport.h"
 #include "ui/tests/support/UiTestRegistry.h"
 
+#include <QCryptographicHash>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
@@ -26,6 +28,29 @@ constexpr int kRoundTripMs = 20000;
 QNetworkAccessManager* tokenNetwork(OAuth2Windows& signIn)
 {
     return signIn.findChild<QNetworkAccessManager*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// base64url of the SHA-256 of `verifier`, without padding: the S256 code challenge.
+QString s256(const std::string& verifier)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(verifier), QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// The value of `name` in a recorded query or form; "-" when absent.
+std::string valueOf(const std::map<std::string, std::string>& fields, const std::string& name)
+{
+    const auto it = fields.find(name);
+    return it == fields.end() ? "-" : it->second;
+}
+
+// Waits for `reply` and gives its status code (0 when it never finished).
+int statusOf(QNetworkReply* reply)
+{
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(kRoundTripMs))
+        return 0;
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 } // namespace
@@ -68,7 +93,7 @@ private slots:
     void signsInThroughTheBrowserAndRenewsAtTheNextStart()
     {
         OAuth2Windows signIn(standIn_->settings());
-        QVERIFY(signIn.callbackUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
+        QCOMPARE(signIn.callbackUrl(), QString()); // nothing listens before a sign-in
 
         const QString access = signInWithBrowser(signIn);
         cloudservice::IdentityServer& identity = standIn_->identity();
@@ -95,6 +120,7 @@ private slots:
         QVERIFY(renewed.wait(kRoundTripMs));
         QCOMPARE(renewed.first().first().toString().toStdString(), identity.issuedAccessTokens().back());
         QCOMPARE(browser_->opened.size(), 1);
+        QCOMPARE(nextStart.callbackUrl(), QString()); // the renewal needs no listener
         const auto renewal = identity.tokenRequests().back();
         QCOMPARE(renewal.at("grant_type"), "refresh_token");
         QCOMPARE(renewal.at("refresh_token"), refresh);
@@ -173,12 +199,18 @@ private slots:
         QFETCH(QByteArray, page);
 
         OAuth2Windows signIn(standIn_->settings());
-        if (action == "login")
+        if (action == "login") {
             signIn.login(loginHint, providerHint, false);
-        else if (action == "register")
+        } else if (action == "register") {
             signIn.startRegister(loginHint, providerHint);
-        else
+        } else {
+            // As the account view does: the local sign-out follows at once, and the deletion's
+            // redirect is still answered with its page.
             signIn.deleteAccount();
+            signIn.logout();
+        }
+        const QString callback = signIn.callbackUrl();
+        QVERIFY(callback.startsWith(QStringLiteral("http://127.0.0.1:")));
 
         QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs);
         QVERIFY(browser_->pages.front().body.contains(page));
@@ -193,10 +225,99 @@ private slots:
         QCOMPARE(value("client_id"), QStringLiteral("vlmauth"));
         QCOMPARE(value("scope"), scope);
         QCOMPARE(value("response_type"), QStringLiteral("code"));
-        QCOMPARE(value("redirect_uri"), signIn.callbackUrl());
+        QCOMPARE(value("redirect_uri"), callback);
         QCOMPARE(value("login_hint"), expectedLoginHint);
         QCOMPARE(value("kc_idp_hint"), expectedProviderHint);
         QCOMPARE(value("kc_action"), expectedAction);
+        QCOMPARE(value("code_challenge_method"), QStringLiteral("S256"));
+    }
+
+    // Each browser flow proves with its token request that it made the authorization request:
+    // the verifier it sends is the one whose S256 went with the authorization request, fresh each
+    // time, and never in a log message.
+    void tokenRequestCarriesTheVerifierOfTheChallenge()
+    {
+        OAuth2Windows signIn(standIn_->settings());
+        QVERIFY(signInWithBrowser(signIn) != "<no grant>");
+        signIn.logout();
+        QVERIFY(signInWithBrowser(signIn) != "<no grant>");
+
+        const auto visits = standIn_->identity().visits();
+        const auto tokenRequests = standIn_->identity().tokenRequests();
+        QCOMPARE(visits.size(), 2u);
+        QCOMPARE(tokenRequests.size(), 2u);
+        std::vector<std::string> verifiers;
+        for (std::size_t i = 0; i < visits.size(); ++i) {
+            QCOMPARE(valueOf(visits[i].query, "code_challenge_method"), "S256");
+            QCOMPARE(valueOf(tokenRequests[i], "grant_type"), "authorization_code");
+            const std::string verifier = valueOf(tokenRequests[i], "code_verifier");
+            QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{43}$"))
+                         .match(QString::fromStdString(verifier))
+                         .hasMatch(),
+                     verifier.c_str());
+            QCOMPARE(QString::fromStdString(valueOf(visits[i].query, "code_challenge")), s256(verifier));
+            verifiers.push_back(verifier);
+        }
+        QVERIFY(verifiers[0] != verifiers[1]);
+        const QString leak = MessageLog::leaking(verifiers);
+        QVERIFY2(leak.isEmpty(), qPrintable("a code verifier in a log message: " + leak.left(80)));
+    }
+
+    // The identity stand-in binds a code to the challenge of its authorization request; a request
+    // without a challenge is handled as by a server that knows no PKCE.
+    void identityStandInChecksTheCodeVerifier_data()
+    {
+        const QString verifier = QStringLiteral("M25iVXpKU3puUjFaYWg3T1NDTDQtcW1ROUY5YXlwalNoc0hhakxifmZHag");
+        QTest::addColumn<QString>("challenge"); // "-" for none
+        QTest::addColumn<QString>("method");    // "-" for none
+        QTest::addColumn<QString>("sent");      // the code_verifier sent; "-" for none
+        QTest::addColumn<int>("status");
+        QTest::newRow("no challenge") << "-" << "-" << "-" << 200;
+        QTest::newRow("S256, its verifier") << s256(verifier.toStdString()) << "S256" << verifier << 200;
+        QTest::newRow("S256, no verifier") << s256(verifier.toStdString()) << "S256" << "-" << 400;
+        QTest::newRow("S256, another verifier") << s256(verifier.toStdString()) << "S256" << verifier.left(42) + "A"
+                                                << 400;
+        QTest::newRow("S256, the challenge as verifier") << s256(verifier.toStdString()) << "S256"
+                                                         << s256(verifier.toStdString()) << 400;
+        QTest::newRow("no method is plain") << verifier << "-" << verifier << 200;
+        QTest::newRow("plain, another verifier") << verifier << "plain" << s256(verifier.toStdString()) << 400;
+    }
+    void identityStandInChecksTheCodeVerifier()
+    {
+        QFETCH(QString, challenge);
+        QFETCH(QString, method);
+        QFETCH(QString, sent);
+        QFETCH(int, status);
+        const QString base = QString::fromStdString(standIn_->requests.identityBaseUrl());
+        const QString redirect = QStringLiteral("http://127.0.0.1:9/");
+        QNetworkAccessManager network;
+
+        QUrlQuery authorization{{"client_id", "vlmauth"}, {"response_type", "code"}, {"redirect_uri", redirect},
+                                {"state", "s1"}};
+        if (challenge != "-")
+            authorization.addQueryItem(QStringLiteral("code_challenge"), challenge);
+        if (method != "-")
+            authorization.addQueryItem(QStringLiteral("code_challenge_method"), method);
+        QUrl page(base + QLatin1String(OAuth2Windows::kAuthPath));
+        page.setQuery(authorization);
+        QNetworkRequest pageRequest(page);
+        pageRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        std::unique_ptr<QNetworkReply> pageReply(network.get(pageRequest));
+        QCOMPARE(statusOf(pageReply.get()), 302);
+        const QUrl back = pageReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        const QString code = QUrlQuery(back).queryItemValue(QStringLiteral("code"));
+        QVERIFY(!code.isEmpty());
+
+        QUrlQuery form{{"grant_type", "authorization_code"}, {"code", code}, {"redirect_uri", redirect},
+                       {"client_id", "vlmauth"}};
+        if (sent != "-")
+            form.addQueryItem(QStringLiteral("code_verifier"), sent);
+        QNetworkRequest tokenRequest(QUrl(base + QLatin1String(OAuth2Windows::kTokenPath)));
+        tokenRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> tokenReply(
+            network.post(tokenRequest, form.toString(QUrl::FullyEncoded).toUtf8()));
+        QCOMPARE(statusOf(tokenReply.get()), status);
+        QCOMPARE(standIn_->identity().issuedAccessTokens().size(), status == 200 ? 1u : 0u);
     }
 
     void passwordResetOpensItsPage()
@@ -314,12 +435,107 @@ private slots:
         }
     }
 
-    void replyHandlerListensOnLoopbackOnly()
+    void replyHandlerListensOnLoopbackOnlyWhileASignInWaits()
     {
-        OAuth2Windows signIn(standIn_->settings());
-        const QUrl callback(signIn.callbackUrl());
-        QVERIFY(callback.port() > 0);
-        QCOMPARE(listeningAddresses(static_cast<quint16>(callback.port())), std::set<std::string>{"127.0.0.1"});
+        SignInSettings settings = standIn_->settings();
+        settings.replyPort = freePort();
+        OAuth2Windows signIn(settings);
+        QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
+        signIn.login(QString(), QString(), false);
+        QCOMPARE(QUrl(signIn.callbackUrl()).port(), static_cast<int>(settings.replyPort));
+        QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{"127.0.0.1"});
+    }
+
+    // Two users' programs on one machine know the one reply port: each signs in in turn, with its
+    // own token file and key file.
+    void twoUsersSignInOneAfterTheOther()
+    {
+        SignInSettings first = standIn_->settings();
+        first.replyPort = freePort();
+        SignInSettings second = first;
+        second.tokenPath = (standIn_->folder / "second" / "authr").string();
+        fs::create_directories(standIn_->folder / "second");
+        OAuth2Windows firstUser(first);
+        OAuth2Windows secondUser(second);
+
+        const QString firstAccess = signInWithBrowser(firstUser);
+        const QString secondAccess = signInWithBrowser(secondUser);
+        const auto issued = standIn_->identity().issuedAccessTokens();
+        QCOMPARE(issued.size(), 2u);
+        QCOMPARE(firstAccess.toStdString(), issued[0]);
+        QCOMPARE(secondAccess.toStdString(), issued[1]);
+        JWTToken stored;
+        QVERIFY(stored.loadFromFile(*second.tokenPath));
+        QCOMPARE(stored.getToken(), secondUser.refreshToken().getToken());
+        QVERIFY(firstUser.refreshToken().getToken() != secondUser.refreshToken().getToken());
+        QTRY_COMPARE(listeningAddresses(first.replyPort), std::set<std::string>{});
+    }
+
+    // While another program listens on the reply port, no browser flow starts and each says so;
+    // once the port is free, signing in works.
+    void signInWhileAnotherProgramHoldsThePort()
+    {
+        SignInSettings settings = standIn_->settings();
+        settings.replyPort = freePort();
+        PortHolder other(settings.replyPort);
+        QVERIFY2(other.holding(), "python3 could not listen on the port");
+        OAuth2Windows signIn(settings);
+        QSignalSpy busy(&signIn, &OAuth2Windows::replyPortBusy);
+
+        signIn.login(QStringLiteral("ada@example.org"), QString(), false);
+        signIn.startRegister(QString(), QString());
+        signIn.deleteAccount();
+        QCOMPARE(busy.size(), 3);
+        for (const QList<QVariant>& report : busy)
+            QCOMPARE(report.first().value<quint16>(), settings.replyPort);
+        QCoreApplication::processEvents();
+        QVERIFY(browser_->opened.isEmpty());
+        QVERIFY(standIn_->identity().visits().empty());
+
+        other.release();
+        QVERIFY(signInWithBrowser(signIn) != "<no grant>");
+        QCOMPARE(busy.size(), 3);
+        QTRY_COMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
+    }
+
+    // However a browser flow ends, the reply port is free afterwards, and a new sign-in works.
+    void replyPortIsFreeOnceTheFlowIsOver_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("granted") << "granted";
+        QTest::newRow("cancelled on the server's page") << "cancelled";
+        QTest::newRow("token request refused") << "refused";
+        QTest::newRow("abandoned") << "abandoned";
+    }
+    void replyPortIsFreeOnceTheFlowIsOver()
+    {
+        QFETCH(QString, ending);
+        cloudservice::IdentityServer& identity = standIn_->identity();
+        SignInSettings settings = standIn_->settings();
+        settings.replyPort = freePort();
+        if (ending == "abandoned") {
+            settings.browserFlowTimeout = std::chrono::milliseconds(300);
+            identity.setUserAnswer(cloudservice::IdentityServer::UserAnswer::Stay);
+        }
+        identity.setRefusing(ending == "refused");
+        if (ending == "cancelled")
+            identity.setUserAnswer(cloudservice::IdentityServer::UserAnswer::Cancel);
+        OAuth2Windows signIn(settings);
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        QSignalSpy tokenReplies(tokenNetwork(signIn), &QNetworkAccessManager::finished);
+
+        signIn.login(QString(), QString(), false);
+        QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{"127.0.0.1"});
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs);
+        QTRY_COMPARE_WITH_TIMEOUT(listeningAddresses(settings.replyPort), std::set<std::string>{}, kRoundTripMs);
+        QTRY_COMPARE_WITH_TIMEOUT(tokenReplies.size(), ending == "granted" || ending == "refused" ? 1 : 0,
+                                  kRoundTripMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.size(), ending == "granted" ? 1 : 0);
+
+        identity.setRefusing(false);
+        identity.setUserAnswer(cloudservice::IdentityServer::UserAnswer::SignIn);
+        QVERIFY(signInWithBrowser(signIn) != "<no grant>");
     }
 };
 

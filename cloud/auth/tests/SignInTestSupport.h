@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the sign-in tests: a browser that the program's "open in the default browser" reaches,
-// the identity server's stand-in with a request manager pointing at it, and a record of every Qt
-// message (no token may ever appear in one).
+// the identity server's stand-in with a request manager pointing at it, a record of every Qt
+// message (no token may ever appear in one), and the loopback ports the reply handler listens on.
 
 #include "cloud/auth/SignInSettings.h"
 #include "cloud/http/HttpRequestManager.h"
@@ -16,7 +16,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTcpServer>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -241,5 +244,51 @@ inline std::set<std::string> listeningAddresses(quint16 port)
     }
     return addresses;
 }
+
+// A loopback port that was free a moment ago, for sign-in objects with a fixed port as the
+// program has.
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Another program listening on 127.0.0.1:`port` (a python3 child that only listens) until it is
+// released or destroyed.
+class PortHolder {
+public:
+    explicit PortHolder(quint16 port)
+    {
+        static const QString script = QStringLiteral("import socket, sys\n"
+                                                     "s = socket.socket()\n"
+                                                     "s.bind(('127.0.0.1', int(sys.argv[1])))\n"
+                                                     "s.listen()\n"
+                                                     "print('listening', flush=True)\n"
+                                                     "sys.stdin.read()\n");
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            return;
+        process_.start(python, {QStringLiteral("-c"), script, QString::number(port)});
+        holding_ = process_.waitForReadyRead(10000) && process_.readLine().startsWith("listening");
+    }
+    ~PortHolder() { release(); }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
+
+    // The child listens (python3 found, the port was free).
+    bool holding() const { return holding_; }
+    void release()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+    bool holding_ = false;
+};
 
 } // namespace signintest

@@ -1202,6 +1202,8 @@ Item {
     readonly property string loginText: qsTr("Sign in")
     //: Button
     readonly property string logoutText: qsTr("Sign out")
+    //: Message in the account window when the sign-in cannot listen on its port (%1)
+    readonly property string signInPortBusyText: qsTr("Sign-in could not start: another program is using port %1. Close it, then sign in again.")
     //: Label before the other sign-in services
     readonly property string orSignInWithText: qsTr("or sign in with")
     //: Sign-in service

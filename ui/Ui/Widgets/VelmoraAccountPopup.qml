@@ -4,7 +4,9 @@ import "../Localization"
 import "Alerts"
 
 // The account window. Signed out: the e-mail field, sign-in with the identity server or with the
-// Microsoft or Google account, registration, password recovery and the policy links. Signed in:
+// Microsoft or Google account, registration, password recovery and the policy links, and under the
+// buttons, while the controller reports the sign-in port busy, what keeps the sign-in from starting
+// (the buttons stay, so the user can try again). Signed in:
 // the account's details, "Delete Account" (after a question), "Sync Configuration" (while syncing
 // is permitted) and "Sign out". The content follows `authAccount.valid`. The close icon and Escape
 // close it. It reaches the main
@@ -14,11 +16,16 @@ AlertFrame {
 
     readonly property var account: authController ? authController.authAccount : null
     readonly property bool signedIn: account !== null && account.valid
+    // The port another program held at the latest sign-in attempt; 0 when none.
+    readonly property int busyReplyPort: authController ? authController.busyReplyPort : 0
     readonly property real windowRadius: 20
 
     visible: false
     panelWidth: 375 + windowRadius + 50
     panelHeight: (signedIn ? signedInForm.implicitHeight : signedOutForm.implicitHeight) + 80
+    // The message about a busy sign-in port makes the panel longer downwards only: the buttons
+    // stay under the pointer that pressed one.
+    panelVerticalOffset: signedIn ? 0 : signedOutForm.messageSpace / 2
     panelRadius: windowRadius
     shadeRadius: windowRadius
     closeIconSize: 15
@@ -83,7 +90,9 @@ AlertFrame {
         anchors.fill: parent
         anchors.margins: 25
         anchors.topMargin: 45
-        implicitHeight: Math.max(logoColumn.height, signInColumn.height) + 20 + policyLinks.height
+        implicitHeight: formsHeight + messageSpace + 20 + policyLinks.height
+        readonly property real formsHeight: Math.max(logoColumn.height, signInColumn.height)
+        readonly property real messageSpace: portBusyMessage.visible ? portBusyMessage.height + 10 : 0
 
         Column {
             id: logoColumn
@@ -183,6 +192,20 @@ AlertFrame {
                     onPressed: window.signIn("google")
                 }
             }
+        }
+
+        Text {
+            id: portBusyMessage
+            objectName: "portBusyMessage"
+            visible: window.busyReplyPort > 0
+            y: signedOutForm.formsHeight + 10
+            width: parent.width
+            text: Strings.signInPortBusyText.arg(window.busyReplyPort)
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: VelmoraThemesManager.errorTextColor
+            font.family: VelmoraThemesManager.defaultNormalFontFamily
+            font.pixelSize: 12
         }
 
         Row {

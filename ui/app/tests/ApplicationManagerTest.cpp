@@ -217,10 +217,11 @@ void ApplicationManagerTest::initStartsTheServices()
     f.services.settings->setDownloadPermission(true);
     QVERIFY(f.app.init());
 
-    // The cache database is open, and the sign-in object listens for the browser's redirect.
+    // The cache database is open, and the sign-in object is made; it listens for the browser's
+    // redirect only once a sign-in starts.
     QVERIFY(fs::exists(cacheDbPath()));
     QVERIFY(f.cloud.authentication.getOAuth());
-    QVERIFY(!f.cloud.authentication.getOAuth()->callbackUrl().isEmpty());
+    QVERIFY(f.cloud.authentication.getOAuth()->callbackUrl().isEmpty());
     // The update procedures start with the stored permissions.
     f.cloud.updates.checkForSoftwareUpdates("3.3.0", "Win", "116", true);
     QCOMPARE(f.cloud.update(0)->flags(), std::make_tuple(true, false, true));

@@ -82,6 +82,7 @@ class AccountSyncControllersTest : public QObject {
 private slots:
     void aSignInReachesEveryAccountControllerAndStartsOneSyncEach();
     void theAccountViewsSignInAndOutThroughTheBrowser();
+    void aSignInThatCannotHaveItsPortSaysSoUntilTheNextAttempt();
     void withoutCloudServicesNothingHappens();
     void syncReportsFromAWorkerReachEveryControllerInOrder();
     void theAnswerGoesToTheQuestionTheSyncAsks();
@@ -181,6 +182,42 @@ void AccountSyncControllersTest::theAccountViewsSignInAndOutThroughTheBrowser()
     QCOMPARE(registration->query.at("login_hint"), "grace@example.org");
     QVERIFY(!account.authenticated());
     QVERIFY(signintest::MessageLog::leaking(identity.issuedAccessTokens()).isEmpty());
+}
+
+// Another program holds the reply port: the account view learns it from the controller, and the
+// next attempt, once the port is free, takes the message away and signs in.
+void AccountSyncControllersTest::aSignInThatCannotHaveItsPortSaysSoUntilTheNextAttempt()
+{
+    CloudFixture f;
+    signintest::TestBrowser browser;
+    cloudservice::IdentityServer identity(f.cloud.service);
+    const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
+    identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
+    SignInSettings settings;
+    settings.replyPort = signintest::freePort();
+    settings.tokenPath = (f.services.dir / "authr").string();
+    settings.clock = &f.services.clock;
+    settings.requests = &f.cloud.requests;
+    signintest::PortHolder other(settings.replyPort);
+    QVERIFY2(other.holding(), "python3 could not listen on the port");
+    f.cloud.authentication.setSignInSettings(settings);
+    f.cloud.authentication.createOAuth();
+    AuthController account(&f.app);
+    QSignalSpy portChanged(&account, &AuthController::busyReplyPortChanged);
+    QCOMPARE(account.busyReplyPort(), 0);
+
+    account.login(QStringLiteral("ada@example.org"), QString());
+    QCOMPARE(account.busyReplyPort(), static_cast<int>(settings.replyPort));
+    QCOMPARE(account.property("busyReplyPort").toInt(), static_cast<int>(settings.replyPort));
+    QCOMPARE(portChanged.size(), 1);
+    QVERIFY(browser.opened.isEmpty());
+
+    other.release();
+    account.login(QStringLiteral("ada@example.org"), QString());
+    QCOMPARE(account.busyReplyPort(), 0);
+    QCOMPARE(portChanged.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(account.authenticated(), 20000);
+    QCOMPARE(browser.opened.size(), 1);
 }
 
 void AccountSyncControllersTest::withoutCloudServicesNothingHappens()

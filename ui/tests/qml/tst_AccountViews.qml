@@ -61,6 +61,7 @@ Item {
             mainWindow.reset()
             auth.calls = []
             auth.authAccount.valid = false
+            auth.busyReplyPort = 0
             sync.calls = []
             app.configSyncPermission = false
             urlRecorder.clear()
@@ -112,6 +113,35 @@ Item {
             typeEmail("bo@example.org")
             keyClick(Qt.Key_Return)
             compare(auth.calls, [["login", "bo@example.org", ""]])
+        }
+
+        // While the controller reports the sign-in port busy, the window says so in full, inside its
+        // panel and over nothing else, and the sign-in buttons stay where they were to try again.
+        function test_busyPortMessageLeavesTheButtons() {
+            const message = part("portBusyMessage")
+            verify(!message.visible)
+            const signInAt = part("signInButton").mapToItem(root, 0, 0)
+            auth.busyReplyPort = 12345
+            waitForRendering(window)
+            verify(message.visible)
+            compare(part("signInButton").mapToItem(root, 0, 0), signInAt)
+            compare(message.text, Strings.signInPortBusyText.arg(12345))
+            verify(message.text.indexOf("12345") >= 0)
+            const panel = window.panelItem
+            const box = message.mapToItem(panel, 0, 0, message.width, message.height)
+            verify(box.x >= 0 && box.x + box.width <= panel.width, "the message is cut at the side")
+            const links = part("privacyLink").mapToItem(panel, 0, 0)
+            verify(box.y + message.contentHeight <= links.y, "the message runs into the policy links")
+            verify(links.y + part("privacyLink").height <= panel.height, "the links fall out of the panel")
+            for (const name of ["signInButton", "createAccountButton", "microsoftButton", "googleButton"]) {
+                const button = part(name)
+                verify(button.visible, name)
+                verify(button.mapToItem(panel, 0, button.height).y <= box.y, name + " is under the message")
+            }
+            click("signInButton")
+            compare(auth.calls, [["login", "", ""]])
+            auth.busyReplyPort = 0
+            verify(!message.visible)
         }
 
         function test_policyLinksOpenTheirPages() {

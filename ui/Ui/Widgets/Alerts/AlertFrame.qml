@@ -10,8 +10,9 @@ Item {
 
     property real panelWidth: 400
     property real panelHeight: 200
-    // How far right of the window's middle the panel's middle stands.
+    // How far right of, and below, the window's middle the panel's middle stands.
     property real panelHorizontalOffset: 0
+    property real panelVerticalOffset: 0
     property real panelRadius: 10
     // The shade's corners: a pop-up over a rounded window keeps the window's corners.
     property real shadeRadius: 0
@@ -120,6 +121,7 @@ Item {
         objectName: "panel"
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: frame.panelHorizontalOffset
+        anchors.verticalCenterOffset: frame.panelVerticalOffset
         width: frame.panelWidth
         height: frame.panelHeight
         radius: frame.panelRadius

@@ -12,6 +12,7 @@ QtObject {
         property string lastName: "Keller"
     }
     readonly property bool authenticated: authAccount.valid
+    property int busyReplyPort: 0
 
     function record(entry) { calls = calls.concat([entry]) }
     function login(hint, authProvider) { record(["login", hint, authProvider]) }
