@@ -196,6 +196,19 @@ void DesktopPointer::doubleClick(QObject* target, qreal x, qreal y)
     }
 }
 
+void DesktopPointer::move(QObject* target, qreal x, qreal y)
+{
+    auto* item = qobject_cast<QQuickItem*>(target);
+    if (item == nullptr || item->window() == nullptr)
+        return;
+    QQuickWindow* window = item->window();
+    const QPointF at = item->mapToScene(QPointF(x, y));
+    time_ += 100;
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
+                        Qt::NoModifier, time_);
+    QCoreApplication::processEvents();
+}
+
 void ProgramClock::advance(int seconds)
 {
     services_.clock.advance(std::chrono::seconds(seconds));

@@ -24,6 +24,9 @@
 //   pointer      doubleClick(item, x, y) double-clicks at (x, y) of the item as the desktop does:
 //                the events come in where the desktop's do, with its times, and Qt itself makes
 //                the second press a double click (a test's own mouse events skip that);
+//                move(item, x, y) moves the pointer to (x, y) of the item as the desktop does:
+//                the application then knows where the pointer rests, as items that appear or
+//                show under a resting pointer ask it (a test's own moves leave it where it was);
 //   programClock advance(seconds) moves the program's clock on (a negative count moves it back),
 //                its uptime with it: the clock stands still otherwise, so the program never
 //                leaves its first seconds, in which a device that connects does not select itself.
@@ -92,12 +95,13 @@ public:
     Q_INVOKABLE void release(QObject* window, int key, int modifiers, int scanCode, const QString& text = {});
 };
 
-// Mouse clicks that come in where the desktop's do.
+// Mouse clicks and moves that come in where the desktop's do.
 class DesktopPointer : public QObject {
     Q_OBJECT
 
 public:
     Q_INVOKABLE void doubleClick(QObject* item, qreal x, qreal y);
+    Q_INVOKABLE void move(QObject* item, qreal x, qreal y);
 
 private:
     // The desktop's clock, in milliseconds: each double click comes long after anything before.

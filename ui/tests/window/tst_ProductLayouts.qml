@@ -14,6 +14,8 @@ TestCase {
 
     readonly property var mainComponent: Qt.createComponent("qrc:/Ui/main.qml")
     property var window: null
+    // How far a test moved the program's clock on; moved back afterwards.
+    property int clockMoved: 0
 
     function child(name, parentItem) {
         const found = findChild(parentItem || window.contentItem, name)
@@ -33,18 +35,39 @@ TestCase {
     }
 
     function cleanup() {
+        if (window.appController.countConnectedDevices > 0)
+            reportDevices([])
+        programClock.advance(-clockMoved)
+        clockMoved = 0
         window.destroy()
         window = null
         wait(0)
     }
 
-    // Selects `model` on the buttons page and gives its loaded layout.
-    function showLayout(model) {
+    SignalSpy {
+        id: devicesSpy
+        signalName: "connectedDevicesUpdated"
+    }
+    // The executive reports `devices`; waits until the application controller has told the views.
+    function reportDevices(devices) {
+        devicesSpy.target = window.appController
+        devicesSpy.clear()
+        executive.report(devices)
+        devicesSpy.wait(5000)
+        compare(window.appController.countConnectedDevices, devices.length)
+    }
+
+    // The layout loader of the buttons page (tab 1) or of the application specific page (tab 2).
+    function layoutLoader(tab) { return child(tab === 2 ? "applicationLayoutLoader" : "buttonsLayoutLoader") }
+
+    // Selects `model` on the buttons page (or on the page of `tab`) and gives its loaded layout.
+    function showLayout(model, tab) {
+        const page = tab ?? 1
         window.appController.setSelectedProductByType(model)
-        window.appController.selectedTab = 1
-        const loader = child("buttonsLayoutLoader")
+        window.appController.selectedTab = page
+        const loader = layoutLoader(page)
         tryVerify(() => loader.status === Loader.Ready && loader.item !== null, 2000, "layout of model " + model)
-        tryCompare(child("pageView"), "currentIndex", 1)
+        tryCompare(child("pageView"), "currentIndex", page)
         waitForRendering(loader.item)
         return loader.item
     }
@@ -462,5 +485,143 @@ TestCase {
         for (const key of keys)
             key.visible = true
         compare(outside, [])
+    }
+
+    // --- Under a resting pointer -----------------------------------------------------------------
+
+    // The pointer areas of `layout`, each { name, item }: each button's area and its tips' texts;
+    // on a keyboard, each key and the key list's first rows.
+    function pointerAreas(layout) {
+        const areas = []
+        if (layout.rowKeys !== undefined) {
+            for (const key of layout.rowKeys) {
+                const keyItem = child("key_" + (DeviceButtonController.Keyboard_F1 + key), layout)
+                areas.push({ name: "key " + key, item: child("keyArea", keyItem) })
+            }
+            for (const row of [0, 1, 2])
+                areas.push({ name: "row " + row, item: child("rowArea", child("row_" + row, layout)) })
+            return areas
+        }
+        for (const row of layout.buttons) {
+            const buttonRow = child("button_" + row.button, layout)
+            areas.push({ name: "button " + row.button, item: child("area", buttonRow).item })
+            for (const name of ["tip", "wheelTip"]) {
+                const tip = findChild(buttonRow, name)
+                if (tip !== null && tip.visible)
+                    areas.push({ name: "button " + row.button + " " + name + " text", item: child("tipTextArea", tip) })
+            }
+        }
+        return areas
+    }
+    // Where the pointer rests in turn on `layout`: the middle of each of its pointer areas.
+    function restingPoints(layout) {
+        return pointerAreas(layout).filter(area => area.item.width > 0 && area.item.height > 0).map(area => {
+            const p = area.item.mapToItem(layout, area.item.width / 2, area.item.height / 2)
+            return { name: area.name, x: p.x, y: p.y }
+        })
+    }
+    // The pointer areas of `layout` that take themselves for hovered, and whether the pointer (at
+    // `at`, in the layout's coordinates) is really over each.
+    function hoveredAreas(layout, at) {
+        return pointerAreas(layout).filter(area => area.item.containsMouse).map(area => ({
+            name: area.name,
+            underThePointer: area.item.visible && area.item.contains(area.item.mapFromItem(layout, at.x, at.y))
+        }))
+    }
+
+    // What `layout` shows as hovered: a tip in its hover colours, a button's overlay or its "Click
+    // to edit", a key in its selected picture, a key row framed with "Click to Edit".
+    function highlighted(layout) {
+        const found = []
+        if (layout.rowKeys !== undefined) {
+            for (const key of layout.rowKeys) {
+                if (child("key_" + (DeviceButtonController.Keyboard_F1 + key), layout).selected)
+                    found.push("key " + key)
+            }
+            for (const row of [0, 1, 2]) {
+                if (child("row_" + row, layout).hovered)
+                    found.push("row " + row)
+            }
+            return found
+        }
+        for (const row of layout.buttons) {
+            const buttonRow = child("button_" + row.button, layout)
+            for (const name of ["tip", "wheelTip"]) {
+                const tip = findChild(buttonRow, name)
+                if (tip !== null && tip.visible && tip.selected)
+                    found.push("button " + row.button + " " + name)
+            }
+            if (child("overlay", buttonRow).opacity > 0)
+                found.push("button " + row.button + " overlay")
+            if (child("clickToEdit", buttonRow).visible)
+                found.push("button " + row.button + " Click to edit")
+        }
+        return found
+    }
+
+    // The pointer rests on each button of the shown product in turn while the scene under it
+    // changes: a device that connects selects its product, whose layout appears under the pointer,
+    // or a pop-up window opens over the layout and closes again. A button then shows as hovered
+    // only where the pointer really is on it, and once the pointer has left the layout nothing
+    // stays highlighted. On the application specific page no program is chosen, so the shade over
+    // the layout takes the pointer. The pointer moves as the desktop moves it, so that the program
+    // knows where it rests.
+    function test_onlyTheButtonUnderThePointerIsHighlighted_data() {
+        const D = DeviceController
+        return [
+            { tag: "a VESKER's page, a Kelvo connects", model: D.DrevanoVesker, connects: D.DrevanoKelvo },
+            { tag: "the touchpad's page, a vertical mouse connects", model: D.OstrelTouchpadMouse, connects: D.FerrandoRight },
+            { tag: "a VESKER's shaded application page, a QUARNEL connects", model: D.DrevanoVesker, connects: D.QUARNELRight,
+              tab: 2 },
+            { tag: "a QUARNEL's page, a pop-up over its overlapping buttons", model: D.QUARNELRight },
+            { tag: "a Kelvo's shaded application page, a pop-up", model: D.DrevanoKelvo, tab: 2 },
+            { tag: "a keyboard's shaded application page, a pop-up", model: D.TobrennaKeyboardFullLayout, tab: 2 }
+        ]
+    }
+    function test_onlyTheButtonUnderThePointerIsHighlighted(data) {
+        const tab = data.tab ?? 1
+        if (data.connects !== undefined) {
+            // Long after the start, when a device that connects selects its product.
+            clockMoved = 60
+            programClock.advance(clockMoved)
+        }
+        const controllers = window.appController.listDeviceControllers
+        let connectingType = -1
+        for (let index = 0; index < controllers.length; ++index) {
+            if (controllers[index] && controllers[index].modelType === data.connects)
+                connectingType = controllers[index].productType
+        }
+        const loader = layoutLoader(tab)
+        let layout = showLayout(data.model, tab)
+        const points = restingPoints(layout)
+        verify(points.length >= 4, JSON.stringify(points))
+        let devices = 0
+        for (const point of points) {
+            if (window.appController.selectedProductModel !== data.model)
+                layout = showLayout(data.model, tab)
+            if (tab === 2)
+                verify(child("noProgramShade").visible)
+            pointer.move(layout, point.x, point.y)
+            const at = layout.mapToItem(null, point.x, point.y)
+            if (data.connects !== undefined) {
+                // Each time another device (a new id): it is new, and selects its product.
+                const shown = layout
+                reportDevices([{ type: connectingType, model: data.connects, uuid: "30" + devices++ }])
+                tryVerify(() => loader.item !== null && loader.item !== shown && loader.status === Loader.Ready, 3000,
+                          "the connected product's layout")
+                layout = loader.item
+                compare(window.appController.selectedProductModel, data.connects)
+            } else {
+                window.openSettingsWindow()
+                verify(window.isMenuOpenedOverImpl)
+                window.hideSettingsWindow()
+            }
+            const resting = layout.mapFromItem(null, at.x, at.y)
+            tryVerify(() => hoveredAreas(layout, resting).every(area => area.underThePointer), 2000,
+                      "resting on " + point.name + ": " + JSON.stringify(hoveredAreas(layout, resting)))
+            // Away, above the layout.
+            pointer.move(layout, layout.width / 2, -10)
+            compare(highlighted(layout), [], "after resting on " + point.name)
+        }
     }
 }

@@ -65,11 +65,10 @@ Rectangle {
             color: row.hovered ? VelmoraThemesManager.titleRedColor : VelmoraThemesManager.velmoraG1Color
         }
     }
-    MouseArea {
+    PointerArea {
         id: area
         objectName: "rowArea"
         anchors.fill: parent
-        hoverEnabled: true
         visible: !row.inactive
         onEntered: row.entered()
         onExited: row.exited()

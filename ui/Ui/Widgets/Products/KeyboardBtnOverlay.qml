@@ -37,11 +37,10 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
-    MouseArea {
+    PointerArea {
         id: area
         objectName: "keyArea"
         anchors.fill: parent
-        hoverEnabled: true
         visible: !key.inactive
         onEntered: key.entered()
         onExited: key.exited()

@@ -295,7 +295,7 @@ Item {
                         }
                         Component {
                             id: plainArea
-                            MouseArea { hoverEnabled: true }
+                            PointerArea {}
                         }
                     }
 

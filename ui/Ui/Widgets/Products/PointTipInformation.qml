@@ -119,11 +119,10 @@ Item {
         }
     }
 
-    MouseArea {
+    PointerArea {
         id: textArea
         objectName: "tipTextArea"
         anchors.fill: textBox
-        hoverEnabled: true
         visible: !tip.inactive && (tip.externalMouseArea !== null || tip.forceWithoutExternalMouseArea)
         onClicked: tip.click()
     }
