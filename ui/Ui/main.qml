@@ -677,7 +677,8 @@ Window {
                 readonly property int modelType: controller ? controller.modelType : 0
                 readonly property bool isSelected: controller !== null && controller === mainWindow.selectedDeviceController
                 readonly property bool realDeviceConnected: controller !== null && controller.countRealDevicesConnected > 0
-                readonly property bool pointerOver: entryArea.containsMouse
+                // Read while the delegate is torn down too (its area may be gone first).
+                readonly property bool pointerOver: entryArea !== null && entryArea.containsMouse
 
                 objectName: "product" + index
                 width: ListView.view.width
