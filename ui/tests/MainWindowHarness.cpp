@@ -175,14 +175,37 @@ void DesktopKeyboard::release(QObject* window, int key, int modifiers, int scanC
     sendKey(window, QEvent::KeyRelease, key, modifiers, scanCode, text);
 }
 
-void DesktopPointer::doubleClick(QObject* target, qreal x, qreal y)
+namespace {
+
+// (x, y) of `target` in its window's scene, where the desktop's pointer events come in.
+struct ScenePoint {
+    QQuickWindow* window = nullptr; // null when the target is no item in a window
+    QPointF at;
+};
+
+ScenePoint scenePoint(QObject* target, qreal x, qreal y)
 {
     auto* item = qobject_cast<QQuickItem*>(target);
     if (item == nullptr || item->window() == nullptr)
+        return {};
+    return {item->window(), item->mapToScene(QPointF(x, y))};
+}
+
+// One mouse event as the desktop delivers it, handled before this returns.
+void deliver(const ScenePoint& point, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type, int time)
+{
+    qt_handleMouseEvent(point.window, point.at, point.window->mapToGlobal(point.at), held, button, type,
+                        Qt::NoModifier, time);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void DesktopPointer::doubleClick(QObject* target, qreal x, qreal y)
+{
+    const ScenePoint point = scenePoint(target, x, y);
+    if (point.window == nullptr)
         return;
-    QQuickWindow* window = item->window();
-    const QPointF at = item->mapToScene(QPointF(x, y));
-    const QPointF global = window->mapToGlobal(at);
     time_ += 10000;
     // Press, release 30 ms later, the second press 50 ms after that, its release 30 ms later.
     const struct { QEvent::Type type; int after; } steps[] = {
@@ -191,22 +214,17 @@ void DesktopPointer::doubleClick(QObject* target, qreal x, qreal y)
     for (const auto& step : steps) {
         time_ += step.after;
         const Qt::MouseButtons held = step.type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        qt_handleMouseEvent(window, at, global, held, Qt::LeftButton, step.type, Qt::NoModifier, time_);
-        QCoreApplication::processEvents();
+        deliver(point, held, Qt::LeftButton, step.type, time_);
     }
 }
 
 void DesktopPointer::move(QObject* target, qreal x, qreal y)
 {
-    auto* item = qobject_cast<QQuickItem*>(target);
-    if (item == nullptr || item->window() == nullptr)
+    const ScenePoint point = scenePoint(target, x, y);
+    if (point.window == nullptr)
         return;
-    QQuickWindow* window = item->window();
-    const QPointF at = item->mapToScene(QPointF(x, y));
     time_ += 100;
-    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
-                        Qt::NoModifier, time_);
-    QCoreApplication::processEvents();
+    deliver(point, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, time_);
 }
 
 void ProgramClock::advance(int seconds)
