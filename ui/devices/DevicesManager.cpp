@@ -286,14 +286,18 @@ void DevicesManager::setExecutiveReachable(bool reachable)
     Descriptors dropped; // released after the lock, outside it
     {
         std::lock_guard lock(mutex_);
+        const std::time_t current = now();
         if (reachable) {
-            executiveBackAt_ = now();
+            executiveBackAt_ = current;
         } else {
             // Without the executive no device is served: none counts as connected until it
             // reports again. The next executive's ids mean nothing to this one's: the devices are
-            // waited for by kind.
+            // waited for by kind. Those still waited for from the loss before stay waited for: a
+            // connection that ends before its executive has listed them (one made while an ending
+            // executive still took connections, say) says nothing about them.
             droppedDevices_.clear();
-            connectedAtLoss_.clear();
+            if (current - executiveBackAt_ > kReturnWindow)
+                connectedAtLoss_.clear();
             dropped.swap(connected_);
             for (const std::shared_ptr<DeviceDescriptor>& device : dropped)
                 connectedAtLoss_.push_back({device->deviceType(), device->deviceModel()});

@@ -82,8 +82,9 @@ public:
     // dropped as an empty list drops it; the executive's next lists fill it again. The next
     // executive draws its ids afresh, so the devices that were connected when it was lost are
     // known again by family and model: within kReturnWindow of the executive being back, each one
-    // listed again (whatever its id) comes back without being announced as new. The ids of the
-    // devices dropped before mean nothing to the next executive and are forgotten.
+    // listed again (whatever its id) comes back without being announced as new; one not listed
+    // before the executive is lost again stays waited for. The ids of the devices dropped before
+    // mean nothing to the next executive and are forgotten.
     void setExecutiveReachable(bool reachable) override;
     // False from the moment the executive could not be reached until a connection is made; true
     // before the first attempt.
@@ -192,7 +193,8 @@ private:
     };
     std::map<std::string, Dropped> droppedDevices_;
     // With the mutex: the kinds of the devices connected when the executive was lost (one entry a
-    // device), waited for from the time it is back until kReturnWindow has passed.
+    // device), waited for from the time it is back until kReturnWindow has passed, across a loss
+    // within that time.
     std::vector<Kind> connectedAtLoss_;
     std::time_t executiveBackAt_ = 0;
 };
