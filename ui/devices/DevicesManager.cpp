@@ -276,6 +276,12 @@ bool DevicesManager::isBackLocked(const ConnectedDeviceInfo& info, std::time_t n
         connectedAtLoss_.erase(back);
         return true;
     }
+    // A device plugged in of a kind that was dropped is most likely the dropped one plugged in
+    // again: that one is no longer expected (and not once more when the executive is lost).
+    const auto replugged = std::find_if(droppedDevices_.begin(), droppedDevices_.end(),
+                                        [&kind](const auto& entry) { return entry.second.kind == kind; });
+    if (replugged != droppedDevices_.end())
+        droppedDevices_.erase(replugged);
     return false;
 }
 
@@ -295,12 +301,19 @@ void DevicesManager::setExecutiveReachable(bool reachable)
             // waited for by kind. Those still waited for from the loss before stay waited for: a
             // connection that ends before its executive has listed them (one made while an ending
             // executive still took connections, say) says nothing about them.
-            droppedDevices_.clear();
             if (current - executiveBackAt_ > kReturnWindow)
                 connectedAtLoss_.clear();
             dropped.swap(connected_);
             for (const std::shared_ptr<DeviceDescriptor>& device : dropped)
                 connectedAtLoss_.push_back({device->deviceType(), device->deviceModel()});
+            // A resume drops every device and its rescan lists them again some seconds later:
+            // the devices of a resume the executive went in the middle of were connected as much
+            // as the listed ones. The program cannot tell a resume's drops from an unplug's, so
+            // every device that could still have come back as itself is waited for.
+            for (const auto& [id, device] : droppedDevices_)
+                if (current - device.when <= kReturnWindow)
+                    connectedAtLoss_.push_back(device.kind);
+            droppedDevices_.clear();
             // Until it is back, nothing is forgotten.
             executiveBackAt_ = std::numeric_limits<std::time_t>::max();
         }

@@ -80,8 +80,9 @@ public:
     void updateConnectedDevices(std::vector<ConnectedDeviceInfo> devices) override;
     // The executive's reachability (IPC reader thread): when it is lost the connected list is
     // dropped as an empty list drops it; the executive's next lists fill it again. The next
-    // executive draws its ids afresh, so the devices that were connected when it was lost are
-    // known again by family and model: within kReturnWindow of the executive being back, each one
+    // executive draws its ids afresh, so the devices that were connected when it was lost, and
+    // those dropped less than kReturnWindow before (a resume's, which its rescan would have listed
+    // again), are known again by family and model: within kReturnWindow of the executive being back, each one
     // listed again (whatever its id) comes back without being announced as new; one not listed
     // before the executive is lost again stays waited for. The ids of the devices dropped before
     // mean nothing to the next executive and are forgotten.
@@ -183,7 +184,8 @@ private:
         bool operator==(const Kind&) const = default;
     };
     // Whether a device listed under a new id is one that left and is back (with the mutex); takes
-    // it out of what is waited for.
+    // it out of what is waited for. A device that is not back takes a dropped one of its kind out:
+    // it is that one plugged in again.
     bool isBackLocked(const ConnectedDeviceInfo& info, std::time_t now);
     // With the mutex: the devices the executive's lists dropped, by id, with their kind and the
     // time they were dropped, until each is listed again or kReturnWindow has passed.

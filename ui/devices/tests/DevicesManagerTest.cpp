@@ -550,8 +550,9 @@ void DevicesManagerTest::theRealExecutivesResumeAnnouncesNoDevice()
 }
 
 // The executive ended and started again, after the mouse was unplugged and plugged in during its
-// first run (so the next one's identifiers differ from the ones the program knew): the devices
-// the next executive lists are no new connections; a mouse plugged in afterwards is.
+// first run (so the next one's identifiers differ from the ones the program knew), and again right
+// after a resume, before the resume's rescan: the devices the next executive lists are no new
+// connections; a mouse plugged in afterwards is.
 void DevicesManagerTest::theRealExecutivesRestartAnnouncesNoDevice()
 {
     Desk desk;
@@ -569,6 +570,14 @@ void DevicesManagerTest::theRealExecutivesRestartAnnouncesNoDevice()
     QTRY_VERIFY_WITH_TIMEOUT(!devices.executiveReachable(), 60000);
     QCOMPARE(devices.connectedDevicesCount(), 0);
     desk.forgetAnnounced();
+    QVERIFY(desk.startExecutive());
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 5, 60000);
+    QCOMPARE(desk.announced(), std::vector<uint> {});
+
+    ::kill(static_cast<pid_t>(desk.executive().processId()), SIGUSR1);
+    QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 0, 60000);
+    QVERIFY(desk.stopExecutive());
+    QTRY_VERIFY_WITH_TIMEOUT(!devices.executiveReachable(), 60000);
     QVERIFY(desk.startExecutive());
     QTRY_COMPARE_WITH_TIMEOUT(devices.connectedDevicesCount(), 5, 60000);
     QCOMPARE(desk.announced(), std::vector<uint> {});
