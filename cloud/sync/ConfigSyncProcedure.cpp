@@ -82,6 +82,13 @@ bool somethingAt(const std::string& path)
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !ec;
 }
 
+// Whether nothing at all is at `path` (not even a link); false when that cannot be told.
+bool nothingAt(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found;
+}
+
 } // namespace
 
 ConfigSyncProcedure::ConfigSyncProcedure(HttpRequestManager& requests, PreferencesManager& preferences,
@@ -240,12 +247,26 @@ void ConfigSyncProcedure::sendConfigInfo()
         setState(SyncUpdateState_CheckUpdateFail);
         return;
     }
+    writeMissingLocalFile();
     const nlohmann::json body{{"configVersion", std::to_string(configVersion_)},
                               {"platform", platform_},
                               {"softwareVersion", softwareVersion_}};
     request->setBody(body.dump(), true);
     sendRequest(std::move(request));
     setState(SyncUpdateState_WaitResponseCheckSyncUpdate);
+}
+
+void ConfigSyncProcedure::writeMissingLocalFile()
+{
+    // A user who has changed nothing has no preference file yet, though the store holds a
+    // readable configuration (its defaults, or the shared preferences). It is written now, as the
+    // next edit would write it, so that it is compared with the cloud copy and uploaded as any
+    // user's file is. Something at the path that cannot be read is left to the questions.
+    const std::string local = defaultPreferencesPath();
+    if (local.empty() || !nothingAt(local) || !preferences_.saveToFile(local))
+        return;
+    // The document that goes up is the one just written, of the store's own version.
+    configVersion_ = PreferencesManager::currentVersion();
 }
 
 void ConfigSyncProcedure::evaluateConfigInfo()

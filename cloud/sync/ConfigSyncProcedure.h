@@ -24,6 +24,10 @@
 // The upload is a multipart POST to "/api/user/sync-config": the file part "file" with the local
 // preference file, then the text parts "configVersion", "platform" and "softwareVersion".
 //
+// A user without a local preference file (one who has changed nothing yet) has the store's
+// preferences written to it before the check, so that the sync compares and uploads them as any
+// user's file.
+//
 // Every file that goes in either direction is first validated as a preference document
 // (validateConfigFile). A copy that fails asks a question: upload the local one instead (6),
 // download the cloud one instead (10), or, when both fail, reset the preferences (11, then 12).
@@ -124,6 +128,9 @@ protected:
 private:
     // The actions of the states that act, run with the mutex held.
     void sendConfigInfo();        // 1
+    // Before the check: when nothing is at the local preference file's path, the store's
+    // preferences are written there, and the config version becomes the written document's.
+    void writeMissingLocalFile();
     void evaluateConfigInfo();    // 2
     void takeCloudCopy();         // 4
     void verifyAndApplyCopy();    // 5

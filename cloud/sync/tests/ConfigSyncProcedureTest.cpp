@@ -363,16 +363,65 @@ TEST_F(ConfigSync, ACachedCopyWithTheRightDigestIsAppliedWithoutADownload)
     }
 }
 
-TEST_F(ConfigSync, AMissingLocalFileLeadsToTheQuestionOfTheLocalCopy)
+// A new user, who has changed nothing, has no preference file: the store's preferences are written
+// as the next edit would write them, then compared and uploaded as any user's file.
+TEST_F(ConfigSync, AUserWithoutAPreferenceFileHasTheStoresPreferencesSynced)
+{
+    const std::string unchanged = (std::filesystem::path(userDataDir()) / "unchanged.json").string();
+    ASSERT_TRUE(store.saveToFile(unchanged));
+    const std::string defaults = testsupport::readFile(unchanged);
+    std::filesystem::remove(unchanged);
+    const std::string cloud = document(60);
+    struct Case {
+        const char* what;
+        std::optional<std::string> cloud; // the account's copy
+        std::vector<bool> answers;
+        std::vector<int> states;
+    };
+    const Case cases[] = {
+        {"no copy in the account: the preferences go up without a question", std::nullopt, {}, {1, 2, 8, 9, 13}},
+        {"the account holds the same preferences: in step", defaults, {}, {1, 2, 18}},
+        {"another copy in the account: the user is asked", cloud, {true}, {1, 2, 3, 4, 5, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(localFile());
+        if (c.cloud)
+            routes.storeCopy(*c.cloud, 101);
+        else
+            routes.removeCopy();
+        service.clearRequests();
+        SyncListener reports;
+        auto p = procedure(false);
+        p->setConfigVersion(store.loadedVersion()); // as the manager does: nothing was loaded
+        p->addListener(&reports);
+
+        ASSERT_TRUE(run(*p, c.answers, reports));
+        EXPECT_EQ(reports.states(), c.states);
+        EXPECT_EQ(testsupport::readFile(localFile()), c.answers.empty() ? defaults : *c.cloud);
+        const auto infos = requestsTo("POST", cloudservice::kConfigInfoPath);
+        ASSERT_EQ(infos.size(), 1u);
+        EXPECT_NE(infos[0].body.find(R"("configVersion":"102")"), std::string::npos) << infos[0].body;
+        if (!c.cloud) {
+            EXPECT_EQ(routes.copyContent(), defaults);
+            ASSERT_TRUE(routes.record());
+            EXPECT_EQ(routes.record()->configVersion, 102);
+        }
+    }
+}
+
+// A preference file that is there but cannot be read is not replaced by the store's preferences:
+// the user is asked about it.
+TEST_F(ConfigSync, AnUnreadableLocalFileLeadsToTheQuestionOfTheLocalCopy)
 {
     const std::string cloud = document(60);
     routes.storeCopy(cloud);
-    ASSERT_FALSE(std::filesystem::exists(localFile()));
+    writeFile(localFile(), "{\"MajorVersion\":");
     auto p = procedure();
     const std::optional<std::string> log = runLogged(*p, {false, true, true});
     ASSERT_TRUE(log);
     EXPECT_EQ(listener.states(), (std::vector<int>{1, 2, 3, 7, 8, 10, 4, 5, 13}));
-    EXPECT_NE(log->find("E: Error loading file: " + localFile()), std::string::npos) << *log;
+    EXPECT_NE(log->find("E: Error parse file: " + localFile()), std::string::npos) << *log;
     EXPECT_EQ(testsupport::readFile(localFile()), cloud);
     EXPECT_EQ(storedSensitivity(), 60);
     EXPECT_EQ(sender.calls, 1);
