@@ -5,7 +5,7 @@
 #                          compiler: the program loads their byte code and native code instead of
 #                          compiling every view at each start; with them the qmldir files, and the
 #                          translation catalogues Localization/Translations/translation_<code>.qm
-#                          compiled from the .ts files beside Strings.qml;
+#                          compiled from the .ts files beside Strings.qml (a resource of their own);
 #   assets  at /Ui/Assets: the two committed fonts, and the placeholder pictures that
 #                          velmora_artwork paints from tools/artwork.txt into the build tree.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
@@ -34,10 +34,6 @@ set_source_files_properties(${velmora_ts_files} PROPERTIES OUTPUT_LOCATION "${CM
 qt_add_lrelease(velmora_ui
   TS_FILES ${velmora_ts_files}
   QM_FILES_OUTPUT_VARIABLE velmora_qm_files)
-foreach(qm IN LISTS velmora_qm_files)
-  get_filename_component(qm_name "${qm}" NAME)
-  set_source_files_properties("${qm}" PROPERTIES QT_RESOURCE_ALIAS "Localization/Translations/${qm_name}")
-endforeach()
 # `cmake --build <dir> --target velmora_ui_lupdate` refreshes the .ts files from Strings.qml.
 qt_add_lupdate(velmora_ui
   TS_FILES ${velmora_ts_files}
@@ -58,7 +54,18 @@ qt_add_qml_module(velmora_ui
   NO_IMPORT_SCAN
   OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/qml/Ui"
   QML_FILES ${velmora_view_files}
-  RESOURCES ${velmora_qmldir_files} ${velmora_qm_files})
+  RESOURCES ${velmora_qmldir_files})
+
+# The catalogues beside the views, at /Ui/Localization/Translations. They are made by the build, so
+# they are not module resources: a module copies its resources into its folder while it is
+# configured, before any catalogue exists.
+foreach(qm IN LISTS velmora_qm_files)
+  get_filename_component(qm_name "${qm}" NAME)
+  set_source_files_properties("${qm}" PROPERTIES QT_RESOURCE_ALIAS "Localization/Translations/${qm_name}")
+endforeach()
+qt_add_resources(velmora_ui "translations"
+  PREFIX "/Ui"
+  FILES ${velmora_qm_files})
 
 # Assets: fonts.
 set(velmora_font_files Ui/Assets/Fonts/Poppins-Regular.ttf Ui/Assets/Fonts/Poppins-Bold.ttf)
