@@ -1,0 +1,206 @@
+// The sign-in's reply handler while a browser sign-in waits: what other local programs send to its
+// port takes nothing from the sign-in, and the browser's page after the redirect says what came of
+// it. The test plays the browser against the identity server's stand-in, and the other programs.
+#include "cloud/auth/LoopbackReplyHandler.h"
+#include "cloud/auth/OAuth2Windows.h"
+
+#include "SignInTestSupport.h"
+#include "ui/tests/support/UiTestRegistry.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+using namespace signintest;
+using UserAnswer = cloudservice::IdentityServer::UserAnswer;
+
+namespace {
+
+constexpr int kRoundTripMs = 20000;
+
+// Another local program's connection to the reply handler: what it sent, and what came back.
+class OtherProgram : public QObject {
+public:
+    OtherProgram()
+    {
+        connect(&socket, &QTcpSocket::readyRead, this, [this] { received += socket.readAll(); });
+        connect(&socket, &QTcpSocket::bytesWritten, this, [this](qint64 count) { sent += count; });
+    }
+
+    bool connectTo(quint16 port)
+    {
+        QSignalSpy connected(&socket, &QTcpSocket::connected);
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+        return connected.wait(kRoundTripMs);
+    }
+    bool closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+    // The status code of the answer; 0 when none came.
+    int status() const
+    {
+        return received.startsWith("HTTP/1.") && received.size() >= 12 ? received.mid(9, 3).toInt() : 0;
+    }
+
+    QTcpSocket socket;
+    QByteArray received;
+    qint64 sent = 0;
+};
+
+} // namespace
+
+class LoopbackReplyHandlerTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandIn> standIn_;
+    std::unique_ptr<TestBrowser> browser_;
+    std::unique_ptr<MessageLog> messages_;
+
+private slots:
+    void init()
+    {
+        messages_ = std::make_unique<MessageLog>();
+        standIn_ = std::make_unique<StandIn>();
+        browser_ = std::make_unique<TestBrowser>();
+    }
+
+    void cleanup()
+    {
+        browser_.reset();
+        const QString leak = MessageLog::leaking(standIn_->issuedTokens());
+        QVERIFY2(leak.isEmpty(), qPrintable("a token in a log message: " + leak.left(80)));
+        standIn_.reset();
+        messages_.reset();
+    }
+
+    // While the user is still on the identity server's page, another program connects to the
+    // reply port (`connections` times) and sends its bytes; each connection ends (the program closes
+    // it, or the handler does, with the answer given), nothing reaches the sign-in, and the
+    // browser's redirect then signs the user in.
+    void anotherProgramsConnectionLeavesTheSignInWaiting_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("connections");
+        QTest::addColumn<bool>("closesItself");
+        QTest::addColumn<int>("status"); // the handler's answer; 0: none is expected or read
+
+        // A request line that never ends: far more than the handler takes in and than the system
+        // holds for the connection, so all of it can go out only if the handler reads on.
+        const QByteArray endless = "GET /?code=x&state=y" + QByteArray(32 * 1024 * 1024, 'a');
+        QTest::newRow("partial request lines, then closed") << QByteArray("GET /?code=x&state=y") << 8 << true << 0;
+        QTest::newRow("a request line that never ends") << endless << 1 << false << 0;
+        QTest::newRow("silent") << QByteArray() << 1 << false << 0;
+        QTest::newRow("a POST of the redirect") << QByteArray("POST /?code=x&state=y HTTP/1.1\r\nHost: a\r\n\r\n")
+                                                << 1 << false << 405;
+        QTest::newRow("another path") << QByteArray("GET /favicon.ico HTTP/1.1\r\nHost: a\r\n\r\n") << 1 << false
+                                      << 404;
+        QTest::newRow("an absolute address") << QByteArray("GET http://a/?code=x&state=y HTTP/1.1\r\n\r\n") << 1
+                                             << false << 400;
+        QTest::newRow("no request line") << QByteArray("code=x&state=y\r\n\r\n") << 1 << false << 400;
+    }
+    void anotherProgramsConnectionLeavesTheSignInWaiting()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, connections);
+        QFETCH(bool, closesItself);
+        QFETCH(int, status);
+        cloudservice::IdentityServer& identity = standIn_->identity();
+        identity.setUserAnswer(UserAnswer::Stay);
+        SignInSettings settings = standIn_->settings();
+        settings.replyRequestTimeout = std::chrono::milliseconds(500);
+        OAuth2Windows signIn(settings);
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        signIn.login(QString(), QString(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs); // the server's page stays open
+        const quint16 port = static_cast<quint16>(QUrl(signIn.callbackUrl()).port());
+
+        for (int i = 0; i < connections; ++i) {
+            OtherProgram other;
+            QVERIFY(other.connectTo(port));
+            other.socket.write(bytes);
+            if (closesItself) {
+                QTRY_COMPARE_WITH_TIMEOUT(other.sent, static_cast<qint64>(bytes.size()), kRoundTripMs);
+                other.socket.disconnectFromHost();
+            }
+            QTRY_VERIFY2_WITH_TIMEOUT(other.closed(), "the connection stays open", kRoundTripMs);
+            if (bytes.size() > LoopbackReplyHandler::kMaxRequestHead)
+                QVERIFY2(other.sent < bytes.size(), "the handler read on past the limit of a request head");
+            if (status != 0)
+                QCOMPARE(other.status(), status);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(identity.tokenRequests().empty());
+        QVERIFY(!signIn.callbackUrl().isEmpty()); // the sign-in still waits
+
+        // The user signs in on the server's page.
+        identity.setUserAnswer(UserAnswer::SignIn);
+        browser_->open(browser_->opened.front());
+        QVERIFY(changed.wait(kRoundTripMs));
+        QCOMPARE(changed.first().first().toString().toStdString(), identity.issuedAccessTokens().front());
+        QCOMPARE(identity.tokenRequests().size(), 1u);
+        QTRY_COMPARE(browser_->pages.size(), 2);
+        QVERIFY(browser_->pages.back().body.contains(OAuth2Windows::kSignedInPage));
+    }
+
+    // The page the browser shows after a redirect that brings no sign-in: the user cancelled on the
+    // server's page (the sign-in ends), or a page of an earlier sign-in came back (`query`; the
+    // waiting one goes on). Nothing of the request is in the page.
+    void redirectPageSaysWhatCameOfIt_data()
+    {
+        QTest::addColumn<QString>("query"); // "": the identity server's redirect
+        QTest::addColumn<QByteArray>("page");
+        const QByteArray notSignedIn = LoopbackReplyHandler::kNotSignedInPage;
+        const QByteArray noLongerCurrent = LoopbackReplyHandler::kNoLongerCurrentPage;
+        QTest::newRow("cancelled on the server's page") << "" << notSignedIn;
+        QTest::newRow("an earlier sign-in's page") << "code=zq7code&state=zq7state" << noLongerCurrent;
+        QTest::newRow("an earlier page with markup") << "code=%3Cb%3Ezq7&state=%3Cscript%3Ezq7%3C/script%3E"
+                                                     << noLongerCurrent;
+        QTest::newRow("an error without the state") << "error=access_denied&error_description=zq7" << noLongerCurrent;
+    }
+    void redirectPageSaysWhatCameOfIt()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, page);
+        cloudservice::IdentityServer& identity = standIn_->identity();
+        identity.setUserAnswer(query.isEmpty() ? UserAnswer::Cancel : UserAnswer::Stay);
+        OAuth2Windows signIn(standIn_->settings());
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        signIn.login(QString(), QString(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs);
+        const std::string state = identity.visits().front().query.at("state");
+
+        QByteArray shown = browser_->pages.front().body;
+        if (!query.isEmpty()) {
+            QNetworkAccessManager network;
+            const QUrl redirect(signIn.callbackUrl() + QLatin1Char('?') + query);
+            std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(redirect)));
+            QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+            QVERIFY(finished.wait(kRoundTripMs));
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            shown = reply->readAll();
+        }
+        QVERIFY2(shown.contains(page), shown.constData());
+        QVERIFY2(!shown.contains("zq7") && !shown.contains(QByteArray::fromStdString(state)), shown.constData());
+        QCoreApplication::processEvents();
+        QVERIFY(identity.tokenRequests().empty());
+        QCOMPARE(changed.size(), 0);
+
+        if (query.isEmpty()) {
+            QTRY_COMPARE(signIn.callbackUrl(), QString()); // the sign-in is over
+            return;
+        }
+        // The waiting sign-in goes on.
+        identity.setUserAnswer(UserAnswer::SignIn);
+        browser_->open(browser_->opened.front());
+        QVERIFY(changed.wait(kRoundTripMs));
+        QTRY_COMPARE(browser_->pages.size(), 2);
+        QVERIFY(browser_->pages.back().body.contains(OAuth2Windows::kSignedInPage));
+    }
+};
+
+VELMORA_REGISTER_QT_TEST(LoopbackReplyHandlerTest)
+
+#include "LoopbackReplyHandlerTest.moc"
