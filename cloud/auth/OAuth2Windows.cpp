@@ -128,7 +128,7 @@ void OAuth2Windows::createFlow()
         flow_->deleteLater();
     }
     flow_ = new QOAuth2AuthorizationCodeFlow(network_, this);
-    connect(flow_, &QAbstractOAuth::authorizeWithBrowser, &QDesktopServices::openUrl);
+    connect(flow_, &QAbstractOAuth::authorizeWithBrowser, this, &OAuth2Windows::openBrowser);
     connect(flow_, &QAbstractOAuth::granted, this, &OAuth2Windows::onGranted);
 }
 
@@ -167,7 +167,7 @@ void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QStrin
     replyHandler_->awaitRedirect(QString::fromLatin1(state), QString::fromLatin1(page));
     ++browserFlows_;
     browserFlowTimer_->start(settings_.browserFlowTimeout);
-    // Opens the browser.
+    // Opens the browser (openBrowser), or stops the listener when none opens.
     flow_->grant();
 }
 
@@ -182,6 +182,16 @@ void OAuth2Windows::stopListening()
 {
     browserFlowTimer_->stop();
     replyHandler_->close();
+}
+
+void OAuth2Windows::openBrowser(const QUrl& url)
+{
+    if (QDesktopServices::openUrl(url))
+        return;
+    // Nobody will come back to the listener: it stops now, not after the time limit.
+    logMessage('W', "Sign-in could not start: no web browser could be opened");
+    stopListening();
+    emit browserNotOpened();
 }
 
 void OAuth2Windows::onRedirect()

@@ -13,8 +13,10 @@
 // Sign-out leaves a waiting listener alone, so a deletion's redirect is still answered after the
 // local sign-out that follows it. Several programs on one machine (several users) each sign in in
 // turn on the one port the identity server knows; when another program holds the port, no browser
-// opens, a warning is logged and replyPortBusy is emitted. The reply handler (LoopbackReplyHandler)
-// hands the flow only the redirect it awaits, and shows the browser what came of it.
+// opens, a warning is logged and replyPortBusy is emitted. When no browser can be opened for the
+// flow, the listener stops at once, a warning is logged and browserNotOpened is emitted. The reply
+// handler (LoopbackReplyHandler) hands the flow only the redirect it awaits, and shows the browser
+// what came of it.
 //
 // Each browser flow is bound to its token request with PKCE (S256): a fresh code verifier, whose
 // SHA-256 goes with the authorization request as "code_challenge" and which goes itself with the
@@ -47,6 +49,7 @@ class DataProtector;
 class LoopbackReplyHandler;
 class QOAuth2AuthorizationCodeFlow;
 class QTimer;
+class QUrl;
 
 class OAuth2Windows : public QObject {
     Q_OBJECT
@@ -117,6 +120,9 @@ signals:
     // A browser flow could not start because another program listens on 127.0.0.1:`port`; no
     // browser opened.
     void replyPortBusy(quint16 port);
+    // A browser flow could not start because no browser could be opened for it; the reply handler
+    // no longer listens.
+    void browserNotOpened();
 
 private:
     // Sets the flow up for a browser flow starting at `authorizationPath` with a fresh state and
@@ -130,6 +136,8 @@ private:
     void stopListening();
     // The awaited redirect came back, before the flow handles it.
     void onRedirect();
+    // The flow's authorization page for the default browser.
+    void openBrowser(const QUrl& url);
     // Sets the URLs, client, scope, parameter hook and reply handler on the flow.
     void prepareFlow(const char* authorizationPath, const QString& scope,
                      QAbstractOAuth::ModifyParametersFunction modifyParameters);
