@@ -13,7 +13,14 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace signintest;
 using UserAnswer = cloudservice::IdentityServer::UserAnswer;
@@ -49,6 +56,54 @@ public:
     qint64 sent = 0;
 };
 
+// A plain socket to 127.0.0.1, as any program has: it can end its sending half and still see the
+// other side close, which Qt's sockets cannot, and it asks the event loop for nothing.
+class PlainSocket {
+public:
+    explicit PlainSocket(quint16 port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~PlainSocket()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    PlainSocket(const PlainSocket&) = delete;
+    PlainSocket& operator=(const PlainSocket&) = delete;
+
+    // Connected, and all of `bytes` went out.
+    bool send(const QByteArray& bytes)
+    {
+        return connected_
+            && ::send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+    void endSending() { ::shutdown(fd_, SHUT_WR); }
+    // Takes what has come, without waiting; true once the other side has closed the connection.
+    bool closedByPeer()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (count > 0) {
+                received.append(buffer, count);
+                continue;
+            }
+            return count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        }
+    }
+
+    QByteArray received;
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
 } // namespace
 
 class LoopbackReplyHandlerTest : public QObject {
@@ -76,36 +131,76 @@ private slots:
         messages_.reset();
     }
 
+    // While the user is still on the identity server's page, another program sends partial
+    // request lines (the start of a redirect, no line end) on a few connections and closes each.
+    // The handler lets each go with its bytes, so the browser's redirect, on a connection made
+    // just after those went, is taken whole: a token request is made and the user is signed in.
+    void closedConnectionsBytesDoNotJoinTheNextOne()
+    {
+        cloudservice::IdentityServer& identity = standIn_->identity();
+        identity.setUserAnswer(UserAnswer::Stay);
+        OAuth2Windows signIn(standIn_->settings());
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        signIn.login(QString(), QString(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs); // the server's page stays open
+        const quint16 port = static_cast<quint16>(QUrl(signIn.callbackUrl()).port());
+
+        // The user signs in on the server's page, which sends the browser back to the handler.
+        identity.setUserAnswer(UserAnswer::SignIn);
+        QNetworkAccessManager network;
+        QNetworkRequest pageRequest(browser_->opened.front());
+        pageRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        std::unique_ptr<QNetworkReply> page(network.get(pageRequest));
+        QSignalSpy pageFinished(page.get(), &QNetworkReply::finished);
+        QVERIFY(pageFinished.wait(kRoundTripMs));
+        const QUrl redirect = page->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        QCOMPARE(redirect.port(), static_cast<int>(port));
+
+        std::vector<std::unique_ptr<PlainSocket>> others;
+        for (int i = 0; i < 8; ++i) {
+            others.push_back(std::make_unique<PlainSocket>(port));
+            QVERIFY(others.back()->send("GET /?code=x&state=y"));
+            others.back()->endSending();
+        }
+        for (const auto& other : others)
+            QTRY_VERIFY_WITH_TIMEOUT(other->closedByPeer(), kRoundTripMs); // the handler saw the end
+        others.clear();
+        // The handler's side of those connections goes now, right before the browser connects.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PlainSocket browser(port);
+        QVERIFY(browser.send("GET " + redirect.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                             + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+
+        QVERIFY(changed.wait(kRoundTripMs));
+        QCOMPARE(changed.first().first().toString().toStdString(), identity.issuedAccessTokens().front());
+        QCOMPARE(identity.tokenRequests().size(), 1u);
+        QTRY_VERIFY_WITH_TIMEOUT(browser.closedByPeer(), kRoundTripMs);
+        QVERIFY2(browser.received.contains(OAuth2Windows::kSignedInPage), browser.received.constData());
+    }
+
     // While the user is still on the identity server's page, another program connects to the
-    // reply port (`connections` times) and sends its bytes; each connection ends (the program closes
-    // it, or the handler does, with the answer given), nothing reaches the sign-in, and the
-    // browser's redirect then signs the user in.
-    void anotherProgramsConnectionLeavesTheSignInWaiting_data()
+    // reply port and sends what is no redirect; the handler ends the connection (with its answer,
+    // when it gives one), nothing reaches the sign-in, and the browser's redirect then signs the
+    // user in.
+    void anotherProgramsRequestLeavesTheSignInWaiting_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("connections");
-        QTest::addColumn<bool>("closesItself");
-        QTest::addColumn<int>("status"); // the handler's answer; 0: none is expected or read
+        QTest::addColumn<int>("status"); // the handler's answer; 0: none is read
 
         // A request line that never ends: far more than the handler takes in and than the system
         // holds for the connection, so all of it can go out only if the handler reads on.
         const QByteArray endless = "GET /?code=x&state=y" + QByteArray(32 * 1024 * 1024, 'a');
-        QTest::newRow("partial request lines, then closed") << QByteArray("GET /?code=x&state=y") << 8 << true << 0;
-        QTest::newRow("a request line that never ends") << endless << 1 << false << 0;
-        QTest::newRow("silent") << QByteArray() << 1 << false << 0;
+        QTest::newRow("a request line that never ends") << endless << 0;
+        QTest::newRow("silent") << QByteArray() << 0;
         QTest::newRow("a POST of the redirect") << QByteArray("POST /?code=x&state=y HTTP/1.1\r\nHost: a\r\n\r\n")
-                                                << 1 << false << 405;
-        QTest::newRow("another path") << QByteArray("GET /favicon.ico HTTP/1.1\r\nHost: a\r\n\r\n") << 1 << false
-                                      << 404;
-        QTest::newRow("an absolute address") << QByteArray("GET http://a/?code=x&state=y HTTP/1.1\r\n\r\n") << 1
-                                             << false << 400;
-        QTest::newRow("no request line") << QByteArray("code=x&state=y\r\n\r\n") << 1 << false << 400;
+                                                << 405;
+        QTest::newRow("another path") << QByteArray("GET /favicon.ico HTTP/1.1\r\nHost: a\r\n\r\n") << 404;
+        QTest::newRow("an absolute address") << QByteArray("GET http://a/?code=x&state=y HTTP/1.1\r\n\r\n") << 400;
+        QTest::newRow("no request line") << QByteArray("code=x&state=y\r\n\r\n") << 400;
     }
-    void anotherProgramsConnectionLeavesTheSignInWaiting()
+    void anotherProgramsRequestLeavesTheSignInWaiting()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, connections);
-        QFETCH(bool, closesItself);
         QFETCH(int, status);
         cloudservice::IdentityServer& identity = standIn_->identity();
         identity.setUserAnswer(UserAnswer::Stay);
@@ -117,20 +212,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs); // the server's page stays open
         const quint16 port = static_cast<quint16>(QUrl(signIn.callbackUrl()).port());
 
-        for (int i = 0; i < connections; ++i) {
-            OtherProgram other;
-            QVERIFY(other.connectTo(port));
-            other.socket.write(bytes);
-            if (closesItself) {
-                QTRY_COMPARE_WITH_TIMEOUT(other.sent, static_cast<qint64>(bytes.size()), kRoundTripMs);
-                other.socket.disconnectFromHost();
-            }
-            QTRY_VERIFY2_WITH_TIMEOUT(other.closed(), "the connection stays open", kRoundTripMs);
-            if (bytes.size() > LoopbackReplyHandler::kMaxRequestHead)
-                QVERIFY2(other.sent < bytes.size(), "the handler read on past the limit of a request head");
-            if (status != 0)
-                QCOMPARE(other.status(), status);
-        }
+        OtherProgram other;
+        QVERIFY(other.connectTo(port));
+        other.socket.write(bytes);
+        QTRY_VERIFY2_WITH_TIMEOUT(other.closed(), "the connection stays open", kRoundTripMs);
+        if (bytes.size() > LoopbackReplyHandler::kMaxRequestHead)
+            QVERIFY2(other.sent < bytes.size(), "the handler read on past the limit of a request head");
+        if (status != 0)
+            QCOMPARE(other.status(), status);
         QCoreApplication::processEvents();
         QVERIFY(identity.tokenRequests().empty());
         QVERIFY(!signIn.callbackUrl().isEmpty()); // the sign-in still waits
