@@ -108,8 +108,6 @@ void LoopbackReplyHandler::onNewConnection()
             drop(socket);
         });
         deadline->start(requestTimeout_);
-        if (socket->bytesAvailable() > 0)
-            onReadyRead(socket);
     }
 }
 

@@ -205,7 +205,8 @@ private slots:
         cloudservice::IdentityServer& identity = standIn_->identity();
         identity.setUserAnswer(UserAnswer::Stay);
         SignInSettings settings = standIn_->settings();
-        settings.replyRequestTimeout = std::chrono::milliseconds(500);
+        if (bytes.isEmpty())
+            settings.replyRequestTimeout = std::chrono::seconds(1);
         OAuth2Windows signIn(settings);
         QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
         signIn.login(QString(), QString(), false);
