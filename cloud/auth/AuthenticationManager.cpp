@@ -29,6 +29,7 @@ void AuthenticationManager::createOAuth()
             [this](const QString& accessToken) { onAuthenticationChanged(accessToken.toStdString()); },
             Qt::QueuedConnection);
     connect(oauth_.get(), &OAuth2Windows::replyPortBusy, this, &AuthenticationManager::signInPortBusy);
+    connect(oauth_.get(), &OAuth2Windows::browserNotOpened, this, &AuthenticationManager::signInBrowserNotOpened);
 }
 
 void AuthenticationManager::autoLogin()

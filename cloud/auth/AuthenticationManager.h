@@ -13,7 +13,7 @@
 // The signed-in state changes only through the account's validity signal: every isValidChanged of
 // the account becomes one isAuthenticatedChanged on the next turn of the event loop. A browser
 // flow that could not start because another program holds the reply port leaves as
-// signInPortBusy, at once.
+// signInPortBusy, one for which no browser could be opened as signInBrowserNotOpened, at once.
 
 #include "cloud/auth/AuthAccount.h"
 #include "cloud/auth/SignInSettings.h"
@@ -76,6 +76,9 @@ signals:
     // The sign-in object's replyPortBusy: a sign-in, registration or deletion in the browser could
     // not start because another program listens on 127.0.0.1:`port`.
     void signInPortBusy(quint16 port);
+    // The sign-in object's browserNotOpened: a sign-in, registration or deletion in the browser
+    // could not start because no browser could be opened.
+    void signInBrowserNotOpened();
 
 private:
     AuthAccount account_;

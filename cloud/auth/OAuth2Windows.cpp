@@ -1,5 +1,6 @@
 #include "cloud/auth/OAuth2Windows.h"
 
+#include "cloud/auth/LoopbackReplyHandler.h"
 #include "cloud/http/HttpRequestManager.h"
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
@@ -8,11 +9,9 @@
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
-#include <QOAuthHttpServerReplyHandler>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -89,9 +88,8 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
       protector_(settings_.protector),
       writer_(settings_.writer != nullptr ? settings_.writer : &platform::systemFileWriter()),
       network_(new TokenNetworkAccessManager(requests_.settings().extraCertificatesFile, this)),
-      // Qt's handler listens as it is made: on a port of the system's choosing, closed below, so
-      // that the reply port stays free until a browser flow needs it.
-      replyHandler_(new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), 0, this)),
+      // Not listening until a browser flow needs it.
+      replyHandler_(new LoopbackReplyHandler(settings_.replyRequestTimeout, this)),
       browserFlowTimer_(new QTimer(this)),
       refreshToken_(settings_.clock),
       accessToken_(settings_.clock),
@@ -101,13 +99,11 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
         ownProtector_ = std::make_unique<platform::PosixDataProtector>(JWTToken::keyFileFor(tokenPath_));
         protector_ = ownProtector_.get();
     }
-    replyHandler_->close();
     // Ahead of the flow's own connection, so the redirect is seen before the flow handles it.
     connect(replyHandler_, &QAbstractOAuthReplyHandler::callbackReceived, this, &OAuth2Windows::onRedirect);
     browserFlowTimer_->setSingleShot(true);
     connect(browserFlowTimer_, &QTimer::timeout, this, &OAuth2Windows::stopListening);
     refreshToken_.loadFromFile(tokenPath_, *protector_);
-    replyHandler_->setCallbackText(QString::fromLatin1(kSignedInPage));
     // Nothing more is done with a reply; certificate errors fail the token request.
     connect(network_, &QNetworkAccessManager::finished, this, [](QNetworkReply*) {});
     connect(network_, &QNetworkAccessManager::sslErrors, this, [](QNetworkReply*, const QList<QSslError>&) {});
@@ -132,18 +128,17 @@ void OAuth2Windows::createFlow()
         flow_->deleteLater();
     }
     flow_ = new QOAuth2AuthorizationCodeFlow(network_, this);
-    connect(flow_, &QAbstractOAuth::authorizeWithBrowser, &QDesktopServices::openUrl);
+    connect(flow_, &QAbstractOAuth::authorizeWithBrowser, this, &OAuth2Windows::openBrowser);
     connect(flow_, &QAbstractOAuth::granted, this, &OAuth2Windows::onGranted);
 }
 
-void OAuth2Windows::prepareFlow(const char* authorizationPath, const QString& scope, const char* page,
+void OAuth2Windows::prepareFlow(const char* authorizationPath, const QString& scope,
                                 QAbstractOAuth::ModifyParametersFunction modifyParameters)
 {
     flow_->setAuthorizationUrl(QUrl(identityBase_ + QLatin1String(authorizationPath)));
     flow_->setAccessTokenUrl(QUrl(identityBase_ + QLatin1String(kTokenPath)));
     flow_->setClientIdentifier(QString::fromLatin1(kClientId));
     flow_->setScope(scope);
-    replyHandler_->setCallbackText(QString::fromLatin1(page));
     flow_->setModifyParametersFunction(std::move(modifyParameters));
     flow_->setReplyHandler(replyHandler_);
 }
@@ -164,41 +159,45 @@ void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QStrin
         emit replyPortBusy(settings_.replyPort);
         return;
     }
-    prepareFlow(authorizationPath, scope, page,
+    prepareFlow(authorizationPath, scope,
                 buildModifyParametersFunction(loginHint, identityProviderHint, deleteAccount, verifier));
     // A state of its own for each browser flow: a page of an earlier one that comes back late is
     // not taken for this one's.
     flow_->setState(QString::fromLatin1(state));
+    replyHandler_->awaitRedirect(QString::fromLatin1(state), QString::fromLatin1(page));
     ++browserFlows_;
     browserFlowTimer_->start(settings_.browserFlowTimeout);
+    // Opens the browser (openBrowser), or stops the listener when none opens.
     flow_->grant();
-    awaitedState_ = flow_->state();
 }
 
 bool OAuth2Windows::listen()
 {
     // Loopback only: the redirect carries the authorization code, which no other machine may hand
     // in. A flow that waits already keeps its listener for the next one.
-    return replyHandler_->isListening()
-        || replyHandler_->listen(QHostAddress(QHostAddress::LocalHost), settings_.replyPort);
+    return replyHandler_->isListening() || replyHandler_->listen(settings_.replyPort);
 }
 
 void OAuth2Windows::stopListening()
 {
     browserFlowTimer_->stop();
-    awaitedState_.clear();
     replyHandler_->close();
 }
 
-void OAuth2Windows::onRedirect(const QVariantMap& values)
+void OAuth2Windows::openBrowser(const QUrl& url)
 {
-    // The redirect of an earlier browser flow, or a request that is no redirect at all: the latest
-    // flow still waits.
-    if (awaitedState_.isEmpty() || values.value(QStringLiteral("state")).toString() != awaitedState_)
+    if (QDesktopServices::openUrl(url))
         return;
-    awaitedState_.clear();
-    // The flow now sends its token request, naming the redirect URI, which the handler gives only
-    // while it listens; the handler then answers the browser. The listener stops after both,
+    // Nobody will come back to the listener: it stops now, not after the time limit.
+    logMessage('W', "Sign-in could not start: no web browser could be opened");
+    stopListening();
+    emit browserNotOpened();
+}
+
+void OAuth2Windows::onRedirect()
+{
+    // The handler takes only the redirect the latest browser flow awaits, once. The flow now sends
+    // its token request, and the handler then answers the browser; the listener stops after both,
     // unless another browser flow started meanwhile.
     const quint64 flow = browserFlows_;
     QMetaObject::invokeMethod(
@@ -216,7 +215,7 @@ void OAuth2Windows::login(const QString& loginHint, const QString& identityProvi
         startBrowserFlow(kAuthPath, QStringLiteral("openid"), kSignedInPage, loginHint, identityProviderHint, false);
         return;
     }
-    prepareFlow(kAuthPath, QStringLiteral("openid"), kSignedInPage,
+    prepareFlow(kAuthPath, QStringLiteral("openid"),
                 buildModifyParametersFunction(loginHint, identityProviderHint, false));
     if (!refreshToken_.isValid()) {
         refreshToken_.clear();

@@ -13,7 +13,10 @@
 // Sign-out leaves a waiting listener alone, so a deletion's redirect is still answered after the
 // local sign-out that follows it. Several programs on one machine (several users) each sign in in
 // turn on the one port the identity server knows; when another program holds the port, no browser
-// opens, a warning is logged and replyPortBusy is emitted.
+// opens, a warning is logged and replyPortBusy is emitted. When no browser can be opened for the
+// flow, the listener stops at once, a warning is logged and browserNotOpened is emitted. The reply
+// handler (LoopbackReplyHandler) hands the flow only the redirect it awaits, and shows the browser
+// what came of it.
 //
 // Each browser flow is bound to its token request with PKCE (S256): a fresh code verifier, whose
 // SHA-256 goes with the authorization request as "code_challenge" and which goes itself with the
@@ -43,9 +46,10 @@ namespace platform {
 class AtomicFileWriter;
 class DataProtector;
 } // namespace platform
+class LoopbackReplyHandler;
 class QOAuth2AuthorizationCodeFlow;
-class QOAuthHttpServerReplyHandler;
 class QTimer;
+class QUrl;
 
 class OAuth2Windows : public QObject {
     Q_OBJECT
@@ -56,7 +60,7 @@ public:
     static constexpr const char* kTokenPath = "/realms/vlmservices/protocol/openid-connect/token";
     static constexpr const char* kRegistrationPath = "/realms/vlmservices/protocol/openid-connect/registrations";
     static constexpr const char* kResetPath = "/realms/vlmservices/login-actions/reset-credentials";
-    // The pages the reply handler shows in the browser after the redirect.
+    // The pages the reply handler shows in the browser after a redirect with a code.
     static constexpr const char* kSignedInPage =
         "<span>Authenticated</span><br><span>Switch back to app. This page will close soon!</span>"
         "<script>setTimeout(function(){window.close();}, 5000);</script>";
@@ -116,6 +120,9 @@ signals:
     // A browser flow could not start because another program listens on 127.0.0.1:`port`; no
     // browser opened.
     void replyPortBusy(quint16 port);
+    // A browser flow could not start because no browser could be opened for it; the reply handler
+    // no longer listens.
+    void browserNotOpened();
 
 private:
     // Sets the flow up for a browser flow starting at `authorizationPath` with a fresh state and
@@ -127,10 +134,12 @@ private:
     bool listen();
     // The reply handler stops listening and the time limit of the waiting flow ends.
     void stopListening();
-    // The reply handler's redirect, before the flow handles it.
-    void onRedirect(const QVariantMap& values);
-    // Sets the URLs, client, scope, page, parameter hook and reply handler on the flow.
-    void prepareFlow(const char* authorizationPath, const QString& scope, const char* page,
+    // The awaited redirect came back, before the flow handles it.
+    void onRedirect();
+    // The flow's authorization page for the default browser.
+    void openBrowser(const QUrl& url);
+    // Sets the URLs, client, scope, parameter hook and reply handler on the flow.
+    void prepareFlow(const char* authorizationPath, const QString& scope,
                      QAbstractOAuth::ModifyParametersFunction modifyParameters);
     void saveRefreshToken();
 
@@ -142,11 +151,9 @@ private:
     platform::AtomicFileWriter* writer_;
     QNetworkAccessManager* network_;
     QOAuth2AuthorizationCodeFlow* flow_ = nullptr;
-    QOAuthHttpServerReplyHandler* replyHandler_;
+    LoopbackReplyHandler* replyHandler_;
     QTimer* browserFlowTimer_;
-    // The state of the latest browser flow whose redirect is awaited ("" when none), and a count of
-    // the browser flows started, so a stop queued for one flow leaves a later one alone.
-    QString awaitedState_;
+    // A count of the browser flows started, so a stop queued for one flow leaves a later one alone.
     quint64 browserFlows_ = 0;
     JWTToken refreshToken_;
     JWTToken accessToken_;

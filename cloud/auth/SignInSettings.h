@@ -1,8 +1,9 @@
 #pragma once
 // What the sign-in object is built with. The defaults are the program's: the reply handler on port
-// 12345 for at most ten minutes of a browser sign-in, the token file authTokenPath() protected with
-// the user's key file beside it, the system clock and file writer, the process's request manager
-// (whose cloud environment also gives the identity server's base URL), and no window to raise.
+// 12345 for at most ten minutes of a browser sign-in, giving each connection five seconds to send
+// its request, the token file authTokenPath() protected with the user's key file beside it, the
+// system clock and file writer, the process's request manager (whose cloud environment also gives
+// the identity server's base URL), and no window to raise.
 
 #include <QtGlobal>
 
@@ -23,6 +24,8 @@ struct SignInSettings {
     static constexpr quint16 kReplyPort = 12345;
     // How long the reply handler waits for the browser's redirect of a sign-in in the browser.
     static constexpr std::chrono::milliseconds kBrowserFlowTimeout = std::chrono::minutes(10);
+    // How long a connection to the reply handler may take to send its request.
+    static constexpr std::chrono::milliseconds kReplyRequestTimeout = std::chrono::seconds(5);
 
     // The loopback port the browser's redirect comes back to; 0 takes any free port (tests). The
     // identity server accepts only the redirect URI it knows, so the program keeps kReplyPort.
@@ -30,6 +33,9 @@ struct SignInSettings {
     // After this long without the redirect, a sign-in in the browser counts as abandoned and the
     // reply handler stops listening.
     std::chrono::milliseconds browserFlowTimeout = kBrowserFlowTimeout;
+    // A connection to the reply handler that has not sent its whole request head after this long
+    // is closed (a browser sends it at once).
+    std::chrono::milliseconds replyRequestTimeout = kReplyRequestTimeout;
     // The refresh-token file; authTokenPath() when unset.
     std::optional<std::string> tokenPath;
     // Protects the token file; null: the user's key file beside the token file.

@@ -27,6 +27,8 @@ AuthController::AuthController(ApplicationManager* app, QObject* parent)
         // Reported while the attempt runs, on this thread.
         connect(manager_.get(), &AuthenticationManager::signInPortBusy, this,
                 [this](quint16 port) { setBusyReplyPort(port); });
+        connect(manager_.get(), &AuthenticationManager::signInBrowserNotOpened, this,
+                [this] { setBrowserNotOpened(true); });
     }
 }
 
@@ -35,7 +37,7 @@ AuthController::~AuthController() = default;
 void AuthController::login(QString hint, QString authProvider)
 {
     if (manager_) {
-        setBusyReplyPort(0);
+        clearStartFailures();
         manager_->login(hint, authProvider);
     }
 }
@@ -49,7 +51,7 @@ void AuthController::logout()
 void AuthController::startRegister(QString hint, QString authProvider)
 {
     if (manager_) {
-        setBusyReplyPort(0);
+        clearStartFailures();
         manager_->startRegister(hint, authProvider);
     }
 }
@@ -63,7 +65,7 @@ void AuthController::resetPass()
 void AuthController::deleteAccount()
 {
     if (const auto oauth = signIn()) {
-        setBusyReplyPort(0);
+        clearStartFailures();
         oauth->deleteAccount();
     }
 }
@@ -74,6 +76,20 @@ void AuthController::setBusyReplyPort(int port)
         return;
     busyReplyPort_ = port;
     emit busyReplyPortChanged();
+}
+
+void AuthController::setBrowserNotOpened(bool notOpened)
+{
+    if (browserNotOpened_ == notOpened)
+        return;
+    browserNotOpened_ = notOpened;
+    emit browserNotOpenedChanged();
+}
+
+void AuthController::clearStartFailures()
+{
+    setBusyReplyPort(0);
+    setBrowserNotOpened(false);
 }
 
 std::shared_ptr<OAuth2Windows> AuthController::signIn() const
@@ -97,7 +113,7 @@ void AuthController::onAuthenticationChanged()
     emit authAccountChanged();
     // The sync manager refuses it, with its own log line, when syncing is not permitted.
     if (manager_ && manager_->isAuthenticated()) {
-        setBusyReplyPort(0);
+        clearStartFailures();
         if (ConfigSyncManager* sync = app_.configSyncManager())
             sync->startSync(false);
     }

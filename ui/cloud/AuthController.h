@@ -4,7 +4,8 @@
 // manager and its sign-in object. After every change of the sign-in state that leaves a user
 // signed in it starts an automatic configuration sync. When a sign-in in the browser could not
 // start because another program holds the reply port, busyReplyPort names the port until the
-// next attempt or a sign-in.
+// next attempt or a sign-in; when it could not start because no browser could be opened,
+// browserNotOpened is true until then.
 
 #include "cloud/auth/AuthAccount.h"
 
@@ -21,6 +22,7 @@ class AuthController : public QObject {
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticationChanged)
     Q_PROPERTY(AuthAccount* authAccount READ authAccount NOTIFY authAccountChanged)
     Q_PROPERTY(int busyReplyPort READ busyReplyPort NOTIFY busyReplyPortChanged)
+    Q_PROPERTY(bool browserNotOpened READ browserNotOpened NOTIFY browserNotOpenedChanged)
 
 public:
     // With the authentication manager of the application manager (the process's one when null);
@@ -45,11 +47,15 @@ public:
     // The port another program held when the latest sign-in, registration or deletion in the
     // browser tried to start (no browser opened); 0 when it started, before any, and once signed in.
     int busyReplyPort() const { return busyReplyPort_; }
+    // No browser could be opened for the latest sign-in, registration or deletion in the browser;
+    // false when one opened, before any, and once signed in.
+    bool browserNotOpened() const { return browserNotOpened_; }
 
 signals:
     void authenticationChanged();
     void authAccountChanged();
     void busyReplyPortChanged();
+    void browserNotOpenedChanged();
 
 private slots:
     // The manager's sign-in state changed (on this object's thread): both signals, in this order,
@@ -60,8 +66,12 @@ private:
     // The manager's sign-in flow; null without a manager or before it was made.
     std::shared_ptr<OAuth2Windows> signIn() const;
     void setBusyReplyPort(int port);
+    void setBrowserNotOpened(bool notOpened);
+    // A new attempt in the browser: what kept the last one from starting no longer holds.
+    void clearStartFailures();
 
     ApplicationManager& app_;
     std::shared_ptr<AuthenticationManager> manager_;
     int busyReplyPort_ = 0;
+    bool browserNotOpened_ = false;
 };

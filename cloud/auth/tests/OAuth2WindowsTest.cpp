@@ -7,6 +7,7 @@
 #include "ui/tests/support/UiTestRegistry.h"
 
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -496,6 +497,34 @@ private slots:
         QVERIFY(signInWithBrowser(signIn) != "<no grant>");
         QCOMPARE(busy.size(), 3);
         QTRY_COMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
+    }
+
+    // When no browser can be opened (the offscreen platform opens none), no browser flow waits: the
+    // reply port is free at once, each attempt says so, and once a browser opens, signing in works.
+    void signInWithoutABrowserFreesThePortAtOnce()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("needs a platform that opens no browser");
+        browser_.reset();
+        SignInSettings settings = standIn_->settings();
+        settings.replyPort = freePort();
+        OAuth2Windows signIn(settings);
+        QSignalSpy notOpened(&signIn, &OAuth2Windows::browserNotOpened);
+        QSignalSpy busy(&signIn, &OAuth2Windows::replyPortBusy);
+
+        signIn.login(QStringLiteral("ada@example.org"), QString(), false);
+        QCOMPARE(notOpened.size(), 1);
+        QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
+        QCOMPARE(signIn.callbackUrl(), QString());
+        signIn.startRegister(QString(), QString());
+        signIn.deleteAccount();
+        QCOMPARE(notOpened.size(), 3);
+        QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
+        QVERIFY(busy.isEmpty());
+
+        browser_ = std::make_unique<TestBrowser>();
+        QVERIFY(signInWithBrowser(signIn) != "<no grant>");
+        QCOMPARE(notOpened.size(), 3);
     }
 
     // However a browser flow ends, the reply port is free afterwards, and a new sign-in works.

@@ -1204,6 +1204,8 @@ Item {
     readonly property string logoutText: qsTr("Sign out")
     //: Message in the account window when the sign-in cannot listen on its port (%1)
     readonly property string signInPortBusyText: qsTr("Sign-in could not start: another program is using port %1. Close it, then sign in again.")
+    //: Message in the account window when no web browser could be opened for the sign-in
+    readonly property string signInNoBrowserText: qsTr("Sign-in could not start: no web browser could be opened. Set up a default browser, then sign in again.")
     //: Label before the other sign-in services
     readonly property string orSignInWithText: qsTr("or sign in with")
     //: Sign-in service

@@ -5,8 +5,8 @@ import "Alerts"
 
 // The account window. Signed out: the e-mail field, sign-in with the identity server or with the
 // Microsoft or Google account, registration, password recovery and the policy links, and under the
-// buttons, while the controller reports the sign-in port busy, what keeps the sign-in from starting
-// (the buttons stay, so the user can try again). Signed in:
+// buttons, while the controller reports the sign-in port busy or no browser opened, what keeps the
+// sign-in from starting (the buttons stay, so the user can try again). Signed in:
 // the account's details, "Delete Account" (after a question), "Sync Configuration" (while syncing
 // is permitted) and "Sign out". The content follows `authAccount.valid`. The close icon and Escape
 // close it. It reaches the main
@@ -18,13 +18,15 @@ AlertFrame {
     readonly property bool signedIn: account !== null && account.valid
     // The port another program held at the latest sign-in attempt; 0 when none.
     readonly property int busyReplyPort: authController ? authController.busyReplyPort : 0
+    // No browser could be opened at the latest sign-in attempt.
+    readonly property bool browserNotOpened: authController ? authController.browserNotOpened : false
     readonly property real windowRadius: 20
 
     visible: false
     panelWidth: 375 + windowRadius + 50
     panelHeight: (signedIn ? signedInForm.implicitHeight : signedOutForm.implicitHeight) + 80
-    // The message about a busy sign-in port makes the panel longer downwards only: the buttons
-    // stay under the pointer that pressed one.
+    // A message about a sign-in that could not start makes the panel longer downwards only: the
+    // buttons stay under the pointer that pressed one.
     panelVerticalOffset: signedIn ? 0 : signedOutForm.messageSpace / 2
     panelRadius: windowRadius
     shadeRadius: windowRadius
@@ -60,6 +62,14 @@ AlertFrame {
         normalColor: VelmoraThemesManager.companyInfoGreyColor
         hoverColor: VelmoraThemesManager.subtitleColor
     }
+    component StartMessage: Text {
+        width: parent.width
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        color: VelmoraThemesManager.errorTextColor
+        font.family: VelmoraThemesManager.defaultNormalFontFamily
+        font.pixelSize: 12
+    }
     component DetailRow: Row {
         property string label
         property string value
@@ -92,7 +102,7 @@ AlertFrame {
         anchors.topMargin: 45
         implicitHeight: formsHeight + messageSpace + 20 + policyLinks.height
         readonly property real formsHeight: Math.max(logoColumn.height, signInColumn.height)
-        readonly property real messageSpace: portBusyMessage.visible ? portBusyMessage.height + 10 : 0
+        readonly property real messageSpace: startMessages.height > 0 ? startMessages.height + 10 : 0
 
         Column {
             id: logoColumn
@@ -194,18 +204,22 @@ AlertFrame {
             }
         }
 
-        Text {
-            id: portBusyMessage
-            objectName: "portBusyMessage"
-            visible: window.busyReplyPort > 0
+        // What kept the latest sign-in from starting.
+        Column {
+            id: startMessages
             y: signedOutForm.formsHeight + 10
             width: parent.width
-            text: Strings.signInPortBusyText.arg(window.busyReplyPort)
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            color: VelmoraThemesManager.errorTextColor
-            font.family: VelmoraThemesManager.defaultNormalFontFamily
-            font.pixelSize: 12
+
+            StartMessage {
+                objectName: "portBusyMessage"
+                visible: window.busyReplyPort > 0
+                text: Strings.signInPortBusyText.arg(window.busyReplyPort)
+            }
+            StartMessage {
+                objectName: "noBrowserMessage"
+                visible: window.browserNotOpened
+                text: Strings.signInNoBrowserText
+            }
         }
 
         Row {

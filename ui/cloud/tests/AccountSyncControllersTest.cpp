@@ -15,11 +15,13 @@
 #include "UiCloudTestSupport.h"
 #include "UiTestRegistry.h"
 
+#include <QGuiApplication>
 #include <QScopeGuard>
 #include <QUrlQuery>
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 using namespace uitest;
@@ -82,7 +84,8 @@ class AccountSyncControllersTest : public QObject {
 private slots:
     void aSignInReachesEveryAccountControllerAndStartsOneSyncEach();
     void theAccountViewsSignInAndOutThroughTheBrowser();
-    void aSignInThatCannotHaveItsPortSaysSoUntilTheNextAttempt();
+    void aSignInThatCannotStartSaysSoUntilTheNextAttempt_data();
+    void aSignInThatCannotStartSaysSoUntilTheNextAttempt();
     void withoutCloudServicesNothingHappens();
     void syncReportsFromAWorkerReachEveryControllerInOrder();
     void theAnswerGoesToTheQuestionTheSyncAsks();
@@ -184,12 +187,26 @@ void AccountSyncControllersTest::theAccountViewsSignInAndOutThroughTheBrowser()
     QVERIFY(signintest::MessageLog::leaking(identity.issuedAccessTokens()).isEmpty());
 }
 
-// Another program holds the reply port: the account view learns it from the controller, and the
-// next attempt, once the port is free, takes the message away and signs in.
-void AccountSyncControllersTest::aSignInThatCannotHaveItsPortSaysSoUntilTheNextAttempt()
+// A sign-in in the browser cannot start: another program holds the reply port, or no browser can
+// be opened (the offscreen platform opens none). The account view learns it from the controller,
+// and the next attempt, once the port is free or a browser opens, takes the message away and signs
+// in.
+void AccountSyncControllersTest::aSignInThatCannotStartSaysSoUntilTheNextAttempt_data()
 {
+    QTest::addColumn<bool>("portBusy"); // false: no browser
+    QTest::newRow("another program holds the reply port") << true;
+    QTest::newRow("no browser") << false;
+}
+
+void AccountSyncControllersTest::aSignInThatCannotStartSaysSoUntilTheNextAttempt()
+{
+    QFETCH(bool, portBusy);
+    if (!portBusy && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("needs a platform that opens no browser");
     CloudFixture f;
-    signintest::TestBrowser browser;
+    std::optional<signintest::TestBrowser> browser;
+    if (portBusy)
+        browser.emplace();
     cloudservice::IdentityServer identity(f.cloud.service);
     const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
     identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
@@ -198,26 +215,43 @@ void AccountSyncControllersTest::aSignInThatCannotHaveItsPortSaysSoUntilTheNextA
     settings.tokenPath = (f.services.dir / "authr").string();
     settings.clock = &f.services.clock;
     settings.requests = &f.cloud.requests;
-    signintest::PortHolder other(settings.replyPort);
-    QVERIFY2(other.holding(), "python3 could not listen on the port");
+    std::optional<signintest::PortHolder> other;
+    if (portBusy) {
+        other.emplace(settings.replyPort);
+        QVERIFY2(other->holding(), "python3 could not listen on the port");
+    }
     f.cloud.authentication.setSignInSettings(settings);
     f.cloud.authentication.createOAuth();
     AuthController account(&f.app);
     QSignalSpy portChanged(&account, &AuthController::busyReplyPortChanged);
+    QSignalSpy browserChanged(&account, &AuthController::browserNotOpenedChanged);
     QCOMPARE(account.busyReplyPort(), 0);
+    QCOMPARE(account.browserNotOpened(), false);
 
     account.login(QStringLiteral("ada@example.org"), QString());
-    QCOMPARE(account.busyReplyPort(), static_cast<int>(settings.replyPort));
-    QCOMPARE(account.property("busyReplyPort").toInt(), static_cast<int>(settings.replyPort));
-    QCOMPARE(portChanged.size(), 1);
-    QVERIFY(browser.opened.isEmpty());
+    const int busyPort = portBusy ? static_cast<int>(settings.replyPort) : 0;
+    QCOMPARE(account.busyReplyPort(), busyPort);
+    QCOMPARE(account.property("busyReplyPort").toInt(), busyPort);
+    QCOMPARE(account.browserNotOpened(), !portBusy);
+    QCOMPARE(account.property("browserNotOpened").toBool(), !portBusy);
+    QCOMPARE(portChanged.size(), portBusy ? 1 : 0);
+    QCOMPARE(browserChanged.size(), portBusy ? 0 : 1);
+    if (portBusy) {
+        QVERIFY(browser->opened.isEmpty());
+        other->release();
+    } else {
+        // Nobody comes back to the port: it is free at once.
+        QCOMPARE(signintest::listeningAddresses(settings.replyPort), std::set<std::string>{});
+        browser.emplace();
+    }
 
-    other.release();
     account.login(QStringLiteral("ada@example.org"), QString());
     QCOMPARE(account.busyReplyPort(), 0);
-    QCOMPARE(portChanged.size(), 2);
+    QCOMPARE(account.browserNotOpened(), false);
+    QCOMPARE(portChanged.size(), portBusy ? 2 : 0);
+    QCOMPARE(browserChanged.size(), portBusy ? 0 : 2);
     QTRY_VERIFY_WITH_TIMEOUT(account.authenticated(), 20000);
-    QCOMPARE(browser.opened.size(), 1);
+    QCOMPARE(browser->opened.size(), 1);
 }
 
 void AccountSyncControllersTest::withoutCloudServicesNothingHappens()

@@ -62,6 +62,7 @@ Item {
             auth.calls = []
             auth.authAccount.valid = false
             auth.busyReplyPort = 0
+            auth.browserNotOpened = false
             sync.calls = []
             app.configSyncPermission = false
             urlRecorder.clear()
@@ -115,18 +116,27 @@ Item {
             compare(auth.calls, [["login", "bo@example.org", ""]])
         }
 
-        // While the controller reports the sign-in port busy, the window says so in full, inside its
-        // panel and over nothing else, and the sign-in buttons stay where they were to try again.
-        function test_busyPortMessageLeavesTheButtons() {
-            const message = part("portBusyMessage")
+        // While the controller reports what kept the sign-in from starting (the port busy, no
+        // browser), the window says so in full, inside its panel and over nothing else, and the
+        // sign-in buttons stay where they were to try again.
+        function test_startMessageLeavesTheButtons_data() {
+            return [
+                { tag: "port busy", message: "portBusyMessage", property: "busyReplyPort", value: 12345,
+                  cleared: 0, text: Strings.signInPortBusyText.arg(12345), holds: "12345" },
+                { tag: "no browser", message: "noBrowserMessage", property: "browserNotOpened", value: true,
+                  cleared: false, text: Strings.signInNoBrowserText, holds: "browser" }
+            ]
+        }
+        function test_startMessageLeavesTheButtons(data) {
+            const message = part(data.message)
             verify(!message.visible)
             const signInAt = part("signInButton").mapToItem(root, 0, 0)
-            auth.busyReplyPort = 12345
+            auth[data.property] = data.value
             waitForRendering(window)
             verify(message.visible)
             compare(part("signInButton").mapToItem(root, 0, 0), signInAt)
-            compare(message.text, Strings.signInPortBusyText.arg(12345))
-            verify(message.text.indexOf("12345") >= 0)
+            compare(message.text, data.text)
+            verify(message.text.indexOf(data.holds) >= 0)
             const panel = window.panelItem
             const box = message.mapToItem(panel, 0, 0, message.width, message.height)
             verify(box.x >= 0 && box.x + box.width <= panel.width, "the message is cut at the side")
@@ -140,8 +150,9 @@ Item {
             }
             click("signInButton")
             compare(auth.calls, [["login", "", ""]])
-            auth.busyReplyPort = 0
+            auth[data.property] = data.cleared
             verify(!message.visible)
+            compare(part("signInButton").mapToItem(root, 0, 0), signInAt)
         }
 
         function test_policyLinksOpenTheirPages() {

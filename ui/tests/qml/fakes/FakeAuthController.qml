@@ -13,6 +13,7 @@ QtObject {
     }
     readonly property bool authenticated: authAccount.valid
     property int busyReplyPort: 0
+    property bool browserNotOpened: false
 
     function record(entry) { calls = calls.concat([entry]) }
     function login(hint, authProvider) { record(["login", hint, authProvider]) }

@@ -1,0 +1,191 @@
+#include "cloud/auth/LoopbackReplyHandler.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariantMap>
+
+namespace {
+
+QByteArray reasonOf(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 431:
+        return "Request Header Fields Too Large";
+    default:
+        return "Error";
+    }
+}
+
+// A whole page around `text`, titled with the program's name.
+QByteArray pageOf(const QString& text)
+{
+    return "<html><head><title>" + QCoreApplication::applicationName().toHtmlEscaped().toUtf8()
+        + "</title></head><body>" + text.toUtf8() + "</body></html>";
+}
+
+} // namespace
+
+LoopbackReplyHandler::LoopbackReplyHandler(std::chrono::milliseconds requestTimeout, QObject* parent)
+    : QOAuthOobReplyHandler(parent), requestTimeout_(requestTimeout), server_(new QTcpServer(this))
+{
+    connect(server_, &QTcpServer::newConnection, this, &LoopbackReplyHandler::onNewConnection);
+}
+
+LoopbackReplyHandler::~LoopbackReplyHandler()
+{
+    // The connections end with the server, after this handler's members: their last signals must
+    // not reach it.
+    for (QTcpSocket* socket : server_->findChildren<QTcpSocket*>())
+        socket->disconnect(this);
+}
+
+QString LoopbackReplyHandler::callback() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+}
+
+bool LoopbackReplyHandler::listen(quint16 port)
+{
+    // Loopback only: the redirect carries the authorization code, which no other machine may hand in.
+    if (!server_->listen(QHostAddress(QHostAddress::LocalHost), port))
+        return false;
+    port_ = server_->serverPort();
+    return true;
+}
+
+bool LoopbackReplyHandler::isListening() const
+{
+    return server_->isListening();
+}
+
+void LoopbackReplyHandler::close()
+{
+    server_->close();
+    awaitedState_.clear();
+    grantedPage_.clear();
+    std::unordered_map<QTcpSocket*, QByteArray> unanswered;
+    unanswered.swap(pending_);
+    for (const auto& [socket, head] : unanswered) {
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void LoopbackReplyHandler::awaitRedirect(const QString& state, const QString& grantedPage)
+{
+    awaitedState_ = state;
+    grantedPage_ = grantedPage;
+}
+
+void LoopbackReplyHandler::onNewConnection()
+{
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        // Qt keeps no more of the connection's bytes than a head may take; the rest stays with
+        // the system, and the sender waits.
+        socket->setReadBufferSize(kMaxRequestHead);
+        pending_.emplace(socket, QByteArray());
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this, [this, socket] {
+            socket->abort();
+            drop(socket);
+        });
+        deadline->start(requestTimeout_);
+    }
+}
+
+void LoopbackReplyHandler::onReadyRead(QTcpSocket* socket)
+{
+    const auto it = pending_.find(socket);
+    if (it == pending_.end())
+        return; // answered: nothing more is read
+    it->second += socket->read(kMaxRequestHead - it->second.size());
+    const qsizetype end = it->second.indexOf("\r\n\r\n");
+    if (end < 0 && it->second.size() < kMaxRequestHead)
+        return;
+    const QByteArray head = it->second.left(end);
+    pending_.erase(it);
+    if (end < 0)
+        answer(socket, 431, "<html><body>Request header fields too large</body></html>");
+    else
+        onRequest(socket, head);
+}
+
+void LoopbackReplyHandler::onRequest(QTcpSocket* socket, const QByteArray& head)
+{
+    const qsizetype lineEnd = head.indexOf("\r\n");
+    const QList<QByteArray> parts = head.left(lineEnd < 0 ? head.size() : lineEnd).split(' ');
+    if (parts.size() != 3 || !parts[2].startsWith("HTTP/1.")) {
+        answer(socket, 400, "<html><body>Bad request</body></html>");
+        return;
+    }
+    if (parts[0] != "GET") {
+        answer(socket, 405, "<html><body>Method not allowed</body></html>", "Allow: GET\r\n");
+        return;
+    }
+    const QByteArray& target = parts[1];
+    const QUrl url = QUrl::fromEncoded(target, QUrl::StrictMode);
+    if (!target.startsWith('/') || !url.isValid() || !url.scheme().isEmpty() || !url.host().isEmpty()) {
+        answer(socket, 400, "<html><body>Bad request</body></html>");
+        return;
+    }
+    if (url.path(QUrl::FullyEncoded) != QLatin1String("/")) {
+        answer(socket, 404, "<html><body>Not found</body></html>");
+        return;
+    }
+    onRedirect(socket, url);
+}
+
+void LoopbackReplyHandler::onRedirect(QTcpSocket* socket, const QUrl& url)
+{
+    const QUrlQuery query(url);
+    if (awaitedState_.isEmpty() || query.queryItemValue(QStringLiteral("state")) != awaitedState_) {
+        answer(socket, 200, pageOf(QString::fromLatin1(kNoLongerCurrentPage)));
+        return;
+    }
+    const bool granted =
+        !query.queryItemValue(QStringLiteral("code")).isEmpty() && !query.hasQueryItem(QStringLiteral("error"));
+    const QByteArray page = pageOf(granted ? grantedPage_ : QString::fromLatin1(kNotSignedInPage));
+    awaitedState_.clear();
+    grantedPage_.clear();
+    QVariantMap values;
+    for (const auto& [name, value] : query.queryItems())
+        values.insert(name, value);
+    // The flow sends its token request for the code, or takes the error.
+    const QPointer<QTcpSocket> alive(socket);
+    emit callbackReceived(values);
+    if (alive)
+        answer(socket, 200, page);
+}
+
+void LoopbackReplyHandler::answer(QTcpSocket* socket, int status, const QByteArray& body,
+                                  const QByteArray& extraHeaders)
+{
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status)
+                  + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size())
+                  + "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+}
+
+void LoopbackReplyHandler::drop(QTcpSocket* socket)
+{
+    pending_.erase(socket);
+    socket->deleteLater();
+}

@@ -1,0 +1,296 @@
+// The sign-in's reply handler while a browser sign-in waits: what other local programs send to its
+// port takes nothing from the sign-in, and the browser's page after the redirect says what came of
+// it. The test plays the browser against the identity server's stand-in, and the other programs.
+#include "cloud/auth/LoopbackReplyHandler.h"
+#include "cloud/auth/OAuth2Windows.h"
+
+#include "SignInTestSupport.h"
+#include "ui/tests/support/UiTestRegistry.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace signintest;
+using UserAnswer = cloudservice::IdentityServer::UserAnswer;
+
+namespace {
+
+constexpr int kRoundTripMs = 20000;
+
+// Another local program's connection to the reply handler: what it sent, and what came back.
+class OtherProgram : public QObject {
+public:
+    OtherProgram()
+    {
+        connect(&socket, &QTcpSocket::readyRead, this, [this] { received += socket.readAll(); });
+        connect(&socket, &QTcpSocket::bytesWritten, this, [this](qint64 count) { sent += count; });
+    }
+
+    bool connectTo(quint16 port)
+    {
+        QSignalSpy connected(&socket, &QTcpSocket::connected);
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+        return connected.wait(kRoundTripMs);
+    }
+    bool closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+    // The status code of the answer; 0 when none came.
+    int status() const
+    {
+        return received.startsWith("HTTP/1.") && received.size() >= 12 ? received.mid(9, 3).toInt() : 0;
+    }
+
+    QTcpSocket socket;
+    QByteArray received;
+    qint64 sent = 0;
+};
+
+// A plain socket to 127.0.0.1, as any program has: it can end its sending half and still see the
+// other side close, which Qt's sockets cannot, and it asks the event loop for nothing.
+class PlainSocket {
+public:
+    explicit PlainSocket(quint16 port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~PlainSocket()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    PlainSocket(const PlainSocket&) = delete;
+    PlainSocket& operator=(const PlainSocket&) = delete;
+
+    // Connected, and all of `bytes` went out.
+    bool send(const QByteArray& bytes)
+    {
+        return connected_
+            && ::send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+    void endSending() { ::shutdown(fd_, SHUT_WR); }
+    // Takes what has come, without waiting; true once the other side has closed the connection.
+    bool closedByPeer()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (count > 0) {
+                received.append(buffer, count);
+                continue;
+            }
+            return count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        }
+    }
+
+    QByteArray received;
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+} // namespace
+
+class LoopbackReplyHandlerTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandIn> standIn_;
+    std::unique_ptr<TestBrowser> browser_;
+    std::unique_ptr<MessageLog> messages_;
+
+private slots:
+    void init()
+    {
+        messages_ = std::make_unique<MessageLog>();
+        standIn_ = std::make_unique<StandIn>();
+        browser_ = std::make_unique<TestBrowser>();
+    }
+
+    void cleanup()
+    {
+        browser_.reset();
+        const QString leak = MessageLog::leaking(standIn_->issuedTokens());
+        QVERIFY2(leak.isEmpty(), qPrintable("a token in a log message: " + leak.left(80)));
+        standIn_.reset();
+        messages_.reset();
+    }
+
+    // While the user is still on the identity server's page, another program sends partial
+    // request lines (the start of a redirect, no line end) on a few connections and closes each.
+    // The handler lets each go with its bytes, so the browser's redirect, on a connection made
+    // just after those went, is taken whole: a token request is made and the user is signed in.
+    void closedConnectionsBytesDoNotJoinTheNextOne()
+    {
+        cloudservice::IdentityServer& identity = standIn_->identity();
+        identity.setUserAnswer(UserAnswer::Stay);
+        OAuth2Windows signIn(standIn_->settings());
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        signIn.login(QString(), QString(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs); // the server's page stays open
+        const quint16 port = static_cast<quint16>(QUrl(signIn.callbackUrl()).port());
+
+        // The user signs in on the server's page, which sends the browser back to the handler.
+        identity.setUserAnswer(UserAnswer::SignIn);
+        QNetworkAccessManager network;
+        QNetworkRequest pageRequest(browser_->opened.front());
+        pageRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        std::unique_ptr<QNetworkReply> page(network.get(pageRequest));
+        QSignalSpy pageFinished(page.get(), &QNetworkReply::finished);
+        QVERIFY(pageFinished.wait(kRoundTripMs));
+        const QUrl redirect = page->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        QCOMPARE(redirect.port(), static_cast<int>(port));
+
+        std::vector<std::unique_ptr<PlainSocket>> others;
+        for (int i = 0; i < 8; ++i) {
+            others.push_back(std::make_unique<PlainSocket>(port));
+            QVERIFY(others.back()->send("GET /?code=x&state=y"));
+            others.back()->endSending();
+        }
+        for (const auto& other : others)
+            QTRY_VERIFY_WITH_TIMEOUT(other->closedByPeer(), kRoundTripMs); // the handler saw the end
+        others.clear();
+        // The handler's side of those connections goes now, right before the browser connects.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PlainSocket browser(port);
+        QVERIFY(browser.send("GET " + redirect.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                             + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+
+        QVERIFY(changed.wait(kRoundTripMs));
+        QCOMPARE(changed.first().first().toString().toStdString(), identity.issuedAccessTokens().front());
+        QCOMPARE(identity.tokenRequests().size(), 1u);
+        QTRY_VERIFY_WITH_TIMEOUT(browser.closedByPeer(), kRoundTripMs);
+        QVERIFY2(browser.received.contains(OAuth2Windows::kSignedInPage), browser.received.constData());
+    }
+
+    // While the user is still on the identity server's page, another program connects to the
+    // reply port and sends what is no redirect; the handler ends the connection (with its answer,
+    // when it gives one), nothing reaches the sign-in, and the browser's redirect then signs the
+    // user in.
+    void anotherProgramsRequestLeavesTheSignInWaiting_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status"); // the handler's answer; 0: none is read
+
+        // A request line that never ends: far more than the handler takes in and than the system
+        // holds for the connection, so all of it can go out only if the handler reads on.
+        const QByteArray endless = "GET /?code=x&state=y" + QByteArray(32 * 1024 * 1024, 'a');
+        QTest::newRow("a request line that never ends") << endless << 0;
+        QTest::newRow("silent") << QByteArray() << 0;
+        QTest::newRow("a POST of the redirect") << QByteArray("POST /?code=x&state=y HTTP/1.1\r\nHost: a\r\n\r\n")
+                                                << 405;
+        QTest::newRow("another path") << QByteArray("GET /favicon.ico HTTP/1.1\r\nHost: a\r\n\r\n") << 404;
+        QTest::newRow("an absolute address") << QByteArray("GET http://a/?code=x&state=y HTTP/1.1\r\n\r\n") << 400;
+        QTest::newRow("no request line") << QByteArray("code=x&state=y\r\n\r\n") << 400;
+    }
+    void anotherProgramsRequestLeavesTheSignInWaiting()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        cloudservice::IdentityServer& identity = standIn_->identity();
+        identity.setUserAnswer(UserAnswer::Stay);
+        SignInSettings settings = standIn_->settings();
+        if (bytes.isEmpty())
+            settings.replyRequestTimeout = std::chrono::seconds(1);
+        OAuth2Windows signIn(settings);
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        signIn.login(QString(), QString(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs); // the server's page stays open
+        const quint16 port = static_cast<quint16>(QUrl(signIn.callbackUrl()).port());
+
+        OtherProgram other;
+        QVERIFY(other.connectTo(port));
+        other.socket.write(bytes);
+        QTRY_VERIFY2_WITH_TIMEOUT(other.closed(), "the connection stays open", kRoundTripMs);
+        if (bytes.size() > LoopbackReplyHandler::kMaxRequestHead)
+            QVERIFY2(other.sent < bytes.size(), "the handler read on past the limit of a request head");
+        if (status != 0)
+            QCOMPARE(other.status(), status);
+        QCoreApplication::processEvents();
+        QVERIFY(identity.tokenRequests().empty());
+        QVERIFY(!signIn.callbackUrl().isEmpty()); // the sign-in still waits
+
+        // The user signs in on the server's page.
+        identity.setUserAnswer(UserAnswer::SignIn);
+        browser_->open(browser_->opened.front());
+        QVERIFY(changed.wait(kRoundTripMs));
+        QCOMPARE(changed.first().first().toString().toStdString(), identity.issuedAccessTokens().front());
+        QCOMPARE(identity.tokenRequests().size(), 1u);
+        QTRY_COMPARE(browser_->pages.size(), 2);
+        QVERIFY(browser_->pages.back().body.contains(OAuth2Windows::kSignedInPage));
+    }
+
+    // The page the browser shows after a redirect that brings no sign-in: the user cancelled on the
+    // server's page (the sign-in ends), or a page of an earlier sign-in came back (`query`; the
+    // waiting one goes on). Nothing of the request is in the page.
+    void redirectPageSaysWhatCameOfIt_data()
+    {
+        QTest::addColumn<QString>("query"); // "": the identity server's redirect
+        QTest::addColumn<QByteArray>("page");
+        const QByteArray notSignedIn = LoopbackReplyHandler::kNotSignedInPage;
+        const QByteArray noLongerCurrent = LoopbackReplyHandler::kNoLongerCurrentPage;
+        QTest::newRow("cancelled on the server's page") << "" << notSignedIn;
+        QTest::newRow("an earlier sign-in's page") << "code=zq7code&state=zq7state" << noLongerCurrent;
+        QTest::newRow("an earlier page with markup") << "code=%3Cb%3Ezq7&state=%3Cscript%3Ezq7%3C/script%3E"
+                                                     << noLongerCurrent;
+        QTest::newRow("an error without the state") << "error=access_denied&error_description=zq7" << noLongerCurrent;
+    }
+    void redirectPageSaysWhatCameOfIt()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, page);
+        cloudservice::IdentityServer& identity = standIn_->identity();
+        identity.setUserAnswer(query.isEmpty() ? UserAnswer::Cancel : UserAnswer::Stay);
+        OAuth2Windows signIn(standIn_->settings());
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        signIn.login(QString(), QString(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs);
+        const std::string state = identity.visits().front().query.at("state");
+
+        QByteArray shown = browser_->pages.front().body;
+        if (!query.isEmpty()) {
+            QNetworkAccessManager network;
+            const QUrl redirect(signIn.callbackUrl() + QLatin1Char('?') + query);
+            std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(redirect)));
+            QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+            QVERIFY(finished.wait(kRoundTripMs));
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            shown = reply->readAll();
+        }
+        QVERIFY2(shown.contains(page), shown.constData());
+        QVERIFY2(!shown.contains("zq7") && !shown.contains(QByteArray::fromStdString(state)), shown.constData());
+        QCoreApplication::processEvents();
+        QVERIFY(identity.tokenRequests().empty());
+        QCOMPARE(changed.size(), 0);
+
+        if (query.isEmpty()) {
+            QTRY_COMPARE(signIn.callbackUrl(), QString()); // the sign-in is over
+            return;
+        }
+        // The waiting sign-in goes on.
+        identity.setUserAnswer(UserAnswer::SignIn);
+        browser_->open(browser_->opened.front());
+        QVERIFY(changed.wait(kRoundTripMs));
+        QTRY_COMPARE(browser_->pages.size(), 2);
+        QVERIFY(browser_->pages.back().body.contains(OAuth2Windows::kSignedInPage));
+    }
+};
+
+VELMORA_REGISTER_QT_TEST(LoopbackReplyHandlerTest)
+
+#include "LoopbackReplyHandlerTest.moc"
