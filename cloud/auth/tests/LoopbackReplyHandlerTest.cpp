@@ -106,29 +106,16 @@ private:
 
 } // namespace
 
-class LoopbackReplyHandlerTest : public QObject {
+class LoopbackReplyHandlerTest : public QObject, private BrowserSignInRig {
     Q_OBJECT
 
-private:
-    std::unique_ptr<StandIn> standIn_;
-    std::unique_ptr<TestBrowser> browser_;
-    std::unique_ptr<MessageLog> messages_;
-
 private slots:
-    void init()
-    {
-        messages_ = std::make_unique<MessageLog>();
-        standIn_ = std::make_unique<StandIn>();
-        browser_ = std::make_unique<TestBrowser>();
-    }
+    void init() { startRig(); }
 
     void cleanup()
     {
-        browser_.reset();
-        const QString leak = MessageLog::leaking(standIn_->issuedTokens());
-        QVERIFY2(leak.isEmpty(), qPrintable("a token in a log message: " + leak.left(80)));
-        standIn_.reset();
-        messages_.reset();
+        const QString leak = finishRig();
+        QVERIFY2(leak.isEmpty(), qPrintable("a token in a log message: " + leak));
     }
 
     // While the user is still on the identity server's page, another program sends partial

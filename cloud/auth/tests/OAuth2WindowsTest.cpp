@@ -56,14 +56,10 @@ int statusOf(QNetworkReply* reply)
 
 } // namespace
 
-class OAuth2WindowsTest : public QObject {
+class OAuth2WindowsTest : public QObject, private BrowserSignInRig {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandIn> standIn_;
-    std::unique_ptr<TestBrowser> browser_;
-    std::unique_ptr<MessageLog> messages_;
-
     // Signs in through the browser on `signIn`; the access token it reports.
     QString signInWithBrowser(OAuth2Windows& signIn)
     {
@@ -75,20 +71,12 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        messages_ = std::make_unique<MessageLog>();
-        standIn_ = std::make_unique<StandIn>();
-        browser_ = std::make_unique<TestBrowser>();
-    }
+    void init() { startRig(); }
 
     void cleanup()
     {
-        browser_.reset();
-        const QString leak = MessageLog::leaking(standIn_->issuedTokens());
-        QVERIFY2(leak.isEmpty(), qPrintable("a token in a log message: " + leak.left(80)));
-        standIn_.reset();
-        messages_.reset();
+        const QString leak = finishRig();
+        QVERIFY2(leak.isEmpty(), qPrintable("a token in a log message: " + leak));
     }
 
     void signsInThroughTheBrowserAndRenewsAtTheNextStart()

@@ -215,6 +215,31 @@ struct StandIn {
     int windowRaised = 0;
 };
 
+// What each browser sign-in test runs on, made anew for it: the message log, the stand-ins and
+// the browser. At its end no token the stand-ins issued may stand in a message.
+class BrowserSignInRig {
+protected:
+    void startRig()
+    {
+        messages_ = std::make_unique<MessageLog>();
+        standIn_ = std::make_unique<StandIn>();
+        browser_ = std::make_unique<TestBrowser>();
+    }
+    // The browser goes first, then the stand-ins; the start of a token that was logged, or "".
+    QString finishRig()
+    {
+        browser_.reset();
+        const QString leak = MessageLog::leaking(standIn_->issuedTokens());
+        standIn_.reset();
+        messages_.reset();
+        return leak.left(80);
+    }
+
+    std::unique_ptr<StandIn> standIn_;
+    std::unique_ptr<TestBrowser> browser_;
+    std::unique_ptr<MessageLog> messages_;
+};
+
 // The local addresses on which something listens on TCP `port`, as the kernel lists them
 // ("127.0.0.1", "0.0.0.0", "::" ...).
 inline std::set<std::string> listeningAddresses(quint16 port)
