@@ -75,13 +75,6 @@ std::optional<UrlOrigin> originOf(const std::string& url)
     return origin;
 }
 
-// Whether something (a file, a link, anything) is at `path`; false when that cannot be told.
-bool somethingAt(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !ec;
-}
-
 // Whether nothing at all is at `path` (not even a link); false when that cannot be told.
 bool nothingAt(const std::string& path)
 {
@@ -406,10 +399,11 @@ void ConfigSyncProcedure::applyCopy(const std::string& content)
         return;
     }
     // The user's file is kept in memory, so that it can be put back when the copy does not apply.
-    // A file that is there but cannot be read is not replaced: it could not be put back.
+    // A file that is there but cannot be read, or a path that cannot be told, is not replaced: it
+    // could not be put back.
     std::string previous;
     const bool hadFile = readRegularFile(local, kMaxConfigFileSize, previous) == FileReadResult::Ok;
-    if (!hadFile && somethingAt(local)) {
+    if (!hadFile && !nothingAt(local)) {
         logMessage('E', "Error loading file: %s", local.c_str());
         fail();
         return;
