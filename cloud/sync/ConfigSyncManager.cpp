@@ -122,11 +122,10 @@ void ConfigSyncManager::userResponse(bool answer)
     }
 }
 
-void ConfigSyncManager::abortSynchronization()
+bool ConfigSyncManager::abortSynchronization()
 {
     const std::shared_ptr<ConfigSyncProcedure> sync = currentProcedure();
-    if (sync)
-        sync->abort();
+    return sync && sync->abort();
 }
 
 UserConfigModel ConfigSyncManager::getCloudConfig(bool lock)

@@ -77,8 +77,8 @@ public:
     // The user's answer to the question the current sync procedure asks; nothing in any other
     // state or without a current procedure.
     void userResponse(bool answer);
-    // Aborts the current sync procedure, if any.
-    void abortSynchronization();
+    // Aborts the current sync procedure, if any, while it runs; true when it stopped one.
+    bool abortSynchronization();
     // A copy of the current procedure's cloud record; the default record (id -1, configVersion -1,
     // empty texts) without a current procedure or a valid record. With `lock` false neither the
     // manager's nor the procedure's mutex is taken: only for a subscriber inside a report, whose

@@ -166,12 +166,18 @@ void ConfigSyncProcedure::moveOn(int next)
     step();
 }
 
-void ConfigSyncProcedure::abort()
+bool ConfigSyncProcedure::abort()
 {
+    if (!isRunning())
+        return false;
     abandonRequest(true);
     std::lock_guard lock(mutex_);
+    // The transfer may have ended between the check and the drop: its outcome stands.
+    if (!isRunning())
+        return false;
     setState(SyncUpdateState_Cancelled);
     step();
+    return true;
 }
 
 std::shared_ptr<UserConfigModel> ConfigSyncProcedure::getCloudConfig(bool lock) const

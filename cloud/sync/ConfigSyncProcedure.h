@@ -89,9 +89,10 @@ public:
     // 11: yes resets the preferences (12, then 19), no cancels (17).
     void userResponseOnResetConfig(bool answer);
 
-    // From any state, and from any thread but a listener's: drops the current request (its
-    // transfer stops at once and a download file it was writing is deleted), then state 17.
-    void abort();
+    // From any thread but a listener's, while the procedure runs (states 1 to 12): drops the
+    // current request (its transfer stops at once and a download file it was writing is deleted),
+    // then state 17; true. A procedure that has ended keeps its outcome: false.
+    bool abort();
 
     // The record of the differing cloud copy; null when there is none or it is not valid. With
     // `lock` false the mutex is not taken: only for a listener inside this procedure's report.

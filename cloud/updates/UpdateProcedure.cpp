@@ -90,12 +90,18 @@ UpdateProcedure::UpdateProcedure(HttpRequestManager& requests, std::string versi
     build_ = std::move(build);
 }
 
-void UpdateProcedure::abort()
+bool UpdateProcedure::abort()
 {
+    if (!isRunning())
+        return false;
     abandonRequest(true);
     std::lock_guard lock(mutex_);
+    // The transfer may have ended between the check and the drop: its outcome stands.
+    if (!isRunning())
+        return false;
     setState(UpdateState_Cancelled);
     step();
+    return true;
 }
 
 SoftwareVersionInfo UpdateProcedure::selectedVersion(bool lock) const

@@ -63,9 +63,10 @@ public:
     UpdateProcedure(HttpRequestManager& requests, std::string version, std::string platform, std::string build,
                     platform::InstallerLauncher& launcher, platform::Clock* clock = nullptr);
 
-    // From any state, and from any thread but a listener's: drops the current request (its
-    // transfer stops at once and its download file is deleted), then state 12.
-    void abort();
+    // From any thread but a listener's, while the procedure runs (states 1 to 8): drops the
+    // current request (its transfer stops at once and its download file is deleted), then state
+    // 12; true. A procedure that has ended keeps its outcome: false.
+    bool abort();
 
     // The candidate the last check chose; empty before. With `lock` false the mutex is not taken:
     // only for a caller inside a report of this procedure, whose thread holds it already.

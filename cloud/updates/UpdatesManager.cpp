@@ -157,15 +157,14 @@ bool UpdatesManager::enqueueAndStart(std::shared_ptr<UpProcedure> procedure)
     return reported;
 }
 
-void UpdatesManager::abortUpdate()
+bool UpdatesManager::abortUpdate()
 {
     std::shared_ptr<UpdateProcedure> update;
     {
         std::lock_guard lock(mutex_);
         update = currentUpdateLocked();
     }
-    if (update)
-        update->abort();
+    return update && update->abort();
 }
 
 void UpdatesManager::userResponse(bool answer)

@@ -83,8 +83,8 @@ public:
     bool checkForFirmwareUpdates(const std::string& version, const std::string& platform, const std::string& build,
                                  bool manual, const std::vector<DeviceFirmwareQuery>& devices);
 
-    // Aborts the current software update procedure, if any.
-    void abortUpdate();
+    // Aborts the current software update procedure, if any, while it runs; true when it stopped one.
+    bool abortUpdate();
     // The user's answer to the question the current procedure asks (the download question in
     // state 3, the install question in state 6); dropped in any other state. The manager's own
     // permissions do not change.

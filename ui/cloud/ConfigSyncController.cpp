@@ -63,10 +63,9 @@ void ConfigSyncController::userResponseOnResetConfig(int accept)
     answer(accept);
 }
 
-void ConfigSyncController::abortSynchronization()
+bool ConfigSyncController::abortSynchronization()
 {
-    if (manager_ != nullptr)
-        manager_->abortSynchronization();
+    return manager_ != nullptr && manager_->abortSynchronization();
 }
 
 QString ConfigSyncController::configVersion() const

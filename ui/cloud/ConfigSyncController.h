@@ -40,7 +40,9 @@ public:
     Q_INVOKABLE void userResponseOnUpload(int accept);
     Q_INVOKABLE void userResponseOnRepairConfig(int accept);
     Q_INVOKABLE void userResponseOnResetConfig(int accept);
-    Q_INVOKABLE void abortSynchronization();
+    // Stops the sync while it runs; true when it stopped one (a sync that has ended keeps its
+    // outcome).
+    Q_INVOKABLE bool abortSynchronization();
 
     // The cloud copy's version in decimal; "-1" without a current sync or a valid record.
     QString configVersion() const;

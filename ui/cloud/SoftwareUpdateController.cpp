@@ -69,10 +69,10 @@ void SoftwareUpdateController::userResponseOnInstall(int accept)
     userResponseOnDownload(accept);
 }
 
-void SoftwareUpdateController::abortSoftwareUpdate()
+bool SoftwareUpdateController::abortSoftwareUpdate()
 {
-    if (UpdatesManager* updates = app_.updatesManager())
-        updates->abortUpdate();
+    UpdatesManager* updates = app_.updatesManager();
+    return updates != nullptr && updates->abortUpdate();
 }
 
 void SoftwareUpdateController::startFirmwareUpgradeFirstConnectedDevice()

@@ -52,7 +52,9 @@ public:
     // current procedure asks.
     Q_INVOKABLE void userResponseOnDownload(int accept);
     Q_INVOKABLE void userResponseOnInstall(int accept);
-    Q_INVOKABLE void abortSoftwareUpdate();
+    // Stops the software update while it runs; true when it stopped one (an update that has ended
+    // keeps its outcome).
+    Q_INVOKABLE bool abortSoftwareUpdate();
     // Flashes the one wired connected device that has an update; else deviceManagerAlert says why
     // not (1 nothing to update, 2 more than one device, 3 not connected by wire).
     Q_INVOKABLE void startFirmwareUpgradeFirstConnectedDevice();

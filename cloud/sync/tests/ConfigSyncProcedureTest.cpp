@@ -304,7 +304,11 @@ TEST_F(ConfigSync, TheConfigInfoAnswerDecides)
         if (*c.logged != '\0') {
             EXPECT_NE(log.find(std::string("E: ") + c.logged), std::string::npos) << log;
         }
-        p->abort();
+        // Only a sync that still runs (here one waiting at its question) is stopped; one that has
+        // ended keeps its outcome.
+        const int last = p->getState();
+        EXPECT_EQ(p->abort(), last == 3);
+        EXPECT_EQ(p->getState(), last == 3 ? 17 : last);
     }
     // No file was named by a checksum that is not one.
     EXPECT_FALSE(std::filesystem::exists(cacheDir() + "/../../" + good.checksum.substr(6)));
@@ -607,7 +611,7 @@ TEST_F(ConfigSync, AbortDuringAStalledDownloadEndsTheTransfer)
 
     p->userResponseOnSync(true); // no question is asked: no effect
     EXPECT_EQ(p->getState(), 5);
-    p->abort();
+    EXPECT_TRUE(p->abort());
     EXPECT_EQ(listener.states(), (std::vector<int>{1, 2, 3, 4, 5, 17}));
     ASSERT_TRUE(eventually([&] { return requests.runningCount() == 0; }));
     EXPECT_FALSE(std::filesystem::exists(cached(md5Hex(cloud))));

@@ -216,8 +216,9 @@ TEST_F(SoftwareUpdate, WithBothPermissionsItDownloadsVerifiesAndInstallsWithoutA
         EXPECT_EQ(launcher.launches().back(), package);
         EXPECT_EQ(testsupport::readFile(package), kPackage);
 
-        p->abort(); // a finished procedure can still be aborted
-        EXPECT_EQ(reports.states().back(), 12);
+        // A finished procedure is not aborted: it keeps its outcome.
+        EXPECT_FALSE(p->abort());
+        EXPECT_EQ(reports.states().back(), launcherStarts ? 14 : 11);
     }
     EXPECT_EQ(launcher.launches().size(), 2u);
 }
@@ -278,7 +279,7 @@ TEST_F(SoftwareUpdate, AbortDuringADownloadStopsTheTransfer)
     p->start();
     ASSERT_TRUE(listener.waitForProgressIn(5));
 
-    p->abort();
+    EXPECT_TRUE(p->abort());
     EXPECT_EQ(listener.states(), (std::vector<int>{1, 2, 4, 5, 12}));
     // The transfer ends at once (the whole answer would take minutes), leaves no file and
     // reports nothing more.
