@@ -11,6 +11,7 @@ import "Widgets"
 import "Widgets/Alerts"
 import "Widgets/Notifications"
 import "TabPages"
+import "Widgets/Alerts/KeyHandOver.js" as KeyHandOver
 
 // The configuration program's one window: a frameless, rounded window with the product bar, the
 // tab bar and the page area, every pop-up window and alert box as a hidden child, and the
@@ -398,7 +399,12 @@ Window {
         alertBoxProgress.oneTimeButtonAction = oneTimeAction ?? null
         alertBoxProgress.visible = true
     }
-    function hideProgressAlert() { alertBoxProgress.visible = false }
+    // A hidden progress box's button does nothing: its one-time action (a transfer's "Cancel") goes
+    // with it.
+    function hideProgressAlert() {
+        alertBoxProgress.oneTimeButtonAction = null
+        alertBoxProgress.visible = false
+    }
 
     // `position`: the bell's centre, as a distance from the page area's right edge.
     function showNotificationBar(position) {
@@ -1364,19 +1370,21 @@ Window {
         // the keyboard focus, and gives it back to the item that had it unless another window
         // took it meanwhile.
         property Item focusBeforeShown: null
+        readonly property Item keyTarget: bubbleCatcher
         anchors.fill: parent
         visible: mainWindow.notificationBarShown || mainWindow.themeSwitcherShown
         onVisibleChanged: {
             if (visible) {
-                focusBeforeShown = mainWindow.activeFocusItem
+                const active = mainWindow.activeFocusItem
+                focusBeforeShown = KeyHandOver.isShown(active) ? active : null
                 forceActiveFocus()
                 return
             }
             const before = focusBeforeShown
             focusBeforeShown = null
-            const now = mainWindow.activeFocusItem
-            if (before !== null && before.visible && (now === null || now === mainWindow.contentItem || now === bubbleCatcher))
-                before.forceActiveFocus()
+            const holder = mainWindow.activeFocusItem
+            if (holder !== null && KeyHandOver.within(holder, bubbleCatcher))
+                KeyHandOver.handOver(mainWindow.contentItem, holder, before)
         }
         Keys.onEscapePressed: {
             mainWindow.hideNotificationBar()
@@ -1520,6 +1528,12 @@ Window {
     ClickShield {
         id: clickShield
         objectName: "clickShield"
+    }
+    // No key reaches an item that is hidden (a box that went while it held the keys, also while
+    // the window was in the background, or the splash screen's moving area): the keys go to the
+    // frontmost window still shown first.
+    KeyGuard {
+        onKeysInHiddenItem: holder => KeyHandOver.handOver(mainWindow.contentItem, holder, null)
     }
 
     // --- 13. The window's fixed alert boxes -----------------------------------------------------------

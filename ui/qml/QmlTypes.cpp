@@ -21,6 +21,7 @@
 // Alerts and items.
 #include "ui/alerts/AlertsController.h"
 #include "ui/qml/ClickShield.h"
+#include "ui/qml/KeyGuard.h"
 #include "ui/qml/MaskedMouseArea.h"
 // The views' action dispatching.
 #include "ui/QuickFlux/QuickFluxTypes.h"
@@ -86,6 +87,7 @@ void registerQmlTypes()
     registerUiType<AlertsController>("AlertsController");
     registerUiType<MaskedMouseArea>("MaskedMouseArea");
     registerUiType<ClickShield>("ClickShield");
+    registerUiType<KeyGuard>("KeyGuard");
 
     // QuickFlux 1.0: the dispatcher, listeners and action creators of the alert queue.
     registerQuickFluxTypes();

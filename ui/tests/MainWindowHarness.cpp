@@ -7,6 +7,9 @@
 #include "ui/app/LocalizationManager.h"
 #include "ui/app/ProgramStartup.h"
 #include "ui/qml/QmlTypes.h"
+#include "tools/cloudservice/IdentityServer.h"
+
+#include "UiCloudTestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +29,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // The program's manager lives until the process ends and uses these to the last: they are made
@@ -34,6 +39,17 @@ uitest::Services& processServices()
 {
     static uitest::Services services;
     return services;
+}
+
+// The cloud managers of a process that signs in; made after the services and before the manager,
+// so they go between the two.
+uitest::Cloud* processCloud()
+{
+    static const bool wanted = qEnvironmentVariableIntValue("VELMORA_WINDOW_TEST_CLOUD") == 1;
+    if (!wanted)
+        return nullptr;
+    static uitest::Cloud cloud(processServices());
+    return &cloud;
 }
 
 } // namespace
@@ -232,6 +248,44 @@ void ProgramClock::advance(int seconds)
     services_.clock.advance(std::chrono::seconds(seconds));
 }
 
+void CloudStandIn::grantSignIn()
+{
+    const std::string claims = nlohmann::json {{"sub", "f3b1c2"},          {"exp", 1'700'000'000 + 3600},
+                                               {"given_name", "Ada"},      {"family_name", "Lovelace"},
+                                               {"preferred_username", "ada"}, {"email", "ada@example.org"}}
+                                   .dump();
+    cloud_.authentication.onAuthenticationChanged(cloudservice::makeUnsignedToken(claims));
+}
+
+bool CloudStandIn::moveSync(int state)
+{
+    const auto sync = cloud_.syncsMade() > 0 ? cloud_.sync(cloud_.syncsMade() - 1) : nullptr;
+    if (!sync)
+        return false;
+    sync->moveTo(state);
+    return true;
+}
+
+bool CloudStandIn::syncProgress(int perMille)
+{
+    const auto sync = cloud_.syncsMade() > 0 ? cloud_.sync(cloud_.syncsMade() - 1) : nullptr;
+    if (!sync)
+        return false;
+    sync->reportProgress(perMille);
+    return true;
+}
+
+int CloudStandIn::syncState() const
+{
+    const auto sync = cloud_.syncsMade() > 0 ? cloud_.sync(cloud_.syncsMade() - 1) : nullptr;
+    return sync ? sync->getState() : -1;
+}
+
+int CloudStandIn::syncsMade() const
+{
+    return static_cast<int>(cloud_.syncsMade());
+}
+
 MainWindowHarness::MainWindowHarness()
     : services_(processServices())
     , env_ {{"HOME", services_.dir.str()},
@@ -247,7 +301,14 @@ bool MainWindowHarness::start()
     const int regular = QFontDatabase::addApplicationFont(QStringLiteral(":/Ui/Assets/Fonts/Poppins-Regular.ttf"));
     // The program's own default font, so that the views' texts have the sizes users see.
     QGuiApplication::setFont(applicationFont(QFontDatabase::applicationFontFamilies(regular)));
-    ApplicationManager::setInstanceServices(services_.managerServices());
+    if (uitest::Cloud* cloud = processCloud()) {
+        services_.settings->setConfigSyncPermission(true);
+        services_.settings->setCheckForUpdatesPermission(false);
+        cloud_ = std::make_unique<CloudStandIn>(*cloud);
+        ApplicationManager::setInstanceServices(cloud->managerServices());
+    } else {
+        ApplicationManager::setInstanceServices(services_.managerServices());
+    }
     ApplicationManager& app = ApplicationManager::instance();
     app.init();
     // Connected: the program asked for the devices and sent its preferences.
@@ -267,6 +328,8 @@ void MainWindowHarness::expose(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("keyboard"), &keyboard_);
     engine->rootContext()->setContextProperty(QStringLiteral("pointer"), &pointer_);
     engine->rootContext()->setContextProperty(QStringLiteral("programClock"), &clock_);
+    if (cloud_)
+        engine->rootContext()->setContextProperty(QStringLiteral("cloud"), cloud_.get());
 }
 
 void MainWindowHarness::stop()

@@ -30,6 +30,13 @@
 //   programClock advance(seconds) moves the program's clock on (a negative count moves it back),
 //                its uptime with it: the clock stands still otherwise, so the program never
 //                leaves its first seconds, in which a device that connects does not select itself.
+//   cloud        only in a process started with VELMORA_WINDOW_TEST_CLOUD=1, which has the
+//                program's cloud managers on their stand-ins (UiCloudTestSupport.h; the sync's
+//                procedures are driven by the test, configuration sync is permitted and the
+//                automatic update check is off): grantSignIn() has the identity server's grant
+//                reach the program as after the browser came back (a sign-in starts a sync);
+//                moveSync(state) and syncProgress(perMille) have the latest sync report as the
+//                real one does; syncState() and syncsMade() read it back (-1 and 0 without one).
 // The engine is the localization manager's, so a change of language retranslates its views.
 
 #include "UiTestSupport.h"
@@ -40,7 +47,13 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
 class QQmlEngine;
+
+namespace uitest {
+struct Cloud;
+}
 
 // The executive's side of the program's socket, and the updates service's firmware offers.
 class ScriptedExecutive : public QObject {
@@ -124,6 +137,26 @@ private:
     uitest::Services& services_;
 };
 
+// The identity server's grant and the sync's steps, on the program's cloud managers.
+class CloudStandIn : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CloudStandIn(uitest::Cloud& cloud)
+        : cloud_(cloud)
+    {
+    }
+
+    Q_INVOKABLE void grantSignIn();
+    Q_INVOKABLE bool moveSync(int state);
+    Q_INVOKABLE bool syncProgress(int perMille);
+    Q_INVOKABLE int syncState() const;
+    Q_INVOKABLE int syncsMade() const;
+
+private:
+    uitest::Cloud& cloud_;
+};
+
 // The process's services and its started application manager, and the objects the views reach.
 class MainWindowHarness {
 public:
@@ -145,4 +178,5 @@ private:
     DesktopKeyboard keyboard_;
     DesktopPointer pointer_;
     ProgramClock clock_ {services_};
+    std::unique_ptr<CloudStandIn> cloud_;
 };

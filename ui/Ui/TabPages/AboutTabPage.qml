@@ -42,7 +42,9 @@ Item {
     //   text              the box's text (a function when it reads the controller);
     //   answer            the invokable a question's answer goes to (1 yes, 0 no);
     //   button, cancel, canceled
-    //                     a progress box's button; its one-time action calls `cancel` and then
+    //                     a progress box's button; its one-time action (armed while the box shows
+    //                     this transfer) calls `cancel`, and only when that stopped the transfer
+    //                     (it returns true; a transfer that ended meanwhile keeps its outcome)
     //                     shows the confirmation `canceled` (no `cancel`: the button only hides);
     //   hideProgress, hideConfirmation
     //                     boxes hidden first.
@@ -152,8 +154,10 @@ Item {
         }
         case "progress": {
             const cancel = reaction.cancel === undefined ? null : () => {
-                controller[reaction.cancel]()
-                mainWindow.showResetConfirmation(reaction.canceled, Strings.confirmationButtonText)
+                if (page.progressShownFor !== process)
+                    return
+                if (controller[reaction.cancel]() === true)
+                    mainWindow.showResetConfirmation(reaction.canceled, Strings.confirmationButtonText)
             }
             progressShownFor = process
             mainWindow.showProgressAlert(text, reaction.button, progress / 10, cancel)

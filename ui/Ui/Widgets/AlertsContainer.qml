@@ -1,6 +1,7 @@
 import QtQuick
 import QuickFlux 1.0
 import "../Actions"
+import "Alerts/KeyHandOver.js" as KeyHandOver
 
 // The alert queue: the main window's top child, over the whole window. It shows one alert box at a
 // time from a queue ordered by `z` (the highest first; among equal z, the one queued first).
@@ -27,7 +28,9 @@ import "../Actions"
 // to close it), and the closing reports back too.
 // Escape answers the shown box: it presses the box's Escape button; without one it does what the
 // close icon does; without either it presses the box's only button. A box with none of these (two
-// or more buttons, none of them marked, and no close icon) waits for its answer.
+// or more buttons, none of them marked, and no close icon) waits for its answer. The shown box
+// holds the keys; when it goes with them they go back to the item that had them, or when that one
+// is no longer shown to the frontmost window still shown (Alerts/KeyHandOver.js).
 Item {
     id: container
 
@@ -42,6 +45,7 @@ Item {
     property var escapeButton: null
     property bool escapeCloses: false
     property Item focusBeforeAlert: null
+    readonly property Item keyTarget: currentAlertInShow !== null ? alertLoader : null
 
     readonly property var boxViews: ({
         1: "qrc:/Ui/Widgets/Alerts/AlertBoxGeneric.qml",
@@ -98,7 +102,9 @@ Item {
         const alert = alertBoxQueue.pop()
         currentAlertInShow = alert
         const buttons = alert.alertButtons ?? []
-        focusBeforeAlert = container.Window.activeFocusItem
+        // A hidden item holds no keys worth giving back.
+        const active = container.Window.activeFocusItem
+        focusBeforeAlert = KeyHandOver.isShown(active) ? active : null
         if (alert.alertDescription === undefined || alert.alertDescription === null)
             alert.alertDescription = ""
         if (alert.alertInputText === undefined || alert.alertInputText === null)
@@ -144,9 +150,13 @@ Item {
         updateCurrentAlert()
     }
 
+    // The shown alert went (`currentAlertInShow` is null already): the keys it holds go on.
     function restoreFocus() {
-        if (focusBeforeAlert)
-            focusBeforeAlert.forceActiveFocus()
+        const before = focusBeforeAlert
+        focusBeforeAlert = null
+        const holder = container.Window.activeFocusItem
+        if (holder !== null && KeyHandOver.within(holder, alertLoader))
+            KeyHandOver.handOver(container.Window.contentItem, holder, before)
     }
 
     // Escape presses the shown alert's Escape button as a click does, or closes the alert; the
@@ -210,7 +220,7 @@ Item {
         anchors.fill: parent
         visible: false
         Keys.onReleased: event => {
-            if (event.key !== Qt.Key_Escape)
+            if (event.key !== Qt.Key_Escape || !container.visible)
                 return
             event.accepted = true
             container.triggerEscape()

@@ -2,6 +2,7 @@ import QtQuick
 import "../Themes"
 import "../Localization"
 import "Alerts"
+import "Alerts/KeyHandOver.js" as KeyHandOver
 
 // The account window. Signed out: the e-mail field, sign-in with the identity server or with the
 // Microsoft or Google account, registration, password recovery and the policy links, and under the
@@ -35,6 +36,15 @@ AlertFrame {
     onCloseClicked: mainWindow.closeLoginWindow()
     // Escape closes it like its close icon (it opens by itself for a user not signed in).
     escapeEnabled: true
+
+    // The form that goes as the account changes (signed in or out) gives the keys it holds (the
+    // e-mail field's, after a sign-in started from it) to the window, where Escape closes it: a
+    // hidden field would still take the keys and start another sign-in on Return.
+    function keysBackFrom(form) {
+        const holder = Window.activeFocusItem
+        if (!form.visible && window.visible && holder !== null && KeyHandOver.within(holder, form))
+            window.forceActiveFocus()
+    }
 
     // `provider`: "" for the identity server's own account, "microsoft" or "google".
     function signIn(provider) {
@@ -97,6 +107,7 @@ AlertFrame {
         id: signedOutForm
         objectName: "signedOutForm"
         visible: !window.signedIn
+        onVisibleChanged: window.keysBackFrom(signedOutForm)
         anchors.fill: parent
         anchors.margins: 25
         anchors.topMargin: 45
@@ -246,6 +257,7 @@ AlertFrame {
         id: signedInForm
         objectName: "signedInForm"
         visible: window.signedIn
+        onVisibleChanged: window.keysBackFrom(signedInForm)
         anchors.fill: parent
         anchors.margins: 25
         anchors.topMargin: 45

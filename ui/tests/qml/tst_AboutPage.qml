@@ -249,6 +249,28 @@ Item {
             compare(mainWindow.progressVisible, false)
         }
 
+        // A transfer's "Cancel" says "…was canceled." only when the abort stopped the transfer: one
+        // that ended just before the press keeps its outcome and is announced as nothing else.
+        function test_cancelAnnouncesOnlyAStoppedTransfer_data() {
+            return [
+                { tag: "sync download", controller: () => sync, emit: (s, p) => sync.syncProcessStateUpdate(s, p),
+                  state: 5, call: "abortSynchronization()" },
+                { tag: "sync upload", controller: () => sync, emit: (s, p) => sync.syncProcessStateUpdate(s, p),
+                  state: 9, call: "abortSynchronization()" },
+                { tag: "software download", controller: () => update,
+                  emit: (s, p) => update.updateProcessStateUpdated(s, p), state: 5, call: "abortSoftwareUpdate()" }
+            ]
+        }
+        function test_cancelAnnouncesOnlyAStoppedTransfer(data) {
+            const controller = data.controller()
+            controller.running = false
+            data.emit(data.state, 500)
+            mainWindow.pressProgress()
+            compare(controller.calls, [data.call])
+            compare(mainWindow.confirmationVisible, false)
+            compare(mainWindow.progressVisible, false)
+        }
+
         // The download questions name what they offer: the software's version; each device by its
         // model's name with the version offered to it (a device and version named once). Without
         // that knowledge they ask in general terms.

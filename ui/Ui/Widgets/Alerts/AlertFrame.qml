@@ -1,6 +1,7 @@
 import QtQuick
 import "../../Themes"
 import ".."
+import "KeyHandOver.js" as KeyHandOver
 
 // The frame every alert box shares: a full-window shade (dragging it moves the window), a centred
 // panel holding the box's content, and the close icon at the panel's top-right. The pop-up windows
@@ -21,12 +22,14 @@ Item {
     property real closeIconMargins: 10
     default property alias content: panel.data
     readonly property Item panelItem: panel
-    // Escape: while shown the frame holds the keyboard focus (and gives it back to the item that
-    // had it when it hides); Escape runs `escapeAction`, or without one does what the close icon
-    // does.
+    // Escape: while shown the frame holds the keyboard focus; Escape runs `escapeAction`, or
+    // without one does what the close icon does. When it hides with the keys, they go back to the
+    // item that had them when it showed, or when that one is no longer shown to the frontmost
+    // window still shown (KeyHandOver.js). Hidden, it acts on no key.
     property bool escapeEnabled: false
     property var escapeAction: null
     property Item focusBeforeShown: null
+    readonly property Item keyTarget: escapeEnabled ? frame : null
 
     signal closeClicked()
 
@@ -41,12 +44,12 @@ Item {
     focus: true
 
     // The box in front of this frame that holds the keys `item` has and gives them back when it
-    // goes (an alert box or the alert queue, which keep that item in `focusBeforeShown` or
-    // `focusBeforeAlert`; the outermost of them gives them back); null when `item` lies elsewhere.
-    // The main window's children stand in the order they cover each other.
+    // goes (a shown alert box or the alert queue with an alert, which keep that item in
+    // `focusBeforeShown` or `focusBeforeAlert`; the outermost of them gives them back); null when
+    // `item` lies elsewhere. The main window's children stand in the order they cover each other.
     function keyKeeperInFront(item) {
         const root = Window.contentItem
-        const keeps = candidate => candidate !== frame
+        const keeps = candidate => candidate !== frame && candidate.visible
             && (candidate.focusBeforeShown !== undefined || candidate.focusBeforeAlert !== undefined)
         let keeper = null
         let top = item
@@ -78,9 +81,11 @@ Item {
         if (!escapeEnabled)
             return
         if (visible) {
+            // A hidden item holds no keys worth giving back (a window that went meanwhile).
+            const active = Window.activeFocusItem
+            const holder = KeyHandOver.isShown(active) ? active : null
             // Shown by itself under a box that waits for an answer (the account window of a user
             // not signed in): the box keeps the keys and gives them to this frame when it goes.
-            const holder = Window.activeFocusItem
             const keeper = keyKeeperInFront(holder)
             if (keeper !== null) {
                 const kept = keeper.focusBeforeShown !== undefined ? "focusBeforeShown" : "focusBeforeAlert"
@@ -93,12 +98,14 @@ Item {
         } else {
             const before = focusBeforeShown
             focusBeforeShown = null
-            if (before !== null && before.visible)
-                before.forceActiveFocus()
+            // Only keys this frame holds are handed on: a window shown in front keeps its own.
+            const holder = Window.activeFocusItem
+            if (holder !== null && KeyHandOver.within(holder, frame))
+                KeyHandOver.handOver(Window.contentItem, holder, before)
         }
     }
     Keys.onEscapePressed: event => {
-        if (!escapeEnabled) {
+        if (!escapeEnabled || !visible) {
             event.accepted = false
             return
         }

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import "../../Themes"
 import "../../Localization"
 import ".."
+import "../Alerts/KeyHandOver.js" as KeyHandOver
 
 // The frame of the action windows: a shade over the whole main window (dragging it moves the
 // window) and a centred panel with corner radius 20. The panel holds, left to right, the action
@@ -10,7 +11,8 @@ import ".."
 // content, `sideWidth` wide, narrower in a small window). At its top right the close icon; with
 // `withReset`, at its top left and well away from it, the reset control ("Reset this button");
 // with a `title`, a line naming what the window edits above the list. Escape closes the window
-// unless a key field is taking keys.
+// unless a key field is taking keys. The window holds the keys while it is shown (its list takes
+// them); when it hides with them they go to the frontmost window still shown (Alerts/KeyHandOver.js).
 Item {
     id: frame
 
@@ -32,13 +34,25 @@ Item {
     // The panel, for what has to stay inside it (the side panels' menus).
     readonly property Item panelItem: panel
 
+    readonly property Item keyTarget: list
+
     signal rowClicked(int row)
     signal closeRequested()
     signal resetRequested()
 
     anchors.fill: parent
 
+    onVisibleChanged: {
+        const holder = Window.activeFocusItem
+        if (!visible && holder !== null && KeyHandOver.within(holder, frame))
+            KeyHandOver.handOver(Window.contentItem, holder, null)
+    }
+
     Keys.onEscapePressed: event => {
+        if (!visible) {
+            event.accepted = false
+            return
+        }
         // A key field takes Escape as the key it records.
         const focused = frame.Window.activeFocusItem
         if (focused && focused.objectName === "keyInput") {

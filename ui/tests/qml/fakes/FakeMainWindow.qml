@@ -86,8 +86,10 @@ Item {
         progressAction = oneTimeAction ?? null
         progressVisible = true
     }
+    // As the window's: the hidden box's one-time action goes with it.
     function hideProgressAlert() {
         record("hideProgressAlert")
+        progressAction = null
         progressVisible = false
     }
     function pressProgress() {

@@ -5,6 +5,8 @@ import QtQuick
 // invokable recorded in `calls` as "name(argument)".
 QtObject {
     property var calls: []
+    // The abort stops a running update while this is true (it returns it).
+    property bool running: true
     // What the download questions offer (set by a test before it emits state 3).
     property string offeredSoftwareVersion: ""
     property var firmwareOffers: []
@@ -17,6 +19,9 @@ QtObject {
     function checkForSoftwareUpdates() { record("checkForSoftwareUpdates()") }
     function userResponseOnDownload(accept) { record("userResponseOnDownload(" + accept + ")") }
     function userResponseOnInstall(accept) { record("userResponseOnInstall(" + accept + ")") }
-    function abortSoftwareUpdate() { record("abortSoftwareUpdate()") }
+    function abortSoftwareUpdate() {
+        record("abortSoftwareUpdate()")
+        return running
+    }
     function startFirmwareUpgradeFirstConnectedDevice() { record("startFirmwareUpgradeFirstConnectedDevice()") }
 }
