@@ -155,19 +155,22 @@ void LoopbackReplyHandler::onRequest(QTcpSocket* socket, const QByteArray& head)
 
 void LoopbackReplyHandler::onRedirect(QTcpSocket* socket, const QUrl& url)
 {
-    const QUrlQuery query(url);
-    if (awaitedState_.isEmpty() || query.queryItemValue(QStringLiteral("state")) != awaitedState_) {
+    // The values as the flow gets them, one per key, and judged here by the same. A query that names
+    // a key twice is refused: one of its values would be judged and another handed on.
+    const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems();
+    QVariantMap values;
+    for (const auto& [name, value] : items)
+        values.insert(name, value);
+    if (awaitedState_.isEmpty() || values.size() != items.size()
+        || values.value(QStringLiteral("state")).toString() != awaitedState_) {
         answer(socket, 200, pageOf(QString::fromLatin1(kNoLongerCurrentPage)));
         return;
     }
-    const bool granted =
-        !query.queryItemValue(QStringLiteral("code")).isEmpty() && !query.hasQueryItem(QStringLiteral("error"));
+    const bool granted = !values.value(QStringLiteral("code")).toString().isEmpty()
+        && !values.contains(QStringLiteral("error"));
     const QByteArray page = pageOf(granted ? grantedPage_ : QString::fromLatin1(kNotSignedInPage));
     awaitedState_.clear();
     grantedPage_.clear();
-    QVariantMap values;
-    for (const auto& [name, value] : query.queryItems())
-        values.insert(name, value);
     // The flow sends its token request for the code, or takes the error.
     const QPointer<QTcpSocket> alive(socket);
     emit callbackReceived(values);

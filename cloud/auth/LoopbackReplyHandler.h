@@ -15,7 +15,10 @@
 // the flow; with that state and no code (the user cancelled, or the server answered an error) the
 // browser shows kNotSignedInPage and callbackReceived carries the error; either ends the wait. A
 // redirect with any other state, or while no flow waits, is not handed on: the browser shows
-// kNoLongerCurrentPage and the waiting flow keeps waiting. No page holds anything of the request.
+// kNoLongerCurrentPage and the waiting flow keeps waiting. So is a redirect whose query names a key
+// more than once: the flow is handed one value per key, and the handler judges exactly the values it
+// hands on, so a redirect is never taken on a value the flow does not see. No page holds anything
+// of the request.
 //
 // Everything runs on the thread the handler lives on, through its event loop; nothing blocks.
 

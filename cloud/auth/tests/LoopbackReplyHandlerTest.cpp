@@ -224,7 +224,9 @@ private slots:
 
     // The page the browser shows after a redirect that brings no sign-in: the user cancelled on the
     // server's page (the sign-in ends), or a page of an earlier sign-in came back (`query`; the
-    // waiting one goes on). Nothing of the request is in the page.
+    // waiting one goes on). Nothing of the request is in the page. A redirect that names a key twice
+    // is no redirect of the waiting sign-in either, even with its state ("{state}" in `query`): the
+    // handler would judge one of the values and the flow read another.
     void redirectPageSaysWhatCameOfIt_data()
     {
         QTest::addColumn<QString>("query"); // "": the identity server's redirect
@@ -236,6 +238,15 @@ private slots:
         QTest::newRow("an earlier page with markup") << "code=%3Cb%3Ezq7&state=%3Cscript%3Ezq7%3C/script%3E"
                                                      << noLongerCurrent;
         QTest::newRow("an error without the state") << "error=access_denied&error_description=zq7" << noLongerCurrent;
+        QTest::newRow("the state twice, the awaited one first") << "code=zq7code&state={state}&state=zq7other"
+                                                                << noLongerCurrent;
+        QTest::newRow("the state twice, the awaited one last") << "code=zq7code&state=zq7other&state={state}"
+                                                               << noLongerCurrent;
+        QTest::newRow("the awaited state twice") << "code=zq7code&state={state}&state={state}" << noLongerCurrent;
+        QTest::newRow("the code twice") << "code=zq7one&state={state}&code=zq7two" << noLongerCurrent;
+        QTest::newRow("an error twice") << "error=access_denied&state={state}&error=zq7" << noLongerCurrent;
+        QTest::newRow("another key twice") << "code=zq7code&state={state}&session_state=zq7a&session_state=zq7b"
+                                           << noLongerCurrent;
     }
     void redirectPageSaysWhatCameOfIt()
     {
@@ -252,6 +263,7 @@ private slots:
         QByteArray shown = browser_->pages.front().body;
         if (!query.isEmpty()) {
             QNetworkAccessManager network;
+            query.replace(QLatin1String("{state}"), QString::fromStdString(state));
             const QUrl redirect(signIn.callbackUrl() + QLatin1Char('?') + query);
             std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(redirect)));
             QSignalSpy finished(reply.get(), &QNetworkReply::finished);
