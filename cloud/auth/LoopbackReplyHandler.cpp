@@ -11,6 +11,8 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray reasonOf(int status)
@@ -78,11 +80,11 @@ void LoopbackReplyHandler::close()
     server_->close();
     awaitedState_.clear();
     grantedPage_.clear();
-    std::unordered_map<QTcpSocket*, QByteArray> unanswered;
-    unanswered.swap(pending_);
-    for (const auto& [socket, head] : unanswered) {
-        socket->abort();
-        socket->deleteLater();
+    std::vector<Waiting> unanswered;
+    unanswered.swap(waiting_);
+    for (const Waiting& connection : unanswered) {
+        connection.socket->abort();
+        connection.socket->deleteLater();
     }
 }
 
@@ -95,10 +97,17 @@ void LoopbackReplyHandler::awaitRedirect(const QString& state, const QString& gr
 void LoopbackReplyHandler::onNewConnection()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        // At the bound, the connection that has waited longest for its head makes room (its socket,
+        // head and deadline go with it).
+        if (waiting_.size() >= static_cast<std::size_t>(kMaxWaitingConnections)) {
+            QTcpSocket* oldest = waiting_.front().socket;
+            oldest->abort();
+            drop(oldest);
+        }
         // Qt keeps no more of the connection's bytes than a head may take; the rest stays with
         // the system, and the sender waits.
         socket->setReadBufferSize(kMaxRequestHead);
-        pending_.emplace(socket, QByteArray());
+        waiting_.push_back(Waiting{socket, QByteArray()});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
         auto* deadline = new QTimer(socket);
@@ -113,15 +122,15 @@ void LoopbackReplyHandler::onNewConnection()
 
 void LoopbackReplyHandler::onReadyRead(QTcpSocket* socket)
 {
-    const auto it = pending_.find(socket);
-    if (it == pending_.end())
+    const auto it = findWaiting(socket);
+    if (it == waiting_.end())
         return; // answered: nothing more is read
-    it->second += socket->read(kMaxRequestHead - it->second.size());
-    const qsizetype end = it->second.indexOf("\r\n\r\n");
-    if (end < 0 && it->second.size() < kMaxRequestHead)
+    it->head += socket->read(kMaxRequestHead - it->head.size());
+    const qsizetype end = it->head.indexOf("\r\n\r\n");
+    if (end < 0 && it->head.size() < kMaxRequestHead)
         return;
-    const QByteArray head = it->second.left(end);
-    pending_.erase(it);
+    const QByteArray head = it->head.left(end);
+    waiting_.erase(it);
     if (end < 0)
         answer(socket, 431, "<html><body>Request header fields too large</body></html>");
     else
@@ -155,19 +164,22 @@ void LoopbackReplyHandler::onRequest(QTcpSocket* socket, const QByteArray& head)
 
 void LoopbackReplyHandler::onRedirect(QTcpSocket* socket, const QUrl& url)
 {
-    const QUrlQuery query(url);
-    if (awaitedState_.isEmpty() || query.queryItemValue(QStringLiteral("state")) != awaitedState_) {
+    // The values as the flow gets them, one per key, and judged here by the same. A query that names
+    // a key twice is refused: one of its values would be judged and another handed on.
+    const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems();
+    QVariantMap values;
+    for (const auto& [name, value] : items)
+        values.insert(name, value);
+    if (awaitedState_.isEmpty() || values.size() != items.size()
+        || values.value(QStringLiteral("state")).toString() != awaitedState_) {
         answer(socket, 200, pageOf(QString::fromLatin1(kNoLongerCurrentPage)));
         return;
     }
-    const bool granted =
-        !query.queryItemValue(QStringLiteral("code")).isEmpty() && !query.hasQueryItem(QStringLiteral("error"));
+    const bool granted = !values.value(QStringLiteral("code")).toString().isEmpty()
+        && !values.contains(QStringLiteral("error"));
     const QByteArray page = pageOf(granted ? grantedPage_ : QString::fromLatin1(kNotSignedInPage));
     awaitedState_.clear();
     grantedPage_.clear();
-    QVariantMap values;
-    for (const auto& [name, value] : query.queryItems())
-        values.insert(name, value);
     // The flow sends its token request for the code, or takes the error.
     const QPointer<QTcpSocket> alive(socket);
     emit callbackReceived(values);
@@ -186,6 +198,13 @@ void LoopbackReplyHandler::answer(QTcpSocket* socket, int status, const QByteArr
 
 void LoopbackReplyHandler::drop(QTcpSocket* socket)
 {
-    pending_.erase(socket);
+    if (const auto it = findWaiting(socket); it != waiting_.end())
+        waiting_.erase(it);
     socket->deleteLater();
+}
+
+std::vector<LoopbackReplyHandler::Waiting>::iterator LoopbackReplyHandler::findWaiting(const QTcpSocket* socket)
+{
+    return std::find_if(waiting_.begin(), waiting_.end(),
+                        [socket](const Waiting& connection) { return connection.socket == socket; });
 }

@@ -10,12 +10,23 @@
 // closed; only a GET of the redirect path "/" is taken, anything else is answered 400, 404 or 405
 // and closed. Every answer ends its connection.
 //
+// At most kMaxWaitingConnections (64) connections wait for their head at once; when another comes,
+// the one that has waited longest is closed first (its socket, buffer and deadline go with it). A
+// program that keeps opening connections thus holds no more than 64 of the program's descriptors
+// (of 1,024 under a usual desktop limit) and 64 heads (about 2 MiB with Qt's buffers), however long
+// it goes on. A browser opens at most a few connections to one host, far under 64, and sends its
+// request as soon as it is connected; the handler reads it on the next turn of its event loop, so
+// the redirect gets through while such a program floods the port.
+//
 // A redirect is judged by the state the waiting browser flow awaits (awaitRedirect): with that state
 // and a code the browser shows the flow's page and callbackReceived carries the redirect's values to
 // the flow; with that state and no code (the user cancelled, or the server answered an error) the
 // browser shows kNotSignedInPage and callbackReceived carries the error; either ends the wait. A
 // redirect with any other state, or while no flow waits, is not handed on: the browser shows
-// kNoLongerCurrentPage and the waiting flow keeps waiting. No page holds anything of the request.
+// kNoLongerCurrentPage and the waiting flow keeps waiting. So is a redirect whose query names a key
+// more than once: the flow is handed one value per key, and the handler judges exactly the values it
+// hands on, so a redirect is never taken on a value the flow does not see. No page holds anything
+// of the request.
 //
 // Everything runs on the thread the handler lives on, through its event loop; nothing blocks.
 
@@ -24,7 +35,7 @@
 #include <QString>
 
 #include <chrono>
-#include <unordered_map>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -36,6 +47,8 @@ class LoopbackReplyHandler : public QOAuthOobReplyHandler {
 public:
     // The most a request's head, up to and with its blank line, may take.
     static constexpr qsizetype kMaxRequestHead = 8 * 1024;
+    // The most connections that may wait for their head at once (see above).
+    static constexpr qsizetype kMaxWaitingConnections = 64;
     static constexpr const char* kNotSignedInPage =
         "<span>Not signed in</span><br><span>Switch back to app to try again. This page will close soon!</span>"
         "<script>setTimeout(function(){window.close();}, 5000);</script>";
@@ -70,14 +83,22 @@ private:
     void onRedirect(QTcpSocket* socket, const QUrl& url);
     // Sends the answer and closes the connection once it is out; nothing more is read from it.
     void answer(QTcpSocket* socket, int status, const QByteArray& body, const QByteArray& extraHeaders = {});
-    // The connection ended or timed out: its buffer goes, and so does the socket.
+    // The connection ended, timed out or made room: its buffer goes, and so does the socket.
     void drop(QTcpSocket* socket);
+
+    // A connection that has not sent its whole head yet, and what it sent so far.
+    struct Waiting {
+        QTcpSocket* socket;
+        QByteArray head;
+    };
+    std::vector<Waiting>::iterator findWaiting(const QTcpSocket* socket);
 
     const std::chrono::milliseconds requestTimeout_;
     QTcpServer* server_;
     quint16 port_ = 0;
-    // The head received so far of each connection that has not been answered.
-    std::unordered_map<QTcpSocket*, QByteArray> pending_;
+    // The connections that have not been answered, oldest first; never more than
+    // kMaxWaitingConnections.
+    std::vector<Waiting> waiting_;
     QString awaitedState_;
     QString grantedPage_;
 };
