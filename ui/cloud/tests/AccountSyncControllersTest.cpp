@@ -286,6 +286,8 @@ void AccountSyncControllersTest::anAccountDeletionSignsOutOnlyOnceItsPageOpened(
         browser.emplace();
     cloudservice::IdentityServer identity(f.cloud.service);
     const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
+    // A code of the deletion's redirect, were it exchanged, would sign the user in again.
+    identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
     SignInSettings settings;
     settings.replyPort = signintest::freePort();
     settings.tokenPath = (f.services.dir / "authr").string();
