@@ -13,7 +13,8 @@
 // The signed-in state changes only through the account's validity signal: every isValidChanged of
 // the account becomes one isAuthenticatedChanged on the next turn of the event loop. A browser
 // flow that could not start because another program holds the reply port leaves as
-// signInPortBusy, one for which no browser could be opened as signInBrowserNotOpened, at once.
+// signInPortBusy, one for which no browser could be opened (also the password reset page) as
+// signInBrowserNotOpened, as soon as the sign-in object knows.
 
 #include "cloud/auth/AuthAccount.h"
 #include "cloud/auth/SignInSettings.h"
@@ -77,7 +78,8 @@ signals:
     // not start because another program listens on 127.0.0.1:`port`.
     void signInPortBusy(quint16 port);
     // The sign-in object's browserNotOpened: a sign-in, registration or deletion in the browser
-    // could not start because no browser could be opened.
+    // could not start, or the password reset page could not open, because no browser could be
+    // opened.
     void signInBrowserNotOpened();
 
 private:

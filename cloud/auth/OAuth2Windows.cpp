@@ -4,11 +4,11 @@
 #include "cloud/http/HttpRequestManager.h"
 #include "common/system/DataFolders.h"
 #include "common/system/LogManager.h"
+#include "platform/desktop/UrlOpener.h"
 #include "platform/files/AtomicFileWriter.h"
 #include "platform/files/DataProtector.h"
 
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
@@ -18,6 +18,9 @@
 #include <QUrl>
 
 #include <openssl/rand.h>
+
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -78,6 +81,14 @@ QByteArray randomText(int count)
 
 } // namespace
 
+// An opener's end is reported on the thread that watched it; it reaches the sign-in object through
+// its event loop while the object lives, and nowhere once it is gone.
+struct OAuth2Windows::OpenerReports {
+    explicit OpenerReports(OAuth2Windows* object) : receiver(object) {}
+    std::mutex mutex;
+    OAuth2Windows* receiver;
+};
+
 OAuth2Windows::OAuth2Windows(QObject* parent) : OAuth2Windows(SignInSettings{}, parent) {}
 
 OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
@@ -91,6 +102,8 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
       // Not listening until a browser flow needs it.
       replyHandler_(new LoopbackReplyHandler(settings_.replyRequestTimeout, this)),
       browserFlowTimer_(new QTimer(this)),
+      opener_(settings_.urlOpener),
+      openerReports_(std::make_shared<OpenerReports>(this)),
       refreshToken_(settings_.clock),
       accessToken_(settings_.clock),
       identityBase_(QString::fromStdString(requests_.identityBaseUrl()))
@@ -98,6 +111,10 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
     if (protector_ == nullptr) {
         ownProtector_ = std::make_unique<platform::PosixDataProtector>(JWTToken::keyFileFor(tokenPath_));
         protector_ = ownProtector_.get();
+    }
+    if (opener_ == nullptr) {
+        ownOpener_ = std::make_unique<platform::PosixUrlOpener>();
+        opener_ = ownOpener_.get();
     }
     // Ahead of the flow's own connection, so the redirect is seen before the flow handles it.
     connect(replyHandler_, &QAbstractOAuthReplyHandler::callbackReceived, this, &OAuth2Windows::onRedirect);
@@ -112,7 +129,11 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
         refreshToken_.clear();
 }
 
-OAuth2Windows::~OAuth2Windows() = default;
+OAuth2Windows::~OAuth2Windows()
+{
+    std::lock_guard lock(openerReports_->mutex);
+    openerReports_->receiver = nullptr;
+}
 
 QString OAuth2Windows::callbackUrl() const
 {
@@ -147,6 +168,9 @@ void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QStrin
                                      const QString& loginHint, const QString& identityProviderHint,
                                      bool deleteAccount)
 {
+    // A new attempt: what an earlier reset or deletion waited for no longer concerns the user.
+    resetPage_ = 0;
+    pendingDeletion_ = 0;
     const QByteArray verifier = makeCodeVerifier();
     const QByteArray state = randomText(16);
     if (verifier.isEmpty() || state.isEmpty()) {
@@ -165,7 +189,9 @@ void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QStrin
     // not taken for this one's.
     flow_->setState(QString::fromLatin1(state));
     replyHandler_->awaitRedirect(QString::fromLatin1(state), QString::fromLatin1(page));
-    ++browserFlows_;
+    waitingPage_ = ++pages_;
+    if (deleteAccount)
+        pendingDeletion_ = waitingPage_;
     browserFlowTimer_->start(settings_.browserFlowTimeout);
     // Opens the browser (openBrowser), or stops the listener when none opens.
     flow_->grant();
@@ -180,33 +206,89 @@ bool OAuth2Windows::listen()
 
 void OAuth2Windows::stopListening()
 {
+    waitingPage_ = 0;
     browserFlowTimer_->stop();
     replyHandler_->close();
 }
 
 void OAuth2Windows::openBrowser(const QUrl& url)
 {
-    if (QDesktopServices::openUrl(url))
+    openPage(url, waitingPage_);
+}
+
+void OAuth2Windows::openPage(const QUrl& url, quint64 page)
+{
+    const int error = opener_->openWatched(url.toEncoded().toStdString(), [reports = openerReports_, page](int status) {
+        std::lock_guard lock(reports->mutex);
+        if (reports->receiver != nullptr)
+            QMetaObject::invokeMethod(
+                reports->receiver, [receiver = reports->receiver, page, status] { receiver->onOpenerEnded(page, status); },
+                Qt::QueuedConnection);
+    });
+    if (error != 0) {
+        onPageNotOpened(page, "the URL handler could not start: error " + std::to_string(error));
         return;
-    // Nobody will come back to the listener: it stops now, not after the time limit.
-    logMessage('W', "Sign-in could not start: no web browser could be opened");
-    stopListening();
-    emit browserNotOpened();
+    }
+    // A handler that is still running after the grace time counts as one that opened the page.
+    if (page == pendingDeletion_)
+        QTimer::singleShot(settings_.deletionPageGrace, this, [this, page] { onPageOpened(page); });
+}
+
+void OAuth2Windows::onOpenerEnded(quint64 page, int exitStatus)
+{
+    if (exitStatus == 0)
+        onPageOpened(page);
+    else if (exitStatus > 0)
+        onPageNotOpened(page, "the URL handler ended with status " + std::to_string(exitStatus));
+    // Ended by a signal, it had run: as with one still running, the grace time decides a deletion.
+}
+
+void OAuth2Windows::onPageOpened(quint64 page)
+{
+    if (page == 0 || page != pendingDeletion_)
+        return;
+    pendingDeletion_ = 0;
+    logout();
+}
+
+void OAuth2Windows::onPageNotOpened(quint64 page, const std::string& reason)
+{
+    if (page == 0)
+        return;
+    if (page == pendingDeletion_)
+        pendingDeletion_ = 0;
+    if (page == waitingPage_) {
+        // Nobody will come back to the listener: it stops now, not after the time limit.
+        logMessage('W', "Sign-in could not start: no web browser could be opened (%s)", reason.c_str());
+        stopListening();
+        emit browserNotOpened();
+    } else if (page == resetPage_) {
+        resetPage_ = 0;
+        logMessage('W', "The password reset page could not open: no web browser could be opened (%s)",
+                   reason.c_str());
+        emit browserNotOpened();
+    }
 }
 
 void OAuth2Windows::onRedirect()
 {
-    // The handler takes only the redirect the latest browser flow awaits, once. The flow now sends
-    // its token request, and the handler then answers the browser; the listener stops after both,
-    // unless another browser flow started meanwhile.
-    const quint64 flow = browserFlows_;
+    // The handler takes only the redirect the latest browser flow awaits, once: that flow no longer
+    // waits. The flow now sends its token request, and the handler then answers the browser; the
+    // listener stops after both, unless another browser flow started meanwhile.
+    waitingPage_ = 0;
     QMetaObject::invokeMethod(
         this,
-        [this, flow] {
-            if (flow == browserFlows_)
+        [this] {
+            if (waitingPage_ == 0)
                 stopListening();
         },
         Qt::QueuedConnection);
+    // A deletion's redirect before its opener was judged: the page did open. The sign-out replaces
+    // the flow before it sees the redirect, so the deleted account's code is never exchanged.
+    if (pendingDeletion_ != 0) {
+        pendingDeletion_ = 0;
+        logout();
+    }
 }
 
 void OAuth2Windows::login(const QString& loginHint, const QString& identityProviderHint, bool tryRefresh)
@@ -238,7 +320,8 @@ void OAuth2Windows::deleteAccount()
 
 void OAuth2Windows::resetPass()
 {
-    QDesktopServices::openUrl(QUrl(identityBase_ + QLatin1String(kResetPath)));
+    resetPage_ = ++pages_;
+    openPage(QUrl(identityBase_ + QLatin1String(kResetPath)), resetPage_);
 }
 
 void OAuth2Windows::onGranted()
@@ -263,6 +346,7 @@ void OAuth2Windows::logout()
     request->addHeader(HttpRequestManager::kBearerPrefix + accessToken_.getToken());
     requests_.addRequest(request);
 
+    pendingDeletion_ = 0;
     createFlow();
     refreshToken_.clear();
     saveRefreshToken();

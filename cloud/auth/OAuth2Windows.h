@@ -10,13 +10,24 @@
 // redirect of the latest flow has been answered (with a code or with an error), or until the flow
 // has waited SignInSettings::browserFlowTimeout. The token request, its grant or its failure come
 // after the redirect and need no listener; neither does the renewal with the stored refresh token.
-// Sign-out leaves a waiting listener alone, so a deletion's redirect is still answered after the
-// local sign-out that follows it. Several programs on one machine (several users) each sign in in
-// turn on the one port the identity server knows; when another program holds the port, no browser
-// opens, a warning is logged and replyPortBusy is emitted. When no browser can be opened for the
-// flow, the listener stops at once, a warning is logged and browserNotOpened is emitted. The reply
-// handler (LoopbackReplyHandler) hands the flow only the redirect it awaits, and shows the browser
-// what came of it.
+// Several programs on one machine (several users) each sign in in turn on the one port the
+// identity server knows; when another program holds the port, no browser opens, a warning is logged
+// and replyPortBusy is emitted. The reply handler (LoopbackReplyHandler) hands the flow only the
+// redirect it awaits, and shows the browser what came of it.
+//
+// The pages open through the desktop's URL handler (SignInSettings::urlOpener), a program that is
+// watched until it ends. One that cannot start, or that ends with an error status (it found no
+// browser) while its flow still waits, however late, means no browser: the listener stops at once,
+// a warning is logged and browserNotOpened is emitted. One that ends well or keeps running opened
+// the browser. An opener that ends after its flow was answered, abandoned or followed by another
+// changes nothing. The password reset page opens the same way, with no listener; its failing
+// opener emits browserNotOpened unless another page was opened since.
+//
+// An account deletion signs out here once its page opened: its opener ended well, or still runs
+// after SignInSettings::deletionPageGrace (or the deletion's redirect came first). A deletion whose
+// page could not open (busy port, no browser) leaves the user signed in. Sign-out leaves a waiting
+// listener alone, so the deletion's redirect is still answered with its page after the sign-out,
+// and the replaced flow never exchanges its code.
 //
 // Each browser flow is bound to its token request with PKCE (S256): a fresh code verifier, whose
 // SHA-256 goes with the authorization request as "code_challenge" and which goes itself with the
@@ -39,12 +50,14 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class HttpRequestManager;
 class QNetworkAccessManager;
 namespace platform {
 class AtomicFileWriter;
 class DataProtector;
+class UrlOpener;
 } // namespace platform
 class LoopbackReplyHandler;
 class QOAuth2AuthorizationCodeFlow;
@@ -81,9 +94,10 @@ public:
     void login(const QString& loginHint, const QString& identityProviderHint, bool tryRefresh);
     // Opens the registration page (scope "email") in the browser.
     void startRegister(const QString& loginHint, const QString& identityProviderHint);
-    // Opens the sign-in page asking for the account's deletion ("kc_action=delete_account").
+    // Opens the sign-in page asking for the account's deletion ("kc_action=delete_account"), and
+    // signs out here (logout) once that page opened; not when it could not open.
     void deleteAccount();
-    // Opens the password reset page in the browser.
+    // Opens the password reset page in the browser (browserNotOpened when no browser opens it).
     void resetPass();
     // Posts the sign-out to the identity server (its outcome is not awaited), replaces the flow,
     // stores the empty token in the token file and emits authenticationChanged("").
@@ -120,8 +134,8 @@ signals:
     // A browser flow could not start because another program listens on 127.0.0.1:`port`; no
     // browser opened.
     void replyPortBusy(quint16 port);
-    // A browser flow could not start because no browser could be opened for it; the reply handler
-    // no longer listens.
+    // A browser flow could not start because no browser could be opened for it (the reply handler
+    // no longer listens), or the password reset page could not be opened.
     void browserNotOpened();
 
 private:
@@ -138,6 +152,16 @@ private:
     void onRedirect();
     // The flow's authorization page for the default browser.
     void openBrowser(const QUrl& url);
+    // Opens `url` as page number `page` and watches its opener; a failure to start is handled at
+    // once, the opener's end through the event loop.
+    void openPage(const QUrl& url, quint64 page);
+    // The opener of `page` ended with `exitStatus` (-1: a signal ended it).
+    void onOpenerEnded(quint64 page, int exitStatus);
+    // `page` opened: a deletion waiting for it signs out.
+    void onPageOpened(quint64 page);
+    // No browser opened `page` (`reason` for the log): said when its flow still waits, or when it
+    // is the latest reset.
+    void onPageNotOpened(quint64 page, const std::string& reason);
     // Sets the URLs, client, scope, parameter hook and reply handler on the flow.
     void prepareFlow(const char* authorizationPath, const QString& scope,
                      QAbstractOAuth::ModifyParametersFunction modifyParameters);
@@ -153,8 +177,20 @@ private:
     QOAuth2AuthorizationCodeFlow* flow_ = nullptr;
     LoopbackReplyHandler* replyHandler_;
     QTimer* browserFlowTimer_;
-    // A count of the browser flows started, so a stop queued for one flow leaves a later one alone.
-    quint64 browserFlows_ = 0;
+    std::unique_ptr<platform::UrlOpener> ownOpener_; // the desktop's URL handler, unless one was given
+    platform::UrlOpener* opener_;
+    // Where the openers' reports go from the threads that watch them; emptied at destruction.
+    struct OpenerReports;
+    std::shared_ptr<OpenerReports> openerReports_;
+    // The pages opened so far (browser flows and password resets), numbering each opener's report.
+    quint64 pages_ = 0;
+    // The page of the browser flow that waits for its redirect; 0 when none waits (so a stop queued
+    // after one flow's redirect leaves a later flow alone, and so does its opener's late end).
+    quint64 waitingPage_ = 0;
+    // The latest password reset's page, until another page opens; 0 when none.
+    quint64 resetPage_ = 0;
+    // The account deletion's page whose local sign-out waits for the page to open; 0 when none.
+    quint64 pendingDeletion_ = 0;
     JWTToken refreshToken_;
     JWTToken accessToken_;
     QString identityBase_;

@@ -17,6 +17,12 @@ namespace platform {
 int PosixProcessLauncher::launchDetached(const std::string& program, const std::vector<std::string>& arguments,
                                          const std::string& workingFolder)
 {
+    return launchWatched(program, arguments, workingFolder, nullptr);
+}
+
+int PosixProcessLauncher::launchWatched(const std::string& program, const std::vector<std::string>& arguments,
+                                        const std::string& workingFolder, Ended ended)
+{
     if (program.empty() || program.front() != '/')
         return EINVAL;
 
@@ -39,9 +45,13 @@ int PosixProcessLauncher::launchDetached(const std::string& program, const std::
     error = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
     if (error != 0)
         return error;
-    std::thread([pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    std::thread([pid, ended = std::move(ended)] {
+        int status = 0;
+        pid_t reaped = -1;
+        while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (ended)
+            ended(reaped == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }).detach();
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Starting another program that runs on its own: the starter neither waits for it nor watches it.
+// Starting another program that runs on its own: the starter does not wait for it, and either
+// leaves it alone or only learns how it ended.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,14 @@ public:
     virtual int launchDetached(const std::string& program, const std::vector<std::string>& arguments,
                                const std::string& workingFolder) = 0;
 
+    // How a watched program ended: its exit status, or -1 when a signal ended it.
+    using Ended = std::function<void(int exitStatus)>;
+    // Starts the program as launchDetached does and watches it: once it has started, `ended` is
+    // called once, on a thread of the launcher's own, when it ends, however long it runs. Nothing
+    // is called when it could not be started (the error number is returned as by launchDetached).
+    virtual int launchWatched(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& workingFolder, Ended ended) = 0;
+
     // Opens one of the system's own programs by its bare name, as the shell opens "calc.exe":
     // the name (a ".exe" at its end dropped) is looked up in /usr/local/bin, /usr/bin and /bin,
     // never in the search path variable or the current folder, and started as launchDetached
@@ -29,11 +39,14 @@ public:
 // posix_spawn with the program's path as its first argument, a session of its own (so signals
 // aimed at the starter's terminal or process group do not reach it), standard input, output and
 // error on /dev/null and no other descriptor of the starter. The child is reaped by a small
-// thread when it ends, so it never stays behind as a zombie however long the starter runs.
+// thread when it ends, so it never stays behind as a zombie however long the starter runs; that
+// thread reports a watched program's end.
 class PosixProcessLauncher final : public ProcessLauncher {
 public:
     int launchDetached(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workingFolder) override;
+    int launchWatched(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder, Ended ended) override;
 };
 
 // The launcher the programs use.

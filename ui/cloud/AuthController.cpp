@@ -58,8 +58,10 @@ void AuthController::startRegister(QString hint, QString authProvider)
 
 void AuthController::resetPass()
 {
-    if (const auto oauth = signIn())
+    if (const auto oauth = signIn()) {
+        clearStartFailures();
         oauth->resetPass();
+    }
 }
 
 void AuthController::deleteAccount()

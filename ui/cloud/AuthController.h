@@ -2,10 +2,10 @@
 // The account views' controller: whether a user is signed in and which account it is, signing in
 // and out, registration, password reset and account deletion, all through the authentication
 // manager and its sign-in object. After every change of the sign-in state that leaves a user
-// signed in it starts an automatic configuration sync. When a sign-in in the browser could not
-// start because another program holds the reply port, busyReplyPort names the port until the
-// next attempt or a sign-in; when it could not start because no browser could be opened,
-// browserNotOpened is true until then.
+// signed in it starts an automatic configuration sync. When a sign-in, registration or account
+// deletion in the browser could not start because another program holds the reply port,
+// busyReplyPort names the port until the next attempt or a sign-in; when it, or the password reset
+// page, could not open because no browser could be opened, browserNotOpened is true until then.
 
 #include "cloud/auth/AuthAccount.h"
 
@@ -39,7 +39,8 @@ public:
     Q_INVOKABLE void startRegister(QString hint, QString authProvider);
     // Opens the identity server's password-reset page.
     Q_INVOKABLE void resetPass();
-    // Opens the identity server's page that deletes the account.
+    // Opens the identity server's page that deletes the account; the user is signed out here once
+    // it opened, and stays signed in when it could not open (busyReplyPort, browserNotOpened).
     Q_INVOKABLE void deleteAccount();
 
     bool authenticated() const;
@@ -47,8 +48,8 @@ public:
     // The port another program held when the latest sign-in, registration or deletion in the
     // browser tried to start (no browser opened); 0 when it started, before any, and once signed in.
     int busyReplyPort() const { return busyReplyPort_; }
-    // No browser could be opened for the latest sign-in, registration or deletion in the browser;
-    // false when one opened, before any, and once signed in.
+    // No browser could be opened for the latest sign-in, registration, deletion or password reset
+    // in the browser; false when one opened, before any, and once signed in.
     bool browserNotOpened() const { return browserNotOpened_; }
 
 signals:

@@ -1,12 +1,15 @@
 // The sign-in flow against the identity server's stand-in, with the test as the browser.
 #include "cloud/auth/OAuth2Windows.h"
 
+#include "platform/desktop/UrlOpener.h"
 #include "platform/files/DataProtector.h"
 
 #include "SignInTestSupport.h"
 #include "ui/tests/support/UiTestRegistry.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
@@ -14,9 +17,13 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 
 using namespace signintest;
 namespace fs = std::filesystem;
@@ -44,6 +51,81 @@ std::string valueOf(const std::map<std::string, std::string>& fields, const std:
     const auto it = fields.find(name);
     return it == fields.end() ? "-" : it->second;
 }
+
+// A desktop URL handler of the test's own, in the test's folder: a script that reads what to do
+// (then()), records its process id and arguments in a file of its own, written whole, and does it.
+// While the object lives, kRunsOn keeps a handler running and kFailsOnceReleased holds one until
+// release().
+class UrlHandlerScript {
+public:
+    static constexpr const char* kRunsOn = R"(while [ -e "$dir/running" ]; do sleep 0.05; done)";
+    static constexpr const char* kFailsOnceReleased = R"(while [ -e "$dir/held" ]; do sleep 0.05; done; exit 3)";
+
+    struct Start {
+        qint64 pid = 0;
+        QStringList arguments;
+    };
+
+    explicit UrlHandlerScript(const fs::path& folder)
+        : folder_(folder / "url-handler"), opener(platform::systemProcessLauncher(), (folder_ / "xdg-open").string())
+    {
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "running") << "";
+        std::ofstream(folder_ / "held") << "";
+        std::ofstream(folder_ / "xdg-open") << "#!/bin/sh\n"
+                                            << "dir='" << folder_.string() << "'\n"
+                                            << "then=$(cat \"$dir/then\")\n"
+                                            << "{ echo $$; printf '%s\\n' \"$@\"; } >\"$dir/start.$$.part\"\n"
+                                            << "mv \"$dir/start.$$.part\" \"$dir/start.$$\"\n"
+                                            << "eval \"$then\"\n";
+        fs::permissions(folder_ / "xdg-open", fs::perms::owner_all);
+    }
+    // Every handler still running ends.
+    ~UrlHandlerScript()
+    {
+        std::error_code ec;
+        fs::remove(folder_ / "running", ec);
+        fs::remove(folder_ / "held", ec);
+    }
+    UrlHandlerScript(const UrlHandlerScript&) = delete;
+    UrlHandlerScript& operator=(const UrlHandlerScript&) = delete;
+
+    // What the handlers started from now on do once they have recorded their start.
+    void then(const QString& script) { std::ofstream(folder_ / "then") << script.toStdString(); }
+    // The handlers held by kFailsOnceReleased end.
+    void release() { fs::remove(folder_ / "held"); }
+
+    // The next start not yet returned, once it has been recorded; none after 20 s.
+    std::optional<Start> nextStart()
+    {
+        std::optional<Start> found;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QDir folder(QString::fromStdString(folder_.string()));
+                for (const QString& name : folder.entryList({QStringLiteral("start.*")}, QDir::Files)) {
+                    if (name.endsWith(QLatin1String(".part")) || !seen_.insert(name).second)
+                        continue;
+                    QStringList lines =
+                        QString::fromStdString(testsupport::readFile(folder_ / name.toStdString())).split('\n');
+                    lines.removeLast(); // after the last line's end
+                    found = Start{lines.takeFirst().toLongLong(), lines};
+                    return true;
+                }
+                return false;
+            },
+            kRoundTripMs);
+        return found;
+    }
+    // The process has ended and been reaped.
+    static bool ended(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+private:
+    const fs::path folder_;
+    std::set<QString> seen_;
+
+public:
+    platform::PosixUrlOpener opener;
+};
 
 // Waits for `reply` and gives its status code (0 when it never finished).
 int statusOf(QNetworkReply* reply)
@@ -193,10 +275,12 @@ private slots:
         } else if (action == "register") {
             signIn.startRegister(loginHint, providerHint);
         } else {
-            // As the account view does: the local sign-out follows at once, and the deletion's
-            // redirect is still answered with its page.
+            // The deletion signs out here once its page opened, and its redirect is still answered
+            // with its page.
+            QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
             signIn.deleteAccount();
-            signIn.logout();
+            QTRY_COMPARE(changed.size(), 1);
+            QCOMPARE(changed.first().first().toString(), QString());
         }
         const QString callback = signIn.callbackUrl();
         QVERIFY(callback.startsWith(QStringLiteral("http://127.0.0.1:")));
@@ -513,6 +597,174 @@ private slots:
         browser_ = std::make_unique<TestBrowser>();
         QVERIFY(signInWithBrowser(signIn) != "<no grant>");
         QCOMPARE(notOpened.size(), 3);
+    }
+
+    // Each page opens through the desktop's URL handler, which gets it as its one argument and ends
+    // as it may: having handed the page on, finding no browser (at once or after a while), or
+    // running on. One that fails means no browser: a waiting flow's port is free at once and
+    // browserNotOpened comes, and a deletion leaves the user signed in. One that ends well or runs
+    // on leaves the flow waiting for the page it was given, a deletion then signs out here, and no
+    // message comes.
+    void aUrlHandlerThatFailsMeansNoBrowser_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("handler"); // what the handler does once started
+        QTest::addColumn<bool>("opened");
+        const struct {
+            const char* name;
+            const char* then;
+            bool opened;
+            bool everyAction; // else sign-in only
+        } handlers[] = {
+            {"ends well", "exit 0", true, true},
+            {"exits 1", "exit 1", false, false},
+            {"exits 3", "exit 3", false, true},
+            {"runs on", UrlHandlerScript::kRunsOn, true, true},
+            {"exits 3 after a second", "sleep 1; exit 3", false, true},
+        };
+        for (const QString action : {"sign-in", "registration", "deletion", "password reset"})
+            for (const auto& handler : handlers)
+                if (handler.everyAction || action == "sign-in")
+                    QTest::addRow("%s, handler %s", qPrintable(action), handler.name)
+                        << action << QString::fromLatin1(handler.then) << handler.opened;
+    }
+    void aUrlHandlerThatFailsMeansNoBrowser()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, handler);
+        QFETCH(bool, opened);
+        UrlHandlerScript script(standIn_->folder.path());
+        script.then(handler);
+        SignInSettings settings = standIn_->settings();
+        settings.replyPort = freePort();
+        settings.urlOpener = &script.opener;
+        OAuth2Windows signIn(settings);
+        QSignalSpy notOpened(&signIn, &OAuth2Windows::browserNotOpened);
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        const bool flow = action != "password reset";
+        QString path = OAuth2Windows::kAuthPath;
+        if (action == "sign-in") {
+            signIn.login(QStringLiteral("ada@example.org"), QString(), false);
+        } else if (action == "registration") {
+            signIn.startRegister(QString(), QString());
+            path = OAuth2Windows::kRegistrationPath;
+        } else if (action == "deletion") {
+            signIn.deleteAccount();
+        } else {
+            signIn.resetPass();
+            path = OAuth2Windows::kResetPath;
+        }
+        const std::set<std::string> waiting = flow ? std::set<std::string>{"127.0.0.1"} : std::set<std::string>{};
+        QCOMPARE(listeningAddresses(settings.replyPort), waiting);
+
+        const std::optional<UrlHandlerScript::Start> start = script.nextStart();
+        QVERIFY2(start, "the URL handler did not start");
+        QCOMPARE(start->arguments.size(), 1);
+        const QUrl page = QUrl::fromEncoded(start->arguments.front().toLatin1(), QUrl::StrictMode);
+        QCOMPARE(page.adjusted(QUrl::RemoveQuery).toString(),
+                 QString::fromStdString(standIn_->requests.identityBaseUrl()) + path);
+
+        if (!opened) {
+            QTRY_COMPARE_WITH_TIMEOUT(notOpened.size(), 1, kRoundTripMs);
+            QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
+            QCOMPARE(signIn.callbackUrl(), QString());
+            // Not even once a page that runs on would have counted as open.
+            if (action == "deletion")
+                QTRY_VERIFY_WITH_TIMEOUT(sinceStart.hasExpired(settings.deletionPageGrace.count() + 500),
+                                         2 * settings.deletionPageGrace.count() + kRoundTripMs);
+            QCOMPARE(changed.size(), 0);
+            return;
+        }
+        if (handler == "exit 0")
+            QTRY_VERIFY_WITH_TIMEOUT(UrlHandlerScript::ended(start->pid), kRoundTripMs);
+        if (action == "deletion") {
+            QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, settings.deletionPageGrace.count() + kRoundTripMs);
+            QCOMPARE(changed.first().first().toString(), QString());
+        }
+        QCOMPARE(listeningAddresses(settings.replyPort), waiting);
+
+        // The page the handler was given leads the browser through the waiting flow.
+        browser_->open(page);
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs);
+        QCOMPARE(browser_->pages.front().status, 200);
+        if (action == "sign-in" || action == "registration") {
+            QVERIFY(browser_->pages.front().body.contains(OAuth2Windows::kSignedInPage));
+            QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, kRoundTripMs);
+            QVERIFY(!changed.first().first().toString().isEmpty());
+        } else if (action == "deletion") {
+            QVERIFY(browser_->pages.front().body.contains(OAuth2Windows::kAccountDeletedPage));
+            QCOMPARE(changed.size(), 1); // the signed-out flow exchanges no code
+            QVERIFY(standIn_->identity().tokenRequests().empty());
+        }
+        QCOMPARE(notOpened.size(), 0);
+    }
+
+    // A handler that fails after its flow was answered, or after another flow started, leaves the
+    // flow that waits now alone: it keeps its port and signs in, and no message comes.
+    void aLateHandlerLeavesTheNextFlowAlone_data()
+    {
+        QTest::addColumn<bool>("answered"); // the first flow was granted before the second started
+        QTest::newRow("first sign-in granted") << true;
+        QTest::newRow("first sign-in still waiting") << false;
+    }
+    void aLateHandlerLeavesTheNextFlowAlone()
+    {
+        QFETCH(bool, answered);
+        UrlHandlerScript script(standIn_->folder.path());
+        SignInSettings settings = standIn_->settings();
+        settings.replyPort = freePort();
+        settings.urlOpener = &script.opener;
+        OAuth2Windows signIn(settings);
+        QSignalSpy notOpened(&signIn, &OAuth2Windows::browserNotOpened);
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+
+        script.then(UrlHandlerScript::kFailsOnceReleased);
+        signIn.login(QString(), QString(), false);
+        const auto first = script.nextStart();
+        QVERIFY(first);
+        if (answered) {
+            browser_->open(QUrl::fromEncoded(first->arguments.front().toLatin1()));
+            QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, kRoundTripMs);
+            QTRY_COMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
+        }
+        script.then(UrlHandlerScript::kRunsOn);
+        signIn.login(QString(), QString(), false);
+        const auto second = script.nextStart();
+        QVERIFY(second);
+
+        script.release();
+        QTRY_VERIFY_WITH_TIMEOUT(UrlHandlerScript::ended(first->pid), kRoundTripMs);
+        browser_->open(QUrl::fromEncoded(second->arguments.front().toLatin1()));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), answered ? 2 : 1, kRoundTripMs);
+        QCOMPARE(notOpened.size(), 0);
+        QVERIFY(!UrlHandlerScript::ended(second->pid));
+    }
+
+    // A deletion's redirect that comes before its running handler counted as open: the page did
+    // open. It signs out first, so its code is never exchanged, and the browser sees its page.
+    void aDeletionsRedirectBeforeTheGraceTimeSignsOutFirst()
+    {
+        UrlHandlerScript script(standIn_->folder.path());
+        script.then(UrlHandlerScript::kRunsOn);
+        SignInSettings settings = standIn_->settings();
+        settings.urlOpener = &script.opener;
+        settings.deletionPageGrace = std::chrono::minutes(10);
+        OAuth2Windows signIn(settings);
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        signIn.deleteAccount();
+        const auto start = script.nextStart();
+        QVERIFY(start);
+        QCOMPARE(changed.size(), 0);
+
+        browser_->open(QUrl::fromEncoded(start->arguments.front().toLatin1()));
+        QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs);
+        QVERIFY(browser_->pages.front().body.contains(OAuth2Windows::kAccountDeletedPage));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(standIn_->identity().logouts().size(), 1u, kRoundTripMs);
+        QVERIFY(standIn_->identity().tokenRequests().empty());
     }
 
     // However a browser flow ends, the reply port is free afterwards, and a new sign-in works.

@@ -9,6 +9,7 @@
 #include "tools/cloudservice/IdentityServer.h"
 
 #include "CloudTestSupport.h"
+#include "DesktopServicesOpener.h"
 #include "TempDir.h"
 
 #include <QDesktopServices>
@@ -48,8 +49,9 @@ inline std::string refreshClaims(std::int64_t exp = kNow + 86400)
     return nlohmann::json{{"sub", "f3b1c2"}, {"exp", exp}, {"typ", "Refresh"}}.dump();
 }
 
-// Plays the user's browser: every URL the program opens in the default browser (http and https)
-// is recorded and fetched here, following redirects, and the page it ends on is kept. Certificate
+// Plays the user's browser: every URL opened through QDesktopServices (http and https), as the
+// sign-in opens its pages with DesktopServicesOpener, or handed to open() by a test, is recorded
+// and fetched here, following redirects, and the page it ends on is kept. Certificate
 // errors are accepted, as by a user who clicks through the warning; the program's own requests
 // never do that.
 class TestBrowser : public QObject {
@@ -179,12 +181,13 @@ struct StandIn {
         return requests.environment() == CloudEnvironment::Local ? identityHttp : identityHttps;
     }
 
-    // Sign-in settings on this stand-in: any free port, the token file in a private folder, the
-    // fake clock, and a window callback that counts.
+    // Sign-in settings on this stand-in: any free port, the pages opened in the TestBrowser, the
+    // token file in a private folder, the fake clock, and a window callback that counts.
     SignInSettings settings()
     {
         SignInSettings s;
         s.replyPort = 0;
+        s.urlOpener = &browserOpener;
         s.tokenPath = tokenPath();
         s.clock = &clock;
         s.requests = &requests;
@@ -212,6 +215,7 @@ struct StandIn {
     HttpRequestManager requests;
     testsupport::TempDir folder;
     platform::FakeClock clock{std::chrono::system_clock::time_point(std::chrono::seconds(kNow))};
+    DesktopServicesOpener browserOpener;
     int windowRaised = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// URL opener for tests: records every URL it is asked to open and answers `result`.
+// URL opener for tests: records every URL it is asked to open and answers `result`; a watched
+// handler never ends.
 
 #include "platform/desktop/UrlOpener.h"
 
@@ -16,6 +17,7 @@ public:
         opened_.push_back(url);
         return result_;
     }
+    int openWatched(const std::string& url, Ended) override { return open(url); }
 
     std::vector<std::string> opened() const
     {

@@ -82,3 +82,22 @@ TEST(PosixUrlOpener, HandsTheUrlToTheHandlerAsOneArgument)
     EXPECT_EQ(missing.open("https://example.com"), ENOENT);
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
+
+// A watched opening starts the same handler with the same single argument, and passes on how the
+// handler ended; a refused URL or a missing handler starts nothing.
+TEST(PosixUrlOpener, AWatchedOpeningReportsHowTheHandlerEnded)
+{
+    FakeProcessLauncher launcher;
+    PosixUrlOpener opener(launcher, "/bin/sh");
+    std::vector<int> statuses;
+    const auto record = [&](int status) { statuses.push_back(status); };
+    EXPECT_EQ(opener.openWatched("https://example.com/a b;$(x)", record), 0);
+    EXPECT_EQ(opener.openWatched("--help", record), EINVAL);
+    EXPECT_EQ(PosixUrlOpener(launcher, "/nonexistent/xdg-open").openWatched("https://example.com", record), ENOENT);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].program, "/bin/sh");
+    EXPECT_EQ(launcher.launches[0].arguments, std::vector<std::string> {"https://example.com/a b;$(x)"});
+    ASSERT_EQ(launcher.watched.size(), 1u);
+    launcher.endWatched(0, 3);
+    EXPECT_EQ(statuses, std::vector<int> {3});
+}

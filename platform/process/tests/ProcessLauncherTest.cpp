@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <signal.h>
 #include <sstream>
 #include <thread>
@@ -93,4 +94,44 @@ TEST_F(ProcessLauncherTest, ReportsWhyAProgramCouldNotStart)
     for (const Case& c : cases)
         EXPECT_EQ(launcher.launchDetached(c.program, {}, c.folder), c.error) << c.program << " in " << c.folder;
     EXPECT_FALSE(fs::exists(report));
+}
+
+// A watched program's end is reported on another thread, with its exit status, or -1 when a
+// signal ended it, however late it comes; a program that could not start reports nothing.
+TEST_F(ProcessLauncherTest, AWatchedProgramReportsHowItEnded)
+{
+    struct Case {
+        std::string script;
+        int status;
+    };
+    const Case cases[] = {
+        {"exit 0", 0},
+        {"exit 3", 3},
+        {"sleep 0.3; exit 1", 1},
+        {"kill -KILL $$", -1},
+    };
+    for (const Case& c : cases) {
+        std::mutex mutex;
+        std::vector<int> statuses;
+        std::thread::id reportedOn;
+        ASSERT_EQ(launcher.launchWatched("/bin/sh", {"-c", c.script}, "",
+                                         [&](int status) {
+                                             std::lock_guard lock(mutex);
+                                             statuses.push_back(status);
+                                             reportedOn = std::this_thread::get_id();
+                                         }),
+                  0)
+            << c.script;
+        ASSERT_TRUE(eventually([&] {
+            std::lock_guard lock(mutex);
+            return !statuses.empty();
+        })) << c.script;
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(statuses, std::vector<int> {c.status}) << c.script;
+        EXPECT_NE(reportedOn, std::this_thread::get_id()) << c.script;
+    }
+
+    bool reported = false;
+    EXPECT_EQ(launcher.launchWatched((dir / "missing").string(), {}, "", [&](int) { reported = true; }), ENOENT);
+    EXPECT_FALSE(reported); // no thread watches a program that never ran
 }

@@ -5,12 +5,12 @@ import "Alerts"
 import "Alerts/KeyHandOver.js" as KeyHandOver
 
 // The account window. Signed out: the e-mail field, sign-in with the identity server or with the
-// Microsoft or Google account, registration, password recovery and the policy links, and under the
-// buttons, while the controller reports the sign-in port busy or no browser opened, what keeps the
-// sign-in from starting (the buttons stay, so the user can try again). Signed in:
-// the account's details, "Delete Account" (after a question), "Sync Configuration" (while syncing
-// is permitted) and "Sign out". The content follows `authAccount.valid`. The close icon and Escape
-// close it. It reaches the main
+// Microsoft or Google account, registration, password recovery and the policy links. Signed in:
+// the account's details, "Delete Account" (after a question; the controller signs out once the
+// deletion's page opened), "Sync Configuration" (while syncing is permitted) and "Sign out". In
+// both, while the controller reports the sign-in port busy or no browser opened, what kept the
+// latest attempt from starting stands under the buttons (which stay, so the user can try again).
+// The content follows `authAccount.valid`. The close icon and Escape close it. It reaches the main
 // window's authController, configSyncController, appController and question box.
 AlertFrame {
     id: window
@@ -26,9 +26,9 @@ AlertFrame {
     visible: false
     panelWidth: 375 + windowRadius + 50
     panelHeight: (signedIn ? signedInForm.implicitHeight : signedOutForm.implicitHeight) + 80
-    // A message about a sign-in that could not start makes the panel longer downwards only: the
+    // A message about an attempt that could not start makes the panel longer downwards only: the
     // buttons stay under the pointer that pressed one.
-    panelVerticalOffset: signedIn ? 0 : signedOutForm.messageSpace / 2
+    panelVerticalOffset: (signedIn ? signedInForm.messageSpace : signedOutForm.messageSpace) / 2
     panelRadius: windowRadius
     shadeRadius: windowRadius
     closeIconSize: 15
@@ -58,7 +58,6 @@ AlertFrame {
     function askDeleteAccount() {
         mainWindow.showYesNoAlert(Strings.deleteAccountConfirmQuestion, function() {
             authController.deleteAccount()
-            authController.logout()
         }, null)
     }
 
@@ -79,6 +78,19 @@ AlertFrame {
         color: VelmoraThemesManager.errorTextColor
         font.family: VelmoraThemesManager.defaultNormalFontFamily
         font.pixelSize: 12
+    }
+    // What kept the latest attempt in the browser from starting; no height without one.
+    component StartMessages: Column {
+        StartMessage {
+            objectName: "portBusyMessage"
+            visible: window.busyReplyPort > 0
+            text: Strings.signInPortBusyText.arg(window.busyReplyPort)
+        }
+        StartMessage {
+            objectName: "noBrowserMessage"
+            visible: window.browserNotOpened
+            text: Strings.signInNoBrowserText
+        }
     }
     component DetailRow: Row {
         property string label
@@ -215,22 +227,10 @@ AlertFrame {
             }
         }
 
-        // What kept the latest sign-in from starting.
-        Column {
+        StartMessages {
             id: startMessages
             y: signedOutForm.formsHeight + 10
             width: parent.width
-
-            StartMessage {
-                objectName: "portBusyMessage"
-                visible: window.busyReplyPort > 0
-                text: Strings.signInPortBusyText.arg(window.busyReplyPort)
-            }
-            StartMessage {
-                objectName: "noBrowserMessage"
-                visible: window.browserNotOpened
-                text: Strings.signInNoBrowserText
-            }
         }
 
         Row {
@@ -261,7 +261,11 @@ AlertFrame {
         anchors.fill: parent
         anchors.margins: 25
         anchors.topMargin: 45
-        implicitHeight: details.height + 30 + 25
+        implicitHeight: details.height + 30 + 25 + messageSpace
+        // The buttons under the details, where they stand without a message; a message goes under
+        // them and lengthens the form.
+        readonly property real buttonsY: details.height + 40
+        readonly property real messageSpace: signedInMessages.height > 0 ? signedInMessages.height + 10 : 0
 
         Column {
             id: details
@@ -299,7 +303,7 @@ AlertFrame {
         AccountButton {
             objectName: "deleteAccountButton"
             anchors.left: parent.left
-            anchors.bottom: parent.bottom
+            y: signedInForm.buttonsY
             btnText: Strings.deleteAccountText
             mainBackgroundColor: "#9c1d13"
             btnTextColor: "white"
@@ -307,7 +311,7 @@ AlertFrame {
         }
         Row {
             anchors.right: parent.right
-            anchors.bottom: parent.bottom
+            y: signedInForm.buttonsY
             spacing: 8
             AccountButton {
                 objectName: "syncButton"
@@ -320,6 +324,12 @@ AlertFrame {
                 btnText: Strings.logoutText
                 onPressed: if (authController) authController.logout()
             }
+        }
+
+        StartMessages {
+            id: signedInMessages
+            y: signedInForm.buttonsY + 25 + 10
+            width: parent.width
         }
     }
 }

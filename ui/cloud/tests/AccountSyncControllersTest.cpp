@@ -86,6 +86,8 @@ private slots:
     void theAccountViewsSignInAndOutThroughTheBrowser();
     void aSignInThatCannotStartSaysSoUntilTheNextAttempt_data();
     void aSignInThatCannotStartSaysSoUntilTheNextAttempt();
+    void anAccountDeletionSignsOutOnlyOnceItsPageOpened_data();
+    void anAccountDeletionSignsOutOnlyOnceItsPageOpened();
     void withoutCloudServicesNothingHappens();
     void syncReportsFromAWorkerReachEveryControllerInOrder();
     void theAnswerGoesToTheQuestionTheSyncAsks();
@@ -188,19 +190,22 @@ void AccountSyncControllersTest::theAccountViewsSignInAndOutThroughTheBrowser()
 }
 
 // A sign-in in the browser cannot start: another program holds the reply port, or no browser can
-// be opened (the offscreen platform opens none). The account view learns it from the controller,
-// and the next attempt, once the port is free or a browser opens, takes the message away and signs
-// in.
+// be opened (the offscreen platform opens none), also for the password reset page. The account
+// view learns it from the controller, and the next attempt, once the port is free or a browser
+// opens, takes the message away and signs in.
 void AccountSyncControllersTest::aSignInThatCannotStartSaysSoUntilTheNextAttempt_data()
 {
     QTest::addColumn<bool>("portBusy"); // false: no browser
-    QTest::newRow("another program holds the reply port") << true;
-    QTest::newRow("no browser") << false;
+    QTest::addColumn<bool>("reset");    // the first attempt is the password reset, else a sign-in
+    QTest::newRow("another program holds the reply port") << true << false;
+    QTest::newRow("no browser") << false << false;
+    QTest::newRow("no browser for the password reset") << false << true;
 }
 
 void AccountSyncControllersTest::aSignInThatCannotStartSaysSoUntilTheNextAttempt()
 {
     QFETCH(bool, portBusy);
+    QFETCH(bool, reset);
     if (!portBusy && QGuiApplication::platformName() != QLatin1String("offscreen"))
         QSKIP("needs a platform that opens no browser");
     CloudFixture f;
@@ -215,6 +220,7 @@ void AccountSyncControllersTest::aSignInThatCannotStartSaysSoUntilTheNextAttempt
     settings.tokenPath = (f.services.dir / "authr").string();
     settings.clock = &f.services.clock;
     settings.requests = &f.cloud.requests;
+    settings.urlOpener = &f.cloud.browserOpener;
     std::optional<signintest::PortHolder> other;
     if (portBusy) {
         other.emplace(settings.replyPort);
@@ -228,7 +234,10 @@ void AccountSyncControllersTest::aSignInThatCannotStartSaysSoUntilTheNextAttempt
     QCOMPARE(account.busyReplyPort(), 0);
     QCOMPARE(account.browserNotOpened(), false);
 
-    account.login(QStringLiteral("ada@example.org"), QString());
+    if (reset)
+        account.resetPass();
+    else
+        account.login(QStringLiteral("ada@example.org"), QString());
     const int busyPort = portBusy ? static_cast<int>(settings.replyPort) : 0;
     QCOMPARE(account.busyReplyPort(), busyPort);
     QCOMPARE(account.property("busyReplyPort").toInt(), busyPort);
@@ -252,6 +261,73 @@ void AccountSyncControllersTest::aSignInThatCannotStartSaysSoUntilTheNextAttempt
     QCOMPARE(browserChanged.size(), portBusy ? 0 : 2);
     QTRY_VERIFY_WITH_TIMEOUT(account.authenticated(), 20000);
     QCOMPARE(browser->opened.size(), 1);
+}
+
+// A signed-in user deletes the account. Once the deletion's page opened the user is signed out
+// here, and the browser still gets the account-deleted page; when it could not open, because
+// another program holds the reply port or no browser can be opened, the user stays signed in and
+// the controller says why.
+void AccountSyncControllersTest::anAccountDeletionSignsOutOnlyOnceItsPageOpened_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("opens") << "opens";
+    QTest::newRow("another program holds the reply port") << "port busy";
+    QTest::newRow("no browser") << "no browser";
+}
+
+void AccountSyncControllersTest::anAccountDeletionSignsOutOnlyOnceItsPageOpened()
+{
+    QFETCH(QString, page);
+    if (page == "no browser" && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("needs a platform that opens no browser");
+    CloudFixture f;
+    std::optional<signintest::TestBrowser> browser;
+    if (page == "opens")
+        browser.emplace();
+    cloudservice::IdentityServer identity(f.cloud.service);
+    const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
+    // A code of the deletion's redirect, were it exchanged, would sign the user in again.
+    identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
+    SignInSettings settings;
+    settings.replyPort = signintest::freePort();
+    settings.tokenPath = (f.services.dir / "authr").string();
+    settings.clock = &f.services.clock;
+    settings.requests = &f.cloud.requests;
+    settings.urlOpener = &f.cloud.browserOpener;
+    // A page that opens here does so at once, and one that cannot fails at once.
+    settings.deletionPageGrace = std::chrono::milliseconds(200);
+    std::optional<signintest::PortHolder> other;
+    if (page == "port busy") {
+        other.emplace(settings.replyPort);
+        QVERIFY2(other->holding(), "python3 could not listen on the port");
+    }
+    f.cloud.authentication.setSignInSettings(settings);
+    f.cloud.authentication.createOAuth();
+    AuthController account(&f.app);
+    QSignalSpy changed(&account, &AuthController::authenticationChanged);
+    f.cloud.authentication.onAuthenticationChanged(accountToken());
+    QTRY_VERIFY(!changed.isEmpty());
+    runPostedEvents();
+    QVERIFY(account.authenticated());
+
+    account.deleteAccount();
+    if (page == "opens") {
+        QTRY_VERIFY_WITH_TIMEOUT(!account.authenticated(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(identity.logouts().size(), std::size_t(1), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->pages.size(), 1, 20000);
+        QVERIFY(browser->pages.front().body.contains(OAuth2Windows::kAccountDeletedPage));
+        QVERIFY(identity.tokenRequests().empty());
+        QCOMPARE(account.busyReplyPort(), 0);
+        QCOMPARE(account.browserNotOpened(), false);
+        return;
+    }
+    QCOMPARE(account.busyReplyPort(), page == "port busy" ? static_cast<int>(settings.replyPort) : 0);
+    QCOMPARE(account.browserNotOpened(), page == "no browser");
+    // Not even once a page that opened would have counted as open.
+    QTest::qWait(static_cast<int>(settings.deletionPageGrace.count()) + 500);
+    QVERIFY(account.authenticated());
+    QVERIFY(identity.logouts().empty());
+    QCOMPARE(account.browserNotOpened(), page == "no browser");
 }
 
 void AccountSyncControllersTest::withoutCloudServicesNothingHappens()

@@ -205,9 +205,11 @@ Item {
             compare(auth.calls, [["logout"]])
         }
 
+        // A yes asks the controller for the deletion only: it signs out once the deletion's page
+        // opened, and not at all when the page could not open.
         function test_deleteAccountAsksFirst_data() {
             return [
-                { tag: "yes", yes: true, calls: [["deleteAccount"], ["logout"]] },
+                { tag: "yes", yes: true, calls: [["deleteAccount"]] },
                 { tag: "no", yes: false, calls: [] }
             ]
         }
@@ -220,6 +222,40 @@ Item {
             compare(mainWindow.questions[0].message, Strings.deleteAccountConfirmQuestion)
             mainWindow.answer(data.yes)
             compare(auth.calls, data.calls)
+        }
+
+        // A deletion that could not start leaves the user signed in, and the signed-in form says why
+        // under its buttons, in full and inside its panel; the buttons stay where they were.
+        function test_signedInFormSaysWhyTheDeletionDidNotStart_data() {
+            return test_startMessageLeavesTheButtons_data()
+        }
+        function test_signedInFormSaysWhyTheDeletionDidNotStart(data) {
+            auth.authAccount.valid = true
+            waitForRendering(window)
+            const message = findChild(part("signedInForm"), data.message)
+            verify(message !== null, "no " + data.message + " in the signed-in form")
+            verify(!message.visible)
+            const buttons = ["deleteAccountButton", "signOutButton"]
+            const places = buttons.map(name => part(name).mapToItem(root, 0, 0))
+            click("deleteAccountButton")
+            mainWindow.answer(true)
+            compare(auth.calls, [["deleteAccount"]])
+            auth[data.property] = data.value
+            waitForRendering(window)
+            verify(message.visible)
+            compare(message.text, data.text)
+            verify(part("signedInForm").visible)
+            const panel = window.panelItem
+            const box = message.mapToItem(panel, 0, 0, message.width, message.height)
+            verify(box.x >= 0 && box.x + box.width <= panel.width, "the message is cut at the side")
+            verify(box.y + message.contentHeight <= panel.height, "the message falls out of the panel")
+            buttons.forEach((name, i) => {
+                const button = part(name)
+                compare(button.mapToItem(root, 0, 0), places[i], name + " moved")
+                verify(button.mapToItem(panel, 0, button.height).y <= box.y, name + " is under the message")
+            })
+            auth[data.property] = data.cleared
+            verify(!message.visible)
         }
 
         function test_closeIconAndEscapeCloseTheWindow() {

@@ -2,11 +2,13 @@
 // The configuration program's cloud managers for tests, on the test services of UiTestSupport.h:
 // the plain-HTTP web-service stand-in with a request manager of the local environment on it, a
 // cache, a notification manager whose worker waits until woken, an authentication manager whose
-// sign-in object listens on any free port and keeps its token file in the test's folder, an
+// sign-in object listens on any free port, opens its pages in the test's browser (TestBrowser of
+// cloud/auth/tests/SignInTestSupport.h) and keeps its token file in the test's folder, an
 // updates manager and a sync manager whose procedures the tests drive state by state (or real
 // ones on the stand-in), and an application manager on all of it.
 
 #include "cloud/auth/AuthenticationManager.h"
+#include "cloud/auth/tests/DesktopServicesOpener.h"
 #include "cloud/cache/CacheManager.h"
 #include "cloud/http/HttpRequestManager.h"
 #include "cloud/notifications/NotificationManager.h"
@@ -76,6 +78,7 @@ struct Cloud {
         c.notifications = &notifications;
         c.configSync = &configSync;
         c.signIn.replyPort = 0;
+        c.signIn.urlOpener = &browserOpener;
         c.signIn.tokenPath = (services_.dir / "authr").string();
         c.signIn.clock = &services_.clock;
         return c;
@@ -136,6 +139,7 @@ public:
     CountingSleeper notificationWait;
     NotificationManager notifications {NotificationManager::Services {&requests, &cache, &services_.clock,
                                                                       &notificationWait, nullptr}};
+    signintest::DesktopServicesOpener browserOpener; // before the sign-in object that uses it
     AuthenticationManager authentication;
     platform::FakeInstallerLauncher launcher;
     UpdatesManager updates {UpdatesManager::Services {
