@@ -46,11 +46,21 @@ AlertFrame {
     readonly property int buttonSpacing: 20
     readonly property int buttonTextSize: 18
     readonly property int buttonLines: buttons.reduce((lines, button) => Math.max(lines, String(button.txt ?? "").split("<br>").length), 1)
-    readonly property real buttonHeight: 30 * buttonLines
+    readonly property int buttonLineHeight: 30
+    readonly property real buttonHeight: buttonLineHeight * buttonLines
     // Each button's share of the widest row the window leaves room for.
     readonly property real buttonRoom: buttons.length > 0
         ? (maxPanelWidth - 2 * sideMargin - (buttons.length - 1) * buttonSpacing) / buttons.length : 0
-    readonly property real buttonWidth: Math.max(leastButtonWidth, Math.min(Math.ceil(answersMeasure.implicitWidth), Math.floor(buttonRoom)))
+    // A button's round ends reach further into the corners of a label of more lines: such a label
+    // keeps from them the room a one-line label keeps.
+    function roundEndInset(lines) {
+        const radius = buttonLineHeight * lines / 2
+        const halfText = lines * answerMetrics.height / 2
+        return radius - Math.sqrt(Math.max(0, radius * radius - halfText * halfText))
+    }
+    readonly property real roundEndsMargin: roundEndInset(buttonLines) - roundEndInset(1)
+    readonly property real buttonWidth: Math.max(leastButtonWidth, Math.min(Math.ceil(answersMeasure.implicitWidth + 2 * roundEndsMargin),
+                                                                            Math.floor(buttonRoom)))
     readonly property real buttonsRowWidth: buttons.length * buttonWidth + Math.max(0, buttons.length - 1) * buttonSpacing
     readonly property real sideMargin: 40
     readonly property real topMargin: closeIconVisible ? 40 : 30
@@ -77,6 +87,12 @@ AlertFrame {
         btnText: box.buttons.map(button => String(button.txt ?? "")).join("<br>")
         btnTextSize: box.buttonTextSize
         btnFontFamily: VelmoraThemesManager.defaultMediumFontFamily
+    }
+
+    FontMetrics {
+        id: answerMetrics
+        font.family: VelmoraThemesManager.defaultMediumFontFamily
+        font.pixelSize: box.buttonTextSize
     }
 
     // The message's height at its own size, for the box's height.
