@@ -33,7 +33,9 @@
 #     batteries_signed_in.png                         the product bar's batteries and a signed-in
 #                                                     user's greeting;
 #     upgrade_button_smallest.png                     the upgrade button between the tabs' names
-#                                                     (these three at the smallest size).
+#                                                     (these three at the smallest size);
+#     sync_question_smallest.png                      the sync's cloud-or-local question at the
+#                                                     smallest size, its answers in their buttons.
 # A window scene is grabbed once it says "scene ready"; one that prints "pointer <x> <y>" before
 # gets the pointer moved there. The grab tool waits for the window (1200 × 700, or as given) to be
 # drawn and checks the picture; a QML warning in a scene's output fails it.
@@ -152,4 +154,5 @@ for scene in halvern_mid_keys_smallest firmware_window_tabs batteries_signed_in;
     shoot "$window_program" "$window_file" "$scene" ready 1097 640 || status=1
 done
 shoot "$window_program" "$window_file" upgrade_button_smallest pointer 1097 640 || status=1
+shoot "$window_program" "$window_file" sync_question_smallest ready 1097 640 || status=1
 exit $status

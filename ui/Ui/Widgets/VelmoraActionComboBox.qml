@@ -78,8 +78,10 @@ ComboBox {
         enabled: box.choosable(index)
         text: box.textAt(index)
         highlighted: box.highlightedIndex === index
+        // The label keeps the same room on both sides: a long one is cut short before the frame.
         padding: 0
         leftPadding: 10
+        rightPadding: 10
 
         contentItem: Text {
             text: row.text

@@ -1,9 +1,11 @@
 import QtQuick
 import "../Themes"
 
-// The rounded push button. As wide as its label plus 20 (at least `minWidth`), 20 high unless
-// set, its corners half its height. `pressed` comes on the mouse press; none of its signals come
-// while it is `disabled`. The label may hold "<br>" line breaks.
+// The rounded push button. As wide as its label plus `textMargin` on each side (at least
+// `minWidth`), 20 high unless set, its corners half its height. `pressed` comes on the mouse press;
+// none of its signals come while it is `disabled`. The label may hold "<br>" line breaks. Given
+// less width than that, the label keeps its size and runs past the margins, unless
+// `minimumTextSize` lets it be written smaller (down to that size) to stay inside them.
 Item {
     id: button
 
@@ -22,6 +24,8 @@ Item {
     property int borderWidthHover: 1
     property int borderWidthNotHover: 0
     property real minWidth: 0
+    readonly property real textMargin: 10
+    property int minimumTextSize: btnTextSize
     property bool disabled: false
     readonly property bool isHovered: area.containsMouse
     readonly property bool isPressed: area.pressed && !disabled
@@ -30,7 +34,7 @@ Item {
     signal entered()
     signal exited()
 
-    implicitWidth: Math.max(minWidth, label.implicitWidth + 20)
+    implicitWidth: Math.max(minWidth, label.implicitWidth + 2 * textMargin)
     implicitHeight: 20
 
     readonly property color currentTextColor: disabled ? btnTextColorDisabled
@@ -60,8 +64,13 @@ Item {
 
         Text {
             id: label
+            readonly property bool mayShrink: button.minimumTextSize < button.btnTextSize
             objectName: "label"
             anchors.centerIn: parent
+            // Its implicit width stays the width at its own size.
+            width: mayShrink ? Math.max(0, Math.min(implicitWidth, button.width - 2 * button.textMargin)) : implicitWidth
+            fontSizeMode: mayShrink ? Text.HorizontalFit : Text.FixedSize
+            minimumPixelSize: button.minimumTextSize
             text: button.btnText
             textFormat: Text.StyledText
             horizontalAlignment: Text.AlignHCenter

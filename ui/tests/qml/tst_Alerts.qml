@@ -5,6 +5,7 @@ import VelmoraUI 1.0
 import "qrc:/Ui/Widgets"
 import "qrc:/Ui/Widgets/Alerts"
 import "qrc:/Ui/Actions"
+import "../window/WindowChecks.js" as Checks
 
 // The alert queue and the alert boxes under real pointer and key events: the order alerts show in,
 // taking an alert down and bringing it back, Escape and the focus, refused records, the
@@ -287,6 +288,39 @@ Item {
             compare(queuedYes.height, yes.height)
             compare(queuedYes.haveShadow, yes.haveShadow)
             compare(queuedYes.btnTextSize, yes.btnTextSize)
+        }
+
+        // Answers longer than a button of 170 make every button of the box as wide as the longest
+        // needs, and the box wider, the answers written at their size; answers too long for the
+        // window share the room it leaves (at least 170 a button) and are written smaller, never
+        // under 11 pixels. Either way each answer keeps the margin of every other button (10) on
+        // both sides, and the box stays inside the window.
+        function test_longAnswersStayInsideTheirButtons_data() {
+            return [
+                { tag: "longer than a button", answers: ["Get Cloud Config", "Keep Local Config<br>and update Cloud"],
+                  ownSize: true },
+                { tag: "too long for the window", answers: ["Keep this computer's configuration for the cloud",
+                                                            "Take the cloud's configuration for this computer"],
+                  ownSize: false },
+            ]
+        }
+        function test_longAnswersStayInsideTheirButtons(data) {
+            show("Which one?", { alertButtons: data.answers.map(answer => ({ txt: answer, predefinedAction: "close" })) })
+            const box = findChild(container, "alertLoader").item
+            const buttons = data.answers.map((answer, index) => findChild(box, "alertButton" + index))
+            compare(Checks.labelFaults(box, 10, (item, name) => findChild(item, name)), [])
+            for (const button of buttons) {
+                verify(button.width >= 170, button.width + " wide")
+                compare(button.width, buttons[0].width)
+                const size = findChild(button, "label").fontInfo.pixelSize
+                if (data.ownSize)
+                    compare(size, 18)
+                else
+                    verify(size >= 11 && size < 18, "written at " + size)
+            }
+            const panel = findChild(box, "panel")
+            verify(panel.width > 460, "the box stays " + panel.width + " wide")
+            compare(Checks.outside(panel, root, container.windowRadius), "")
         }
 
         function test_yesNoBox_data() {

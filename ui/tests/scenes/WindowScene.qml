@@ -42,6 +42,8 @@ import "qrc:/Ui/Themes"
 //                           user beside "Contact";
 //   upgrade_button_smallest the upgrade button beside the hovered first product at the smallest
 //                           window, clear of the tabs' names and the page;
+//   sync_question_smallest  the configuration sync's cloud-or-local question, as the About page
+//                           asks it, at the smallest window: its two answers in their buttons;
 // Where the scene needs the pointer somewhere, it prints "pointer <x> <y>" (screen pixels) for
 // the screenshot script to move it there. Once the scene shows what it is for, it prints
 // "scene ready".
@@ -326,6 +328,17 @@ QtObject {
             },
             shown: () => find(window.contentItem, "welcomeStrip").visible && drawn()
         },
+        sync_question_smallest: {
+            run: () => {
+                window.width = window.minimumWidth
+                window.height = window.minimumHeight
+                const page = find(window.contentItem, "aboutPage")
+                page.configSyncController = syncWithCloudCopy
+                syncWithCloudCopy.syncProcessStateUpdate(3, 0)
+            },
+            shown: () => window.width === window.minimumWidth && find(window.contentItem, "yesNoAlertBox").visible
+                         && drawn()
+        },
         upgrade_button_smallest: {
             run: () => {
                 window.width = window.minimumWidth
@@ -345,6 +358,13 @@ QtObject {
     })
     readonly property var veskerWithUpdate: ({ type: DeviceController.DeviceTypeUI_Drevano, model: DeviceController.DrevanoVesker,
                                                driver: 40, firmware: 0x0109, battery: 80 })
+    // A sync whose account holds a copy of the configuration, as the About page reads it.
+    property QtObject syncWithCloudCopy: QtObject {
+        property string lastUpdateDate: "2026-11-30 18:02:44"
+        property string configVersion: "12"
+        signal syncProcessStateUpdate(int newState, int progressProc)
+        function userResponseOnSync(accept) {}
+    }
     // A signed-in user, as the account window's greeting reads it.
     property QtObject signedInAccount: QtObject {
         property bool valid: true

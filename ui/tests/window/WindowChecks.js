@@ -173,6 +173,30 @@ function controlFaults(root, width, height) {
     return faults
 }
 
+// What is wrong with the labels of the buttons under `root`: a label whose drawn text comes closer
+// than `margin` to its button's left or right side, or leaves the button at its top or bottom.
+// `findChild(item, name)` finds a button's label.
+function labelFaults(root, margin, findChild) {
+    const faults = []
+    for (const shown of shownItems(root, isButton)) {
+        const b = shown.rect
+        const label = findChild(shown.item, "label")
+        if (label === null || label.text.trim() === "")
+            continue
+        const r = paintedRect(label)
+        const name = "button " + b.name + " (" + label.text + ")"
+        const left = r.x - b.x
+        const right = b.x + b.width - (r.x + r.width)
+        if (left < margin - 0.5)
+            faults.push(name + ": " + left.toFixed(1) + " from its left side")
+        if (right < margin - 0.5)
+            faults.push(name + ": " + right.toFixed(1) + " from its right side")
+        if (r.y < b.y - 0.5 || r.y + r.height > b.y + b.height + 0.5)
+            faults.push(name + ": " + r.height.toFixed(1) + " high in " + b.height.toFixed(1))
+    }
+    return faults
+}
+
 // The readable parts of a product layout's shown tips: each tip's text and its dot.
 function tipRects(layout, findChild) {
     const rects = []

@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
+import QuickFlux 1.0
 import VelmoraUI 1.0
 import "qrc:/Ui/Localization"
+import "qrc:/Ui/Actions"
 import "../qml/fakes"
 import "WindowChecks.js" as Checks
 
@@ -24,6 +26,10 @@ TestCase {
     Component {
         id: updateComponent
         FakeUpdateController {}
+    }
+    Component {
+        id: languageComponent
+        LocalizationController {}
     }
 
     function child(name, parentItem) {
@@ -160,6 +166,91 @@ TestCase {
         compare(sync.calls, ["userResponseOnSync(1)"])
         verify(!box.visible)
         compare([box.yesText, box.noText], [Strings.yesLabel, Strings.noLabel])
+    }
+
+    // Every alert box and the button window hidden, the checking indicator stopped.
+    function closeBoxes() {
+        child("aboutPage").stopCheckingIndicator()
+        while (child("alertsContainer").currentAlertInShow !== null)
+            AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
+        while (child("yesNoAlertBox").visible)
+            window.hideYesNoAlert()
+        window.hideResetConfirmation()
+        window.hideProgressAlert()
+        child("updateCompleteAlert").visible = false
+        window.hideButtonsActionsWindow()
+    }
+
+    // Every box whose answers are its own, the window's and the queue's, at the smallest window in
+    // each language: each answer is written whole at its size inside its button, with the margin
+    // every other button keeps beside its label (10), its button at least 170 wide, and the box
+    // inside the window.
+    function test_answersStayInsideTheirButtons_data() {
+        const L = LocalizationController
+        return [["English", L.English], ["French", L.French], ["German", L.German], ["Italian", L.Italian],
+                ["Japanese", L.Japanese], ["Dutch", L.Dutch], ["Portuguese", L.Portuguese], ["Spanish", L.Spanish],
+                ["Norwegian", L.Norwegian], ["Swedish", L.Swedish], ["Finnish", L.Finnish], ["Danish", L.Danish]]
+            .map(([tag, language]) => ({ tag: tag, language: language }))
+    }
+    function test_answersStayInsideTheirButtons(data) {
+        const page = child("aboutPage")
+        const sync = createTemporaryObject(syncComponent, testCase)
+        const update = createTemporaryObject(updateComponent, testCase)
+        page.configSyncController = sync
+        page.softwareUpdateController = update
+        const queued = () => child("alertLoader").item
+        const macroPanel = () => {
+            const loader = child("buttonActionWindowLoader")
+            tryVerify(() => loader.item !== null)
+            const button = window.appController.selectedDeviceController.listButtons[DeviceButtonController.MouseButton_4]
+            button.prepareForButtonEdit()
+            window.showButtonsActionsWindow(button)
+            loader.item.chooseRow(DeviceButtonController.RunMacro)
+            return child("macroPanel", loader.item)
+        }
+        // Each box as its producer shows it.
+        const boxes = [
+            { tag: "the sync's cloud-or-local question", open: () => { sync.syncProcessStateUpdate(3, 0); return child("yesNoAlertBox") } },
+            { tag: "the installed update's restart question", open: () => {
+                window.appController.softwareUpdateCompleted()
+                return child("updateCompleteAlert")
+            } },
+            { tag: "the update check", open: () => { page.checkForUpdates(); return child("alertBoxResetConfirmation") } },
+            { tag: "a sync confirmation", open: () => { sync.syncProcessStateUpdate(13, 0); return child("alertBoxResetConfirmation") } },
+            { tag: "the sync's download", open: () => { sync.syncProcessStateUpdate(5, 300); return child("alertBoxProgress") } },
+            { tag: "the layout's reset question", open: () => {
+                window.resetToDefaultSelectedConfigurationForSelectedDevice()
+                return queued()
+            } },
+            { tag: "a new macro's name", open: () => { macroPanel().askNewMacro(); return queued() } },
+            { tag: "a macro name taken", open: () => { macroPanel().showNameTaken(); return queued() } }
+        ]
+        const language = createTemporaryObject(languageComponent, testCase)
+        window.width = window.minimumWidth
+        window.height = window.minimumHeight
+        try {
+            language.selectLanguage(data.language)
+            for (const row of boxes) {
+                const box = row.open()
+                verify(box !== null && box.visible, row.tag + " is not shown")
+                waitForRendering(window.contentItem)
+                const answers = Checks.shownItems(child("buttons", box), Checks.isButton).map(shown => shown.item)
+                verify(answers.length > 0, row.tag + " shows no answer")
+                compare(Checks.labelFaults(box, 10, (item, name) => findChild(item, name)), [], row.tag)
+                compare(answers.filter(answer => child("label", answer).fontInfo.pixelSize !== answer.btnTextSize
+                                                 || answer.width < 170)
+                               .map(answer => answer.btnText + ": " + answer.width + " wide, written at "
+                                              + child("label", answer).fontInfo.pixelSize + " px"), [], row.tag)
+                compare(Checks.outside(child("panel", box), window.contentItem), "", row.tag)
+                compare(Checks.textFaults(box, window.width, window.height, 11), [], row.tag)
+                closeBoxes()
+            }
+        } finally {
+            closeBoxes()
+            language.selectLanguage(LocalizationController.English)
+            window.width = 1200
+            window.height = 700
+        }
     }
 
     // Escape closes each pop-up window, as its close icon does; a window that opened from the

@@ -6,6 +6,7 @@ import "qrc:/Ui/Localization"
 import "qrc:/Ui/Actions"
 import "qrc:/Ui/Widgets/ButtonActions"
 import "qrc:/Ui/Widgets/ButtonActions/MacroStepText.js" as MacroStepText
+import "WindowChecks.js" as Checks
 
 // The macro panel of the button action windows in the real main window, over the program's
 // controllers and store, editing a button of a mouse the scripted executive reports.
@@ -509,6 +510,34 @@ TestCase {
         const item = list.itemAtIndex(row)
         verify(item !== null, "no row " + row)
         mouseClick(item)
+    }
+
+    // The chooser's list: a name too long for its entry is cut short and keeps, on its right, the
+    // margin every entry keeps on its left from the list's frame.
+    function test_aLongNameKeepsTheEntrysMargin() {
+        const longName = "W".repeat(300)
+        addMacros(["Alpha", longName])
+        const chooser = child("macroChooser", panel)
+        waitForRendering(panel)
+        mouseClick(chooser)
+        tryVerify(() => chooser.popup.opened)
+        const list = chooser.popup.contentItem
+        waitForItemPolished(list)
+        const frame = Checks.sceneRect(chooser.popup.background, "frame")
+        const gaps = name => {
+            const entry = list.itemAtIndex(app().listMacroNames.indexOf(name))
+            verify(entry !== null, "no entry " + name)
+            const text = Checks.paintedRect(entry.contentItem)
+            return { truncated: entry.contentItem.truncated, left: text.x - frame.x,
+                     right: frame.x + frame.width - (text.x + text.width) }
+        }
+        const margin = gaps("Alpha").left
+        verify(margin >= 10, "Alpha stands " + margin + " from the frame")
+        const cut = gaps(longName)
+        verify(cut.truncated, "the long name is not cut short")
+        verify(cut.left >= margin - 0.5, "the long name stands " + cut.left + " from the frame's left")
+        verify(cut.right >= margin - 0.5, "the long name ends " + cut.right + " from the frame's right")
+        chooser.popup.close()
     }
 
     function test_deleteMacroAsksFirst() {

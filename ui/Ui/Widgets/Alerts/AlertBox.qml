@@ -3,12 +3,15 @@ import "../../Themes"
 import ".."
 
 // What every alert box looks like, the queue's and the main window's alike: a panel of the usual
-// width (wider only for a row of more buttons) with the message, a second text when there is one,
-// an input field with `withTextInput`, what a derived box puts in `extraArea` (`extraHeight`
-// high), and a row of buttons. The box is as high as what it shows: a short message makes a
-// compact box, a long one a taller box up to the window less its corners, where a message longer
-// still is written smaller. A button press emits `buttonClicked` with its index; what it does is
-// the derived box's business.
+// width (wider only for a row of more buttons or longer answers) with the message, a second text
+// when there is one, an input field with `withTextInput`, what a derived box puts in `extraArea`
+// (`extraHeight` high), and a row of buttons. The box is as high as what it shows: a short message
+// makes a compact box, a long one a taller box up to the window less its corners, where a message
+// longer still is written smaller. The buttons are all as wide as the longest answer needs with
+// the margins of every other button, and at least 170; the panel widens with them up to the window
+// less its corners, where the buttons share the room left (down to 170 each) and an answer that no
+// longer fits is written smaller. A button press emits `buttonClicked` with its index; what it
+// does is the derived box's business.
 AlertFrame {
     id: box
 
@@ -39,10 +42,25 @@ AlertFrame {
     readonly property string shownMessage: withLineBreaks(message)
     readonly property string shownDescription: withLineBreaks(description)
 
-    readonly property int buttonWidth: 170
+    readonly property int leastButtonWidth: 170
     readonly property int buttonSpacing: 20
+    readonly property int buttonTextSize: 18
     readonly property int buttonLines: buttons.reduce((lines, button) => Math.max(lines, String(button.txt ?? "").split("<br>").length), 1)
-    readonly property real buttonHeight: 30 * buttonLines
+    readonly property int buttonLineHeight: 30
+    readonly property real buttonHeight: buttonLineHeight * buttonLines
+    // Each button's share of the widest row the window leaves room for.
+    readonly property real buttonRoom: buttons.length > 0
+        ? (maxPanelWidth - 2 * sideMargin - (buttons.length - 1) * buttonSpacing) / buttons.length : 0
+    // A button's round ends reach further into the corners of a label of more lines: such a label
+    // keeps from them the room a one-line label keeps.
+    function roundEndInset(lines) {
+        const radius = buttonLineHeight * lines / 2
+        const halfText = lines * answerMetrics.height / 2
+        return radius - Math.sqrt(Math.max(0, radius * radius - halfText * halfText))
+    }
+    readonly property real roundEndsMargin: roundEndInset(buttonLines) - roundEndInset(1)
+    readonly property real buttonWidth: Math.max(leastButtonWidth, Math.min(Math.ceil(answersMeasure.implicitWidth + 2 * roundEndsMargin),
+                                                                            Math.floor(buttonRoom)))
     readonly property real buttonsRowWidth: buttons.length * buttonWidth + Math.max(0, buttons.length - 1) * buttonSpacing
     readonly property real sideMargin: 40
     readonly property real topMargin: closeIconVisible ? 40 : 30
@@ -58,8 +76,24 @@ AlertFrame {
         + spacing + buttonHeight + bottomMargin
 
     shadeRadius: windowRadius
-    panelWidth: Math.min(maxPanelWidth, Math.max(2 * (buttonWidth + 10) + 100, buttonsRowWidth + 2 * sideMargin))
+    panelWidth: Math.min(maxPanelWidth, Math.max(2 * (leastButtonWidth + 10) + 100, buttonsRowWidth + 2 * sideMargin))
     panelHeight: Math.min(maxPanelHeight, fixedHeight + messageMeasure.implicitHeight)
+
+    // A button holding every answer, one a line, is as wide as the widest answer's button.
+    VelmoraButton {
+        id: answersMeasure
+        objectName: "answersMeasure"
+        visible: false
+        btnText: box.buttons.map(button => String(button.txt ?? "")).join("<br>")
+        btnTextSize: box.buttonTextSize
+        btnFontFamily: VelmoraThemesManager.defaultMediumFontFamily
+    }
+
+    FontMetrics {
+        id: answerMetrics
+        font.family: VelmoraThemesManager.defaultMediumFontFamily
+        font.pixelSize: box.buttonTextSize
+    }
 
     // The message's height at its own size, for the box's height.
     Text {
@@ -155,7 +189,9 @@ AlertFrame {
                 width: box.buttonWidth
                 height: box.buttonHeight
                 btnText: record.txt ?? ""
-                btnTextSize: 18
+                btnTextSize: box.buttonTextSize
+                // Only where the window leaves no room for the answer at its size.
+                minimumTextSize: 11
                 btnFontFamily: VelmoraThemesManager.defaultMediumFontFamily
                 btnTextColor: record.txtColor ? record.txtColor : VelmoraThemesManager.buttonTextColor
                 mainBackgroundColor: record.bckColor ? record.bckColor : "white"
