@@ -9,7 +9,6 @@
 #include "ui/qml/QmlTypes.h"
 #include "tools/cloudservice/IdentityServer.h"
 
-#include "UiCloudTestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -257,27 +256,30 @@ void CloudStandIn::grantSignIn()
     cloud_.authentication.onAuthenticationChanged(cloudservice::makeUnsignedToken(claims));
 }
 
+std::shared_ptr<uitest::DrivenSync> CloudStandIn::latestSync() const
+{
+    return cloud_.syncsMade() > 0 ? cloud_.sync(cloud_.syncsMade() - 1) : nullptr;
+}
+
 bool CloudStandIn::moveSync(int state)
 {
-    const auto sync = cloud_.syncsMade() > 0 ? cloud_.sync(cloud_.syncsMade() - 1) : nullptr;
-    if (!sync)
-        return false;
-    sync->moveTo(state);
-    return true;
+    const auto sync = latestSync();
+    if (sync)
+        sync->moveTo(state);
+    return sync != nullptr;
 }
 
 bool CloudStandIn::syncProgress(int perMille)
 {
-    const auto sync = cloud_.syncsMade() > 0 ? cloud_.sync(cloud_.syncsMade() - 1) : nullptr;
-    if (!sync)
-        return false;
-    sync->reportProgress(perMille);
-    return true;
+    const auto sync = latestSync();
+    if (sync)
+        sync->reportProgress(perMille);
+    return sync != nullptr;
 }
 
 int CloudStandIn::syncState() const
 {
-    const auto sync = cloud_.syncsMade() > 0 ? cloud_.sync(cloud_.syncsMade() - 1) : nullptr;
+    const auto sync = latestSync();
     return sync ? sync->getState() : -1;
 }
 

@@ -39,6 +39,7 @@
 //                real one does; syncState() and syncsMade() read it back (-1 and 0 without one).
 // The engine is the localization manager's, so a change of language retranslates its views.
 
+#include "UiCloudTestSupport.h"
 #include "UiTestSupport.h"
 #include "qml/ViewTestSupport.h"
 
@@ -50,10 +51,6 @@
 #include <memory>
 
 class QQmlEngine;
-
-namespace uitest {
-struct Cloud;
-}
 
 // The executive's side of the program's socket, and the updates service's firmware offers.
 class ScriptedExecutive : public QObject {
@@ -154,6 +151,9 @@ public:
     Q_INVOKABLE int syncsMade() const;
 
 private:
+    // The sync made last; null before the first.
+    std::shared_ptr<uitest::DrivenSync> latestSync() const;
+
     uitest::Cloud& cloud_;
 };
 

@@ -142,8 +142,7 @@ std::size_t heapInUse()
 class Flooder {
 public:
     explicit Flooder(quint16 port)
-    {
-        static const QString script = QStringLiteral(
+        : child_(QStringLiteral(
             "import collections, errno, resource, socket, sys\n"
             "soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)\n"
             "try:\n"
@@ -173,24 +172,19 @@ public:
             "    if opened % 10 == 0:\n"
             "        print(opened, flush=True)\n"
             "print('refused', flush=True)\n"
-            "sys.stdin.read()\n");
-        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (python.isEmpty())
-            return;
-        process_.start(python, {QStringLiteral("-c"), script, QString::number(port)});
-        started_ = process_.waitForReadyRead(10000) && process_.readLine().startsWith("flooding");
+            "sys.stdin.read()\n"),
+                 port, "flooding")
+    {
     }
-    ~Flooder() { stop(); }
-    Flooder(const Flooder&) = delete;
-    Flooder& operator=(const Flooder&) = delete;
 
     // python3 found and running.
-    bool started() const { return started_; }
+    bool started() const { return child_.started(); }
     // The connections it reported so far.
     int opened()
     {
-        while (process_.canReadLine()) {
-            const QByteArray line = process_.readLine().trimmed();
+        QProcess& output = child_.output();
+        while (output.canReadLine()) {
+            const QByteArray line = output.readLine().trimmed();
             if (line == "refused")
                 refused_ = true;
             else
@@ -204,17 +198,10 @@ public:
         opened();
         return refused_;
     }
-    void stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.kill();
-        process_.waitForFinished();
-    }
+    void stop() { child_.stop(); }
 
 private:
-    QProcess process_;
-    bool started_ = false;
+    signintest::PythonChild child_;
     int opened_ = 0;
     bool refused_ = false;
 };

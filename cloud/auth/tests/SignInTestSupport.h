@@ -283,31 +283,27 @@ inline quint16 freePort()
     return probe.serverPort();
 }
 
-// Another program listening on 127.0.0.1:`port` (a python3 child that only listens) until it is
-// released or destroyed.
-class PortHolder {
+// Another local program: a python3 child running `script` with 127.0.0.1's `port` as its argument,
+// started once it printed a first line beginning with `startedLine`, until stopped or destroyed.
+class PythonChild {
 public:
-    explicit PortHolder(quint16 port)
+    PythonChild(const QString& script, quint16 port, const QByteArray& startedLine)
     {
-        static const QString script = QStringLiteral("import socket, sys\n"
-                                                     "s = socket.socket()\n"
-                                                     "s.bind(('127.0.0.1', int(sys.argv[1])))\n"
-                                                     "s.listen()\n"
-                                                     "print('listening', flush=True)\n"
-                                                     "sys.stdin.read()\n");
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             return;
         process_.start(python, {QStringLiteral("-c"), script, QString::number(port)});
-        holding_ = process_.waitForReadyRead(10000) && process_.readLine().startsWith("listening");
+        started_ = process_.waitForReadyRead(10000) && process_.readLine().startsWith(startedLine);
     }
-    ~PortHolder() { release(); }
-    PortHolder(const PortHolder&) = delete;
-    PortHolder& operator=(const PortHolder&) = delete;
+    ~PythonChild() { stop(); }
+    PythonChild(const PythonChild&) = delete;
+    PythonChild& operator=(const PythonChild&) = delete;
 
-    // The child listens (python3 found, the port was free).
-    bool holding() const { return holding_; }
-    void release()
+    // python3 found and running past its first line.
+    bool started() const { return started_; }
+    // What it prints, line by line.
+    QProcess& output() { return process_; }
+    void stop()
     {
         if (process_.state() == QProcess::NotRunning)
             return;
@@ -317,7 +313,30 @@ public:
 
 private:
     QProcess process_;
-    bool holding_ = false;
+    bool started_ = false;
+};
+
+// Another program listening on 127.0.0.1:`port` (a python3 child that only listens) until it is
+// released or destroyed.
+class PortHolder {
+public:
+    explicit PortHolder(quint16 port)
+        : child_(QStringLiteral("import socket, sys\n"
+                                "s = socket.socket()\n"
+                                "s.bind(('127.0.0.1', int(sys.argv[1])))\n"
+                                "s.listen()\n"
+                                "print('listening', flush=True)\n"
+                                "sys.stdin.read()\n"),
+                 port, "listening")
+    {
+    }
+
+    // The child listens (python3 found, the port was free).
+    bool holding() const { return child_.started(); }
+    void release() { child_.stop(); }
+
+private:
+    PythonChild child_;
 };
 
 } // namespace signintest

@@ -76,6 +76,19 @@ std::string document(const std::string& comment, int sensitivity)
            + R"(","GlobalPreferences":{"Settings":[{"Sensitivity":)" + std::to_string(sensitivity) + "}]}}";
 }
 
+// The sign-in of the fixture's program on a free loopback port, with its token file in the
+// fixture's folder and the tests' browser opening its pages.
+SignInSettings browserSignIn(CloudFixture& f)
+{
+    SignInSettings settings;
+    settings.replyPort = signintest::freePort();
+    settings.tokenPath = (f.services.dir / "authr").string();
+    settings.clock = &f.services.clock;
+    settings.requests = &f.cloud.requests;
+    settings.urlOpener = &f.cloud.browserOpener;
+    return settings;
+}
+
 } // namespace
 
 class AccountSyncControllersTest : public QObject {
@@ -215,12 +228,7 @@ void AccountSyncControllersTest::aSignInThatCannotStartSaysSoUntilTheNextAttempt
     cloudservice::IdentityServer identity(f.cloud.service);
     const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
     identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
-    SignInSettings settings;
-    settings.replyPort = signintest::freePort();
-    settings.tokenPath = (f.services.dir / "authr").string();
-    settings.clock = &f.services.clock;
-    settings.requests = &f.cloud.requests;
-    settings.urlOpener = &f.cloud.browserOpener;
+    SignInSettings settings = browserSignIn(f);
     std::optional<signintest::PortHolder> other;
     if (portBusy) {
         other.emplace(settings.replyPort);
@@ -288,12 +296,7 @@ void AccountSyncControllersTest::anAccountDeletionSignsOutOnlyOnceItsPageOpened(
     const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
     // A code of the deletion's redirect, were it exchanged, would sign the user in again.
     identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
-    SignInSettings settings;
-    settings.replyPort = signintest::freePort();
-    settings.tokenPath = (f.services.dir / "authr").string();
-    settings.clock = &f.services.clock;
-    settings.requests = &f.cloud.requests;
-    settings.urlOpener = &f.cloud.browserOpener;
+    SignInSettings settings = browserSignIn(f);
     // A page that opens here does so at once, and one that cannot fails at once.
     settings.deletionPageGrace = std::chrono::milliseconds(200);
     std::optional<signintest::PortHolder> other;
