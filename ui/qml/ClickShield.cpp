@@ -4,41 +4,19 @@
 #include <QQuickWindow>
 
 ClickShield::ClickShield(QQuickItem* parent)
-    : QQuickItem(parent)
+    : WindowEventWatcher(parent)
 {
-    setAcceptedMouseButtons(Qt::NoButton);
-    // Made with a parent already in a window: no scene change follows.
-    watch(window());
 }
 
-ClickShield::~ClickShield()
+void ClickShield::watchedWindowChanged()
 {
-    watch(nullptr);
-}
-
-void ClickShield::watch(QQuickWindow* window)
-{
-    if (window_ == window)
-        return;
-    if (window_)
-        window_->removeEventFilter(this);
     swallowing_ = false;
     setArmed(false);
-    window_ = window;
-    if (window_)
-        window_->installEventFilter(this);
-}
-
-void ClickShield::itemChange(ItemChange change, const ItemChangeData& data)
-{
-    if (change == ItemSceneChange)
-        watch(data.window);
-    QQuickItem::itemChange(change, data);
 }
 
 void ClickShield::absorbRestOfClick()
 {
-    setArmed(window_ != nullptr);
+    setArmed(watchedWindow() != nullptr);
 }
 
 void ClickShield::setArmed(bool armed)
@@ -51,7 +29,7 @@ void ClickShield::setArmed(bool armed)
 
 bool ClickShield::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != window_)
+    if (watched != watchedWindow())
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

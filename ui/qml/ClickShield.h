@@ -11,12 +11,9 @@
 // It watches the mouse events of the window it is shown in (an event filter on that window),
 // wherever in the window they go; the item itself takes no input and draws nothing.
 
-#include <QPointer>
-#include <QQuickItem>
+#include "ui/qml/WindowEventWatcher.h"
 
-class QQuickWindow;
-
-class ClickShield : public QQuickItem {
+class ClickShield : public WindowEventWatcher {
     Q_OBJECT
     // The next press is swallowed if it continues the click.
     Q_PROPERTY(bool armed READ armed NOTIFY armedChanged)
@@ -25,7 +22,6 @@ class ClickShield : public QQuickItem {
 
 public:
     explicit ClickShield(QQuickItem* parent = nullptr);
-    ~ClickShield() override;
 
     // Called while the click that closes a window is handled (on its press or its release).
     Q_INVOKABLE void absorbRestOfClick();
@@ -38,14 +34,12 @@ signals:
     void absorbedPressesChanged();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    void watchedWindowChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watch(QQuickWindow* window);
     void setArmed(bool armed);
 
-    QPointer<QQuickWindow> window_;
     bool armed_ = false;
     bool swallowing_ = false; // a press was swallowed: its double click, moves and release go too
     int absorbedPresses_ = 0;
