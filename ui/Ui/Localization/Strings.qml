@@ -1206,6 +1206,12 @@ Item {
     readonly property string signInPortBusyText: qsTr("Sign-in could not start: another program is using port %1. Close it, then sign in again.")
     //: Message in the account window when no web browser could be opened for the sign-in
     readonly property string signInNoBrowserText: qsTr("Sign-in could not start: no web browser could be opened. Set up a default browser, then sign in again.")
+    //: Message in the account window when no web browser could be opened for the password recovery page
+    readonly property string resetNoBrowserText: qsTr("The password recovery page could not open: no web browser could be opened. Set up a default browser, then try again.")
+    //: Message in the account window when the account deletion cannot listen on its port (%1)
+    readonly property string deletionPortBusyText: qsTr("Account deletion could not start: another program is using port %1. Close it, then try again. Your account was not deleted.")
+    //: Message in the account window when no web browser could be opened for the account deletion
+    readonly property string deletionNoBrowserText: qsTr("Account deletion could not start: no web browser could be opened. Set up a default browser, then try again. Your account was not deleted.")
     //: Label before the other sign-in services
     readonly property string orSignInWithText: qsTr("or sign in with")
     //: Sign-in service

@@ -46,14 +46,25 @@ AlertFrame {
             window.forceActiveFocus()
     }
 
+    // What the signed-out form tried last in the browser: a sign-in (or registration) or the
+    // password recovery page; its message names it.
+    property bool passwordPageTried: false
+
     // `provider`: "" for the identity server's own account, "microsoft" or "google".
     function signIn(provider) {
+        passwordPageTried = false
         if (authController)
             authController.login(emailField.inputText, provider)
     }
     function register() {
+        passwordPageTried = false
         if (authController)
             authController.startRegister(emailField.inputText, "")
+    }
+    function recoverPassword() {
+        passwordPageTried = true
+        if (authController)
+            authController.resetPass()
     }
     function askDeleteAccount() {
         mainWindow.showYesNoAlert(Strings.deleteAccountConfirmQuestion, function() {
@@ -80,16 +91,19 @@ AlertFrame {
         font.pixelSize: 12
     }
     // What kept the latest attempt in the browser from starting; no height without one.
+    // What kept the latest attempt in the browser from starting, in the words of what was tried.
     component StartMessages: Column {
+        property string portBusyText: Strings.signInPortBusyText
+        property string noBrowserText: Strings.signInNoBrowserText
         StartMessage {
             objectName: "portBusyMessage"
             visible: window.busyReplyPort > 0
-            text: Strings.signInPortBusyText.arg(window.busyReplyPort)
+            text: parent.portBusyText.arg(window.busyReplyPort)
         }
         StartMessage {
             objectName: "noBrowserMessage"
             visible: window.browserNotOpened
-            text: Strings.signInNoBrowserText
+            text: parent.noBrowserText
         }
     }
     component DetailRow: Row {
@@ -190,7 +204,7 @@ AlertFrame {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: if (authController) authController.resetPass()
+                    onClicked: window.recoverPassword()
                 }
             }
             Row {
@@ -231,6 +245,7 @@ AlertFrame {
             id: startMessages
             y: signedOutForm.formsHeight + 10
             width: parent.width
+            noBrowserText: window.passwordPageTried ? Strings.resetNoBrowserText : Strings.signInNoBrowserText
         }
 
         Row {
@@ -326,10 +341,13 @@ AlertFrame {
             }
         }
 
+        // The signed-in form's only page in the browser is the account deletion's.
         StartMessages {
             id: signedInMessages
             y: signedInForm.buttonsY + 25 + 10
             width: parent.width
+            portBusyText: Strings.deletionPortBusyText
+            noBrowserText: Strings.deletionNoBrowserText
         }
     }
 }

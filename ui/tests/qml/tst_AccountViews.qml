@@ -155,6 +155,19 @@ Item {
             compare(part("signInButton").mapToItem(root, 0, 0), signInAt)
         }
 
+        // The password recovery page that no browser opened is named as such; the next sign-in
+        // attempt's message is the sign-in's again.
+        function test_aRecoveryPageThatDidNotOpenSaysSo() {
+            click("recoverPasswordLink")
+            compare(auth.calls, [["resetPass"]])
+            auth.browserNotOpened = true
+            compare(part("noBrowserMessage").text, Strings.resetNoBrowserText)
+            auth.browserNotOpened = false
+            click("signInButton")
+            auth.browserNotOpened = true
+            compare(part("noBrowserMessage").text, Strings.signInNoBrowserText)
+        }
+
         function test_policyLinksOpenTheirPages() {
             click("privacyLink")
             click("gdprLink")
@@ -226,8 +239,14 @@ Item {
 
         // A deletion that could not start leaves the user signed in, and the signed-in form says why
         // under its buttons, in full and inside its panel; the buttons stay where they were.
+        // In the deletion's own words: it did not start, and the account is still there.
         function test_signedInFormSaysWhyTheDeletionDidNotStart_data() {
-            return test_startMessageLeavesTheButtons_data()
+            return [
+                { tag: "port busy", message: "portBusyMessage", property: "busyReplyPort", value: 12345,
+                  cleared: 0, text: Strings.deletionPortBusyText.arg(12345) },
+                { tag: "no browser", message: "noBrowserMessage", property: "browserNotOpened", value: true,
+                  cleared: false, text: Strings.deletionNoBrowserText }
+            ]
         }
         function test_signedInFormSaysWhyTheDeletionDidNotStart(data) {
             auth.authAccount.valid = true
