@@ -344,22 +344,25 @@ Window {
         return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;")
     }
 
-    // The reset question of the product layouts, through the alert queue.
+    // The reset question of the product layouts, through the alert queue. "Yes" resets the program
+    // and the model the question named, even when another was selected while it showed (a device
+    // plugged in selects itself).
     function resetToDefaultSelectedConfigurationForSelectedDevice() {
         const device = selectedDeviceController
         if (!device)
             return
-        const context = appController.selectedAppContext !== "" ? escapeRichText(appController.selectedAppContext)
-                                                                : Strings.defaultUpper
+        const appContext = appController.selectedAppContext
+        const modelType = device.modelType
+        const context = appContext !== "" ? escapeRichText(appContext) : Strings.defaultUpper
         const title = Strings.resetToDefaultContextDeviceModelQ.arg(context)
-            .arg(Strings.textAt(Strings.deviceModelNames, device.modelType))
+            .arg(Strings.textAt(Strings.deviceModelNames, modelType))
         AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {
             alertType: UiActionsTypes.alertBoxTypeNormal,
             alertTitle: title,
             alertButtons: [
                 { txt: Strings.yesLabel, txtColor: "#C2303C", callbackFunc: function() {
                     AppDispatcher.dispatch(UiActionsTypes.closeCurrentAlertBox)
-                    appController.resetToDefaultActionsForCurrentAppContextAndSelectedDevModel()
+                    appController.resetToDefaultActions(appContext, modelType)
                     AppDispatcher.dispatch(UiActionsTypes.showAlertBox, { alertBoxDetails: {
                         alertType: UiActionsTypes.alertBoxTypeNormal,
                         alertTitle: Strings.deviceConfigurationDeletedText,
@@ -1530,10 +1533,12 @@ Window {
         objectName: "clickShield"
     }
     // No key reaches an item that is hidden (a box that went while it held the keys, also while
-    // the window was in the background, or the splash screen's moving area): the keys go to the
-    // frontmost window still shown first.
+    // the window was in the background, or the splash screen's moving area), nor one under the
+    // pop-up window or box in front (a layout that took the keys as its device selected itself):
+    // the keys go to the frontmost window shown first. Tab stays among that window's items.
     KeyGuard {
         onKeysInHiddenItem: holder => KeyHandOver.handOver(mainWindow.contentItem, holder, null)
+        onKeysBehindCover: holder => KeyHandOver.handOver(mainWindow.contentItem, holder, null)
     }
 
     // --- 13. The window's fixed alert boxes -----------------------------------------------------------

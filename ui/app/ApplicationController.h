@@ -140,6 +140,9 @@ public:
     // Erases the selected profile's actions of the selected device's model; nothing without a
     // selected device.
     Q_INVOKABLE void resetToDefaultActionsForCurrentAppContextAndSelectedDevModel();
+    // Erases the actions of the profile `appContext` ("" the default one) for the model
+    // `modelType`, whatever is selected now (the reset question's answer acts on what it named).
+    Q_INVOKABLE void resetToDefaultActions(const QString& appContext, int modelType);
     // Selects the device controller of a model (1 to 18; 11 stands for 12 and 1 for 2); a
     // receiver's model selects nothing.
     Q_INVOKABLE void setSelectedProductByType(int modelType);

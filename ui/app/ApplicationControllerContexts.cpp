@@ -112,9 +112,13 @@ void ApplicationController::clearAllPreferences()
 
 void ApplicationController::resetToDefaultActionsForCurrentAppContextAndSelectedDevModel()
 {
-    if (!selected_)
-        return;
-    store().removeContextActionsForModel(selectedAppContext_.toStdString(), selected_->modelType());
+    if (selected_)
+        resetToDefaultActions(selectedAppContext_, selected_->modelType());
+}
+
+void ApplicationController::resetToDefaultActions(const QString& appContext, int modelType)
+{
+    store().removeContextActionsForModel(appContext.toStdString(), modelType);
     sendPreferences();
 }
 

@@ -21,6 +21,7 @@
 // Alerts and items.
 #include "ui/alerts/AlertsController.h"
 #include "ui/qml/ClickShield.h"
+#include "ui/qml/KeyCovers.h"
 #include "ui/qml/KeyGuard.h"
 #include "ui/qml/MaskedMouseArea.h"
 // The views' action dispatching.
@@ -88,6 +89,9 @@ void registerQmlTypes()
     registerUiType<MaskedMouseArea>("MaskedMouseArea");
     registerUiType<ClickShield>("ClickShield");
     registerUiType<KeyGuard>("KeyGuard");
+    // One per engine: the views' hand-over of the keys asks it for the frontmost cover.
+    qmlRegisterSingletonType<KeyCovers>(kUi, 1, 0, "KeyCovers",
+                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new KeyCovers; });
 
     // QuickFlux 1.0: the dispatcher, listeners and action creators of the alert queue.
     registerQuickFluxTypes();

@@ -1,8 +1,8 @@
 import QtQuick
 import "../Themes"
 
-// A one-line text field in a rounded frame. The placeholder shows while the text is empty and the
-// field has no focus; Return emits `returnPressed`. `textInput` is the editor itself (for focus,
+// A one-line text field in a rounded frame, a stop of the Tab key. The placeholder shows while the
+// text is empty and the field has no focus; Return emits `returnPressed`. `textInput` is the editor itself (for focus,
 // selection, a validator).
 Rectangle {
     id: field
@@ -41,6 +41,7 @@ Rectangle {
         anchors.rightMargin: 10
         verticalAlignment: TextInput.AlignVCenter
         clip: true
+        activeFocusOnTab: true
         selectByMouse: true
         font.family: VelmoraThemesManager.defaultNormalFontFamily
         font.pixelSize: 12

@@ -234,6 +234,16 @@ void ProgramContextsTest::resettingAProfilesActions()
     QCOMPARE(f.storedActionTypes("/opt/word/word"), f.storedActionTypes("/opt/excel/excel"));
     QVERIFY(f.storedActionTypes("/opt/word/word") != f.storedActionTypes(""));
     QCOMPARE(f.framesOfType(3), 1);
+
+    // The program and model named, whatever is selected: the every-program profile's Kelvo button
+    // (undo) goes while the keyboard and Excel are selected.
+    f.c().setSelectedProductByType(kKeyboard);
+    f.c().setSelectedAppContext("Excel");
+    QCOMPARE(f.storedActionTypes("").at(3), 13);
+    f.c().resetToDefaultActions(QString(), kKelvo);
+    const std::map<int, int> everyProgram = f.storedActionTypes("");
+    QVERIFY(everyProgram.count(3) == 0 || everyProgram.at(3) != 13);
+    QCOMPARE(f.framesOfType(3), 2);
 }
 
 void ProgramContextsTest::iconsAreDecodedOncePerFileVersion()

@@ -1,6 +1,7 @@
 // The key guard in a real window under the offscreen platform: a "box" that holds the keys and
 // counts them is hidden (itself, or its window around it) or shown, and the guard's handler hands
-// the keys to a "window" that is shown, as the views do.
+// the keys to a "window" that is shown, as the views do; and a "cover" (an item with a key target,
+// as the pop-up windows have) keeps Tab and every other key among its own items while it is shown.
 
 #include "ui/qml/KeyGuard.h"
 
@@ -47,6 +48,59 @@ Window {
 }
 )";
 
+// Stops of the Tab key under and inside a cover: `under` before it and `beside` after it, `first`
+// and `second` in it, and `taker`, which takes Tab for itself (as a key capture field does).
+const char* const coverScene = R"(
+import QtQuick
+import GuardTest
+Window {
+    width: 200
+    height: 200
+    visible: true
+    property int underKeys: 0
+    property int takerTabs: 0
+    property int behind: 0
+    property alias under: under
+    property alias cover: cover
+    property alias first: first
+    property alias second: second
+    property alias taker: taker
+    property alias beside: beside
+    Item {
+        id: under
+        activeFocusOnTab: true
+        Keys.onPressed: ++underKeys
+    }
+    Item {
+        id: cover
+        readonly property Item keyTarget: cover
+        visible: false
+        Item { id: first; activeFocusOnTab: true }
+        Item { id: second; activeFocusOnTab: true }
+        Item {
+            id: taker
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_Tab) {
+                    ++takerTabs
+                    event.accepted = true
+                }
+            }
+        }
+    }
+    Item {
+        id: beside
+        activeFocusOnTab: true
+        Keys.onPressed: ++underKeys
+    }
+    KeyGuard {
+        onKeysBehindCover: item => {
+            ++behind
+            cover.forceActiveFocus()
+        }
+    }
+}
+)";
+
 } // namespace
 
 class KeyGuardTest : public QObject {
@@ -55,6 +109,8 @@ class KeyGuardTest : public QObject {
 private slots:
     void keysNeverReachAHiddenItem_data();
     void keysNeverReachAHiddenItem();
+    void tabAndKeysStayInTheCover_data();
+    void tabAndKeysStayInTheCover();
 };
 
 void KeyGuardTest::keysNeverReachAHiddenItem_data()
@@ -90,6 +146,67 @@ void KeyGuardTest::keysNeverReachAHiddenItem()
     QCOMPARE(window->property("shownKeys").toInt(), guarded ? 2 : 0);
     // Once handed on, the keys stay where they went.
     QCOMPARE(window->property("handOvers").toInt(), guarded ? 1 : 0);
+}
+
+void KeyGuardTest::tabAndKeysStayInTheCover_data()
+{
+    QTest::addColumn<bool>("covered");
+    QTest::addColumn<QString>("start");  // the item that has the keys first
+    QTest::addColumn<QString>("keys");   // T Tab, S Shift+Tab, A the letter A
+    QTest::addColumn<QStringList>("holders"); // the item that has the keys after each key
+    QTest::addColumn<int>("behind");     // keysBehindCover emitted
+    QTest::newRow("Tab goes round the cover's stops") << true << "first" << "TTT" << QStringList {"second", "first", "second"} << 0;
+    QTest::newRow("Shift+Tab goes round backwards") << true << "second" << "SSS" << QStringList {"first", "second", "first"} << 0;
+    QTest::newRow("from the cover itself to its first stop") << true << "cover" << "T" << QStringList {"first"} << 0;
+    QTest::newRow("an item that takes Tab keeps it") << true << "taker" << "TT" << QStringList {"taker", "taker"} << 0;
+    QTest::newRow("keys behind the cover go to it first") << true << "under" << "AT" << QStringList {"cover", "first"} << 1;
+    QTest::newRow("without a cover Tab goes its way") << false << "under" << "T" << QStringList {"beside"} << 0;
+}
+
+void KeyGuardTest::tabAndKeysStayInTheCover()
+{
+    QFETCH(bool, covered);
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, holders);
+    QFETCH(int, behind);
+    static const int registered = qmlRegisterType<KeyGuard>("GuardTest", 1, 0, "KeyGuard");
+    Q_UNUSED(registered);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(coverScene, QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    QVERIFY2(window, qPrintable(component.errorString()));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const auto item = [&](const QString& name) { return window->property(qPrintable(name)).value<QQuickItem*>(); };
+    const auto holderName = [&] {
+        for (const char* name : {"under", "cover", "first", "second", "taker", "beside"}) {
+            if (window->activeFocusItem() == item(QString::fromLatin1(name)))
+                return QString::fromLatin1(name);
+        }
+        return QStringLiteral("something else");
+    };
+    item("cover")->setVisible(covered);
+    item(start)->forceActiveFocus();
+    QCOMPARE(holderName(), start);
+
+    QStringList seen;
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('T'))
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+        else if (key == QLatin1Char('S'))
+            QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(window.get(), Qt::Key_A);
+        seen << holderName();
+    }
+    QCOMPARE(seen, holders);
+    QCOMPARE(window->property("behind").toInt(), behind);
+    // Nothing under a shown cover took a key.
+    if (covered)
+        QCOMPARE(window->property("underKeys").toInt(), 0);
+    QCOMPARE(window->property("takerTabs").toInt(), start == QLatin1String("taker") ? 2 : 0);
 }
 
 VELMORA_REGISTER_QT_TEST(KeyGuardTest)

@@ -1,4 +1,5 @@
 .pragma library
+.import VelmoraUI 1.0 as VelmoraUI
 // Where the keyboard goes when what holds it goes.
 //
 // Qt Quick leaves the keys with an item that hides, and the hidden item goes on taking them (a box
@@ -24,24 +25,11 @@ function isShown(item) {
     return item !== null && item !== undefined && item.parent !== null && item.visible
 }
 
-// The `keyTarget` of the frontmost shown item under `item`, itself included; null when none. A
-// child stands in front of its parent, and of two siblings the one with the higher z, then the
-// later one.
+// The `keyTarget` of the frontmost shown cover under `item`, itself included (VelmoraUI's
+// KeyCovers, which the key guard asks too); null when none.
 function frontmostKeyTarget(item) {
-    if (!item || !item.visible)
-        return null
-    const children = []
-    for (let index = 0; index < item.children.length; ++index)
-        children.push(item.children[index])
-    // The sort is stable: among equal z the later child stays later.
-    children.sort((a, b) => a.z - b.z)
-    for (let index = children.length - 1; index >= 0; --index) {
-        const found = frontmostKeyTarget(children[index])
-        if (found !== null)
-            return found
-    }
-    const target = item.keyTarget
-    return isShown(target) ? target : null
+    const cover = VelmoraUI.KeyCovers.frontmost(item)
+    return cover ? cover.keyTarget : null
 }
 
 // Hands the keys on from `holder` (hidden, or inside what is hiding) to `before` when it is still
