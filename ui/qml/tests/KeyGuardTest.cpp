@@ -101,6 +101,24 @@ Window {
 }
 )";
 
+// The scene's window, shown and active; null (with the reason printed) when it cannot be made.
+std::unique_ptr<QQuickWindow> showScene(QQmlEngine& engine, const char* text)
+{
+    static const int registered = qmlRegisterType<KeyGuard>("GuardTest", 1, 0, "KeyGuard");
+    Q_UNUSED(registered);
+    QQmlComponent component(&engine);
+    component.setData(text, QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        return nullptr;
+    return window;
+}
+
 } // namespace
 
 class KeyGuardTest : public QObject {
@@ -124,15 +142,9 @@ void KeyGuardTest::keysNeverReachAHiddenItem_data()
 void KeyGuardTest::keysNeverReachAHiddenItem()
 {
     QFETCH(QString, hidden);
-    static const int registered = qmlRegisterType<KeyGuard>("GuardTest", 1, 0, "KeyGuard");
-    Q_UNUSED(registered);
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(scene, QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    QVERIFY2(window, qPrintable(component.errorString()));
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    std::unique_ptr<QQuickWindow> window = showScene(engine, scene);
+    QVERIFY(window);
     auto* box = window->property("box").value<QQuickItem*>();
     box->forceActiveFocus();
     QVERIFY(box->hasActiveFocus());
@@ -170,15 +182,9 @@ void KeyGuardTest::tabAndKeysStayInTheCover()
     QFETCH(QString, keys);
     QFETCH(QStringList, holders);
     QFETCH(int, behind);
-    static const int registered = qmlRegisterType<KeyGuard>("GuardTest", 1, 0, "KeyGuard");
-    Q_UNUSED(registered);
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(coverScene, QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    QVERIFY2(window, qPrintable(component.errorString()));
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    std::unique_ptr<QQuickWindow> window = showScene(engine, coverScene);
+    QVERIFY(window);
     const auto item = [&](const QString& name) { return window->property(qPrintable(name)).value<QQuickItem*>(); };
     const auto holderName = [&] {
         for (const char* name : {"under", "cover", "first", "second", "taker", "beside"}) {
