@@ -30,6 +30,7 @@ void AuthenticationManager::createOAuth()
             Qt::QueuedConnection);
     connect(oauth_.get(), &OAuth2Windows::replyPortBusy, this, &AuthenticationManager::signInPortBusy);
     connect(oauth_.get(), &OAuth2Windows::browserNotOpened, this, &AuthenticationManager::signInBrowserNotOpened);
+    connect(oauth_.get(), &OAuth2Windows::tokenRequestFailed, this, &AuthenticationManager::signInTokenRequestFailed);
 }
 
 void AuthenticationManager::autoLogin()

@@ -14,9 +14,12 @@
 // the account becomes one isAuthenticatedChanged on the next turn of the event loop. A browser
 // flow that could not start because another program holds the reply port leaves as
 // signInPortBusy, one for which no browser could be opened (also the password reset page) as
-// signInBrowserNotOpened, as soon as the sign-in object knows.
+// signInBrowserNotOpened, each naming the page that failed, and a sign-in whose code the identity
+// server did not exchange for tokens as signInTokenRequestFailed, as soon as the sign-in object
+// knows.
 
 #include "cloud/auth/AuthAccount.h"
+#include "cloud/auth/OAuth2Windows.h"
 #include "cloud/auth/SignInSettings.h"
 #include "cloud/http/AccessTokenProvider.h"
 
@@ -26,8 +29,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-
-class OAuth2Windows;
 
 class AuthenticationManager : public QObject, public AccessTokenProvider {
     Q_OBJECT
@@ -74,13 +75,16 @@ signals:
     void isAuthenticatedChanged();
     // Never emitted: the account object never changes.
     void authAccountChanged();
-    // The sign-in object's replyPortBusy: a sign-in, registration or deletion in the browser could
-    // not start because another program listens on 127.0.0.1:`port`.
-    void signInPortBusy(quint16 port);
+    // The sign-in object's replyPortBusy: a sign-in, registration or deletion (`page`) in the
+    // browser could not start because another program listens on 127.0.0.1:`port`.
+    void signInPortBusy(quint16 port, OAuth2Windows::Page page);
     // The sign-in object's browserNotOpened: a sign-in, registration or deletion in the browser
-    // could not start, or the password reset page could not open, because no browser could be
-    // opened.
-    void signInBrowserNotOpened();
+    // could not start, or the password reset page could not open (`page`), because no browser
+    // could be opened.
+    void signInBrowserNotOpened(OAuth2Windows::Page page);
+    // The sign-in object's tokenRequestFailed: the identity server gave no tokens for the code of a
+    // sign-in or registration in the browser; the user stays signed out.
+    void signInTokenRequestFailed();
 
 private:
     AuthAccount account_;

@@ -94,6 +94,13 @@ void LoopbackReplyHandler::awaitRedirect(const QString& state, const QString& gr
     grantedPage_ = grantedPage;
 }
 
+void LoopbackReplyHandler::networkReplyFinished(QNetworkReply* reply)
+{
+    // The flow takes the tokens, and grants, before this returns.
+    QOAuthOobReplyHandler::networkReplyFinished(reply);
+    emit tokenReplyRead(reply);
+}
+
 void LoopbackReplyHandler::onNewConnection()
 {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {

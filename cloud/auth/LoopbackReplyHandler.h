@@ -28,6 +28,10 @@
 // hands on, so a redirect is never taken on a value the flow does not see. No page holds anything
 // of the request.
 //
+// The flow hands the handler the answers of its token requests (networkReplyFinished), which it
+// reads as QOAuthOobReplyHandler does; once the flow has taken what an answer brought (a grant, or
+// nothing when the request failed), tokenReplyRead names the request.
+//
 // Everything runs on the thread the handler lives on, through its event loop; nothing blocks.
 
 #include <QByteArray>
@@ -37,6 +41,7 @@
 #include <chrono>
 #include <vector>
 
+class QNetworkReply;
 class QTcpServer;
 class QTcpSocket;
 class QUrl;
@@ -73,6 +78,14 @@ public:
     // The redirect a browser flow now awaits: its `state`, and `grantedPage` for the browser when
     // it brings a code.
     void awaitRedirect(const QString& state, const QString& grantedPage);
+
+signals:
+    // The flow has taken the answer to its token request `reply`: a grant it brought has come
+    // before this; without one, the request failed.
+    void tokenReplyRead(QNetworkReply* reply);
+
+protected:
+    void networkReplyFinished(QNetworkReply* reply) override;
 
 private:
     void onNewConnection();

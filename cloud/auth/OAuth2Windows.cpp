@@ -19,6 +19,7 @@
 
 #include <openssl/rand.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -27,10 +28,12 @@ namespace {
 // The flow's network access manager: its requests trust the certificates the request manager's
 // settings add to the system's (a service on this machine with a certificate of its own), and
 // nothing else. Certificate errors are never ignored, so an untrusted token endpoint gives no grant.
+// Each request it makes goes to `made` as well.
 class TokenNetworkAccessManager final : public QNetworkAccessManager {
 public:
-    TokenNetworkAccessManager(const std::string& extraCertificatesFile, QObject* parent)
-        : QNetworkAccessManager(parent)
+    TokenNetworkAccessManager(const std::string& extraCertificatesFile, std::function<void(QNetworkReply*)> made,
+                              QObject* parent)
+        : QNetworkAccessManager(parent), made_(std::move(made))
     {
         if (!extraCertificatesFile.empty())
             extraCertificates_ = QSslCertificate::fromPath(QString::fromStdString(extraCertificatesFile), QSsl::Pem,
@@ -40,17 +43,21 @@ public:
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& original, QIODevice* data) override
     {
-        if (extraCertificates_.isEmpty())
-            return QNetworkAccessManager::createRequest(operation, original, data);
         QNetworkRequest request(original);
-        QSslConfiguration tls = request.sslConfiguration();
-        tls.addCaCertificates(extraCertificates_);
-        request.setSslConfiguration(tls);
-        return QNetworkAccessManager::createRequest(operation, request, data);
+        if (!extraCertificates_.isEmpty()) {
+            QSslConfiguration tls = request.sslConfiguration();
+            tls.addCaCertificates(extraCertificates_);
+            request.setSslConfiguration(tls);
+        }
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, data);
+        if (made_)
+            made_(reply);
+        return reply;
     }
 
 private:
     QList<QSslCertificate> extraCertificates_;
+    std::function<void(QNetworkReply*)> made_;
 };
 
 // A hint as the flow's query must hold it. The flow puts values into the authorization URL's query
@@ -98,7 +105,8 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
       tokenPath_(settings_.tokenPath ? *settings_.tokenPath : authTokenPath()),
       protector_(settings_.protector),
       writer_(settings_.writer != nullptr ? settings_.writer : &platform::systemFileWriter()),
-      network_(new TokenNetworkAccessManager(requests_.settings().extraCertificatesFile, this)),
+      network_(new TokenNetworkAccessManager(requests_.settings().extraCertificatesFile,
+                                             [this](QNetworkReply* reply) { onTokenRequestMade(reply); }, this)),
       // Not listening until a browser flow needs it.
       replyHandler_(new LoopbackReplyHandler(settings_.replyRequestTimeout, this)),
       browserFlowTimer_(new QTimer(this)),
@@ -118,6 +126,7 @@ OAuth2Windows::OAuth2Windows(SignInSettings settings, QObject* parent)
     }
     // Ahead of the flow's own connection, so the redirect is seen before the flow handles it.
     connect(replyHandler_, &QAbstractOAuthReplyHandler::callbackReceived, this, &OAuth2Windows::onRedirect);
+    connect(replyHandler_, &LoopbackReplyHandler::tokenReplyRead, this, &OAuth2Windows::onTokenReplyRead);
     browserFlowTimer_->setSingleShot(true);
     connect(browserFlowTimer_, &QTimer::timeout, this, &OAuth2Windows::stopListening);
     refreshToken_.loadFromFile(tokenPath_, *protector_);
@@ -142,6 +151,8 @@ QString OAuth2Windows::callbackUrl() const
 
 void OAuth2Windows::createFlow()
 {
+    // What the replaced flow's token request brings back concerns nobody.
+    forgetCodeExchange();
     if (flow_ != nullptr) {
         flow_->disconnect();
         replyHandler_->disconnect(flow_);
@@ -164,13 +175,15 @@ void OAuth2Windows::prepareFlow(const char* authorizationPath, const QString& sc
     flow_->setReplyHandler(replyHandler_);
 }
 
-void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QString& scope, const char* page,
-                                     const QString& loginHint, const QString& identityProviderHint,
-                                     bool deleteAccount)
+void OAuth2Windows::startBrowserFlow(Page kind, const char* authorizationPath, const QString& scope,
+                                     const char* page, const QString& loginHint, const QString& identityProviderHint)
 {
-    // A new attempt: what an earlier reset or deletion waited for no longer concerns the user.
+    // A new attempt: what an earlier reset, deletion or sign-in waited for no longer concerns the
+    // user.
     resetPage_ = 0;
     pendingDeletion_ = 0;
+    forgetCodeExchange();
+    const bool deleteAccount = kind == Page::Deletion;
     const QByteArray verifier = makeCodeVerifier();
     const QByteArray state = randomText(16);
     if (verifier.isEmpty() || state.isEmpty()) {
@@ -178,9 +191,9 @@ void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QStrin
         return;
     }
     if (!listen()) {
-        logMessage('W', "Sign-in could not start: another program is using port %u on 127.0.0.1",
-                   static_cast<unsigned>(settings_.replyPort));
-        emit replyPortBusy(settings_.replyPort);
+        logMessage('W', "%s could not start: another program is using port %u on 127.0.0.1",
+                   deleteAccount ? "Account deletion" : "Sign-in", static_cast<unsigned>(settings_.replyPort));
+        emit replyPortBusy(settings_.replyPort, kind);
         return;
     }
     prepareFlow(authorizationPath, scope,
@@ -190,6 +203,7 @@ void OAuth2Windows::startBrowserFlow(const char* authorizationPath, const QStrin
     flow_->setState(QString::fromLatin1(state));
     replyHandler_->awaitRedirect(QString::fromLatin1(state), QString::fromLatin1(page));
     waitingPage_ = ++pages_;
+    waitingKind_ = kind;
     if (deleteAccount)
         pendingDeletion_ = waitingPage_;
     browserFlowTimer_->start(settings_.browserFlowTimeout);
@@ -259,26 +273,31 @@ void OAuth2Windows::onPageNotOpened(quint64 page, const std::string& reason)
         pendingDeletion_ = 0;
     if (page == waitingPage_) {
         // Nobody will come back to the listener: it stops now, not after the time limit.
-        logMessage('W', "Sign-in could not start: no web browser could be opened (%s)", reason.c_str());
+        logMessage('W', "%s could not start: no web browser could be opened (%s)",
+                   waitingKind_ == Page::Deletion ? "Account deletion" : "Sign-in", reason.c_str());
         stopListening();
-        emit browserNotOpened();
+        emit browserNotOpened(waitingKind_);
     } else if (page == resetPage_) {
         resetPage_ = 0;
         logMessage('W', "The password reset page could not open: no web browser could be opened (%s)",
                    reason.c_str());
-        emit browserNotOpened();
+        emit browserNotOpened(Page::PasswordReset);
     }
 }
 
-void OAuth2Windows::onRedirect()
+void OAuth2Windows::onRedirect(const QVariantMap& values)
 {
     // The handler takes only the redirect the latest browser flow awaits, once: that flow no longer
     // waits. The flow now sends its token request, and the handler then answers the browser; the
     // listener stops after both, unless another browser flow started meanwhile.
     waitingPage_ = 0;
+    // A sign-in's code: the token request the flow makes for it right after this is watched.
+    codeExchangeComing_ = waitingKind_ == Page::SignIn
+        && !values.value(QStringLiteral("code")).toString().isEmpty() && !values.contains(QStringLiteral("error"));
     QMetaObject::invokeMethod(
         this,
         [this] {
+            codeExchangeComing_ = false;
             if (waitingPage_ == 0)
                 stopListening();
         },
@@ -291,10 +310,36 @@ void OAuth2Windows::onRedirect()
     }
 }
 
+void OAuth2Windows::onTokenRequestMade(QNetworkReply* reply)
+{
+    if (!codeExchangeComing_)
+        return;
+    codeExchangeComing_ = false;
+    codeExchange_ = reply;
+}
+
+void OAuth2Windows::onTokenReplyRead(QNetworkReply* reply)
+{
+    // A grant for the code has emptied codeExchange_ before this.
+    if (reply == nullptr || reply != codeExchange_)
+        return;
+    codeExchange_.clear();
+    logMessage('W', "Sign-in did not complete: the token request for its code failed (network error %d, HTTP %d)",
+               static_cast<int>(reply->error()), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    emit tokenRequestFailed();
+}
+
+void OAuth2Windows::forgetCodeExchange()
+{
+    codeExchangeComing_ = false;
+    codeExchange_.clear();
+}
+
 void OAuth2Windows::login(const QString& loginHint, const QString& identityProviderHint, bool tryRefresh)
 {
     if (!tryRefresh) {
-        startBrowserFlow(kAuthPath, QStringLiteral("openid"), kSignedInPage, loginHint, identityProviderHint, false);
+        startBrowserFlow(Page::SignIn, kAuthPath, QStringLiteral("openid"), kSignedInPage, loginHint,
+                         identityProviderHint);
         return;
     }
     prepareFlow(kAuthPath, QStringLiteral("openid"),
@@ -309,13 +354,13 @@ void OAuth2Windows::login(const QString& loginHint, const QString& identityProvi
 
 void OAuth2Windows::startRegister(const QString& loginHint, const QString& identityProviderHint)
 {
-    startBrowserFlow(kRegistrationPath, QStringLiteral("email"), kSignedInPage, loginHint, identityProviderHint,
-                     false);
+    startBrowserFlow(Page::SignIn, kRegistrationPath, QStringLiteral("email"), kSignedInPage, loginHint,
+                     identityProviderHint);
 }
 
 void OAuth2Windows::deleteAccount()
 {
-    startBrowserFlow(kAuthPath, QStringLiteral("openid"), kAccountDeletedPage, QString(), QString(), true);
+    startBrowserFlow(Page::Deletion, kAuthPath, QStringLiteral("openid"), kAccountDeletedPage, QString(), QString());
 }
 
 void OAuth2Windows::resetPass()
@@ -326,6 +371,7 @@ void OAuth2Windows::resetPass()
 
 void OAuth2Windows::onGranted()
 {
+    codeExchange_.clear();
     refreshToken_.setToken(flow_->refreshToken().toStdString());
     if (!refreshToken_.isValid())
         refreshToken_.clear();

@@ -21,7 +21,9 @@
 // a warning is logged and browserNotOpened is emitted. One that ends well or keeps running opened
 // the browser. An opener that ends after its flow was answered, abandoned or followed by another
 // changes nothing. The password reset page opens the same way, with no listener; its failing
-// opener emits browserNotOpened unless another page was opened since.
+// opener emits browserNotOpened unless another page was opened since. replyPortBusy and
+// browserNotOpened name the page that could not open (Page): the one that failed, whatever was
+// opened after it.
 //
 // An account deletion signs out here once its page opened: its opener ended well, or still runs
 // after SignInSettings::deletionPageGrace (or the deletion's redirect came first). A deletion whose
@@ -33,10 +35,15 @@
 // SHA-256 goes with the authorization request as "code_challenge" and which goes itself with the
 // token request for the code, so a program that catches the redirect cannot use the code.
 //
-// Each new access token, and an empty one at sign-out, leaves through authenticationChanged. No
-// other failure of the flow is reported: a refused refresh, an abandoned browser flow, an error
-// answer or a token request with certificate errors ends with no grant, and the user stays signed
-// out. Tokens and code verifiers are never logged.
+// Each new access token, and an empty one at sign-out, leaves through authenticationChanged. When
+// the token request for the code that a sign-in's or registration's redirect brought fails (the
+// server refuses the code, cannot be reached, answers with an error or without an access token, or
+// its certificate is not trusted), a warning is logged and tokenRequestFailed is emitted: the
+// browser has shown "Authenticated", and the user stays signed out. That is said only for the
+// latest browser flow's code, not for one that a new attempt or a sign-out has replaced meanwhile.
+// No other failure of the flow is reported: a refused renewal with the stored refresh token or an
+// abandoned browser flow ends with no grant, and the user stays signed out. Tokens, codes and code
+// verifiers are never logged.
 //
 // Everything runs on the thread the object lives on (the interface thread), through its event
 // loop; only the sign-out request runs on a thread of the request manager.
@@ -47,7 +54,9 @@
 #include <QAbstractOAuth>
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 #include <string>
@@ -60,6 +69,7 @@ class DataProtector;
 class UrlOpener;
 } // namespace platform
 class LoopbackReplyHandler;
+class QNetworkReply;
 class QOAuth2AuthorizationCodeFlow;
 class QTimer;
 class QUrl;
@@ -80,6 +90,14 @@ public:
     static constexpr const char* kAccountDeletedPage =
         "<span>Account deleted</span><br><span>Switch back to app. This page will close soon!</span>"
         "<script>setTimeout(function(){window.close();}, 5000);</script>";
+
+    // The pages opened in the browser, as a failure to open one names it.
+    enum class Page {
+        SignIn,        // the sign-in page, also the registration's
+        Deletion,      // the sign-in page asking for the account's deletion
+        PasswordReset, // the password reset page
+    };
+    Q_ENUM(Page)
 
     // Makes the reply handler (not listening), loads the refresh token from the token file and
     // empties it in memory when it is not valid (the file is not rewritten here).
@@ -131,25 +149,35 @@ public slots:
 
 signals:
     void authenticationChanged(const QString& accessToken);
-    // A browser flow could not start because another program listens on 127.0.0.1:`port`; no
-    // browser opened.
-    void replyPortBusy(quint16 port);
-    // A browser flow could not start because no browser could be opened for it (the reply handler
-    // no longer listens), or the password reset page could not be opened.
-    void browserNotOpened();
+    // The browser flow that opens `page` could not start because another program listens on
+    // 127.0.0.1:`port`; no browser opened.
+    void replyPortBusy(quint16 port, OAuth2Windows::Page page);
+    // No browser could be opened for `page`: its browser flow could not start (the reply handler
+    // no longer listens), or the password reset page did not open.
+    void browserNotOpened(OAuth2Windows::Page page);
+    // The token request for the code of the latest sign-in's or registration's redirect failed;
+    // the user stays signed out.
+    void tokenRequestFailed();
 
 private:
-    // Sets the flow up for a browser flow starting at `authorizationPath` with a fresh state and
-    // code verifier, has the reply handler listen and opens the browser.
-    void startBrowserFlow(const char* authorizationPath, const QString& scope, const char* page,
-                          const QString& loginHint, const QString& identityProviderHint, bool deleteAccount);
+    // Sets the flow up for a browser flow that opens `kind` starting at `authorizationPath` with a
+    // fresh state and code verifier, has the reply handler listen and opens the browser.
+    void startBrowserFlow(Page kind, const char* authorizationPath, const QString& scope, const char* page,
+                          const QString& loginHint, const QString& identityProviderHint);
     // The reply handler listens on 127.0.0.1:replyPort (already listening counts); false when it
     // cannot.
     bool listen();
     // The reply handler stops listening and the time limit of the waiting flow ends.
     void stopListening();
-    // The awaited redirect came back, before the flow handles it.
-    void onRedirect();
+    // The awaited redirect came back with `values`, before the flow handles it.
+    void onRedirect(const QVariantMap& values);
+    // The network access manager made `reply`: the token request for the code, when the flow is
+    // handling a sign-in's redirect.
+    void onTokenRequestMade(QNetworkReply* reply);
+    // The flow has read the answer to its token request `reply` (a grant has come first).
+    void onTokenReplyRead(QNetworkReply* reply);
+    // Nothing is awaited any more of an earlier browser flow's code.
+    void forgetCodeExchange();
     // The flow's authorization page for the default browser.
     void openBrowser(const QUrl& url);
     // Opens `url` as page number `page` and watches its opener; a failure to start is handled at
@@ -187,10 +215,18 @@ private:
     // The page of the browser flow that waits for its redirect; 0 when none waits (so a stop queued
     // after one flow's redirect leaves a later flow alone, and so does its opener's late end).
     quint64 waitingPage_ = 0;
+    // What the latest browser flow opened: a sign-in (or registration) or a deletion.
+    Page waitingKind_ = Page::SignIn;
     // The latest password reset's page, until another page opens; 0 when none.
     quint64 resetPage_ = 0;
     // The account deletion's page whose local sign-out waits for the page to open; 0 when none.
     quint64 pendingDeletion_ = 0;
+    // While the flow handles a sign-in's redirect with a code: the token request it makes now is
+    // the one for that code.
+    bool codeExchangeComing_ = false;
+    // The token request for the latest sign-in's code until its answer was read; null when none
+    // is awaited.
+    QPointer<QNetworkReply> codeExchange_;
     JWTToken refreshToken_;
     JWTToken accessToken_;
     QString identityBase_;

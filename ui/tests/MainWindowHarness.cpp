@@ -256,6 +256,11 @@ void CloudStandIn::grantSignIn()
     cloud_.authentication.onAuthenticationChanged(cloudservice::makeUnsignedToken(claims));
 }
 
+void CloudStandIn::setBrowser(bool available)
+{
+    cloud_.browserOpener.noBrowser = !available;
+}
+
 std::shared_ptr<uitest::DrivenSync> CloudStandIn::latestSync() const
 {
     return cloud_.syncsMade() > 0 ? cloud_.sync(cloud_.syncsMade() - 1) : nullptr;

@@ -35,6 +35,8 @@
 //                procedures are driven by the test, configuration sync is permitted and the
 //                automatic update check is off): grantSignIn() has the identity server's grant
 //                reach the program as after the browser came back (a sign-in starts a sync);
+//                setBrowser(false) has every page of the sign-in fail to open, as on a desktop
+//                without a browser, until setBrowser(true);
 //                moveSync(state) and syncProgress(perMille) have the latest sync report as the
 //                real one does; syncState() and syncsMade() read it back (-1 and 0 without one).
 // The engine is the localization manager's, so a change of language retranslates its views.
@@ -145,6 +147,7 @@ public:
     }
 
     Q_INVOKABLE void grantSignIn();
+    Q_INVOKABLE void setBrowser(bool available);
     Q_INVOKABLE bool moveSync(int state);
     Q_INVOKABLE bool syncProgress(int perMille);
     Q_INVOKABLE int syncState() const;

@@ -1,7 +1,9 @@
 // The sign-in flow against the identity server's stand-in, with the test as the browser.
 #include "cloud/auth/OAuth2Windows.h"
 
+#include "cloud/auth/LoopbackReplyHandler.h"
 #include "platform/desktop/UrlOpener.h"
+#include "platform/desktop/fakes/FakeUrlOpener.h"
 #include "platform/files/DataProtector.h"
 
 #include "SignInTestSupport.h"
@@ -126,6 +128,12 @@ private:
 public:
     platform::PosixUrlOpener opener;
 };
+
+// The page a failure report names: the last argument of replyPortBusy or browserNotOpened.
+OAuth2Windows::Page pageOf(const QList<QVariant>& report)
+{
+    return report.last().value<OAuth2Windows::Page>();
+}
 
 // Waits for `reply` and gives its status code (0 when it never finished).
 int statusOf(QNetworkReply* reply)
@@ -469,11 +477,13 @@ private slots:
 
         OAuth2Windows signIn(standIn_->settings());
         QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        QSignalSpy failed(&signIn, &OAuth2Windows::tokenRequestFailed);
         QSignalSpy finished(tokenNetwork(signIn), &QNetworkAccessManager::finished);
         signIn.login(QString(), QString(), true);
         QVERIFY(finished.wait(kRoundTripMs));
         QCoreApplication::processEvents();
         QCOMPARE(changed.size(), 0);
+        QCOMPARE(failed.size(), 0); // nobody asked for it: the start-up renewal fails silently
         QCOMPARE(standIn_->identity().tokenRequests().front().at("grant_type"), "refresh_token");
 
         // The user signs in in the browser instead.
@@ -494,6 +504,7 @@ private slots:
         OAuth2Windows signIn(standIn_->settings());
         QVERIFY(QUrl(QString::fromStdString(standIn_->requests.identityBaseUrl())).scheme() == "https");
         QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        QSignalSpy failed(&signIn, &OAuth2Windows::tokenRequestFailed);
         QSignalSpy finished(tokenNetwork(signIn), &QNetworkAccessManager::finished);
         signIn.login(QString(), QString(), false);
 
@@ -501,8 +512,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(browser_->pages.size(), 1, kRoundTripMs); // back at the reply handler
         if (trusted) {
             QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, kRoundTripMs);
+            QCOMPARE(failed.size(), 0);
         } else {
             QCOMPARE(changed.size(), 0);
+            QCOMPARE(failed.size(), 1); // the sign-in did not complete
             QVERIFY(standIn_->identity().tokenRequests().empty()); // nothing reached the untrusted server
             QCOMPARE(standIn_->windowRaised, 0);
         }
@@ -561,6 +574,10 @@ private slots:
         QCOMPARE(busy.size(), 3);
         for (const QList<QVariant>& report : busy)
             QCOMPARE(report.first().value<quint16>(), settings.replyPort);
+        // A registration is a sign-in.
+        QCOMPARE(pageOf(busy[0]), OAuth2Windows::Page::SignIn);
+        QCOMPARE(pageOf(busy[1]), OAuth2Windows::Page::SignIn);
+        QCOMPARE(pageOf(busy[2]), OAuth2Windows::Page::Deletion);
         QCoreApplication::processEvents();
         QVERIFY(browser_->opened.isEmpty());
         QVERIFY(standIn_->identity().visits().empty());
@@ -668,6 +685,10 @@ private slots:
 
         if (!opened) {
             QTRY_COMPARE_WITH_TIMEOUT(notOpened.size(), 1, kRoundTripMs);
+            const OAuth2Windows::Page failed = action == "deletion"         ? OAuth2Windows::Page::Deletion
+                                               : action == "password reset" ? OAuth2Windows::Page::PasswordReset
+                                                                            : OAuth2Windows::Page::SignIn;
+            QCOMPARE(pageOf(notOpened.first()), failed);
             QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
             QCOMPARE(signIn.callbackUrl(), QString());
             // Not even once a page that runs on would have counted as open.
@@ -742,6 +763,60 @@ private slots:
         QVERIFY(!UrlHandlerScript::ended(second->pid));
     }
 
+    // A handler that fails late names its own page, whatever opened after it: a sign-in's (or
+    // registration's) after the password reset page opened, a deletion's after the deletion had
+    // signed out once its handler ran past the grace time.
+    void aLateFailureNamesItsOwnPage_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("page"); // OAuth2Windows::Page
+        QTest::newRow("sign-in, then the password page opened") << "sign-in" << int(OAuth2Windows::Page::SignIn);
+        QTest::newRow("registration, then the password page opened")
+            << "registration" << int(OAuth2Windows::Page::SignIn);
+        QTest::newRow("deletion, after it signed out") << "deletion" << int(OAuth2Windows::Page::Deletion);
+    }
+    void aLateFailureNamesItsOwnPage()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, page);
+        UrlHandlerScript script(standIn_->folder.path());
+        SignInSettings settings = standIn_->settings();
+        settings.replyPort = freePort();
+        settings.urlOpener = &script.opener;
+        settings.deletionPageGrace = std::chrono::milliseconds(200);
+        OAuth2Windows signIn(settings);
+        QSignalSpy notOpened(&signIn, &OAuth2Windows::browserNotOpened);
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+
+        script.then(UrlHandlerScript::kFailsOnceReleased);
+        if (action == "sign-in")
+            signIn.login(QString(), QString(), false);
+        else if (action == "registration")
+            signIn.startRegister(QString(), QString());
+        else
+            signIn.deleteAccount();
+        const auto first = script.nextStart();
+        QVERIFY(first);
+        if (action == "deletion") {
+            QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, kRoundTripMs);
+            QCOMPARE(changed.first().first().toString(), QString());
+        } else {
+            script.then(QStringLiteral("exit 0"));
+            signIn.resetPass();
+            const auto reset = script.nextStart();
+            QVERIFY(reset);
+            QTRY_VERIFY_WITH_TIMEOUT(UrlHandlerScript::ended(reset->pid), kRoundTripMs);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(notOpened.size(), 0);
+
+        script.release();
+        QTRY_COMPARE_WITH_TIMEOUT(notOpened.size(), 1, kRoundTripMs);
+        QCOMPARE(int(pageOf(notOpened.first())), page);
+        QCOMPARE(listeningAddresses(settings.replyPort), std::set<std::string>{});
+        QCOMPARE(changed.size(), action == "deletion" ? 1 : 0);
+    }
+
     // A deletion's redirect that comes before its running handler counted as open: the page did
     // open. It signs out first, so its code is never exchanged, and the browser sees its page.
     void aDeletionsRedirectBeforeTheGraceTimeSignsOutFirst()
@@ -765,6 +840,81 @@ private slots:
         QCOMPARE(changed.first().first().toString(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(standIn_->identity().logouts().size(), 1u, kRoundTripMs);
         QVERIFY(standIn_->identity().tokenRequests().empty());
+    }
+
+    // The browser comes back with a code and shows "Authenticated", but the token request for the
+    // code fails: the identity server refuses the code, or cannot be reached at that moment. The
+    // sign-in says it did not complete, and the user stays signed out. The token request of a flow
+    // that a new sign-in or a sign-out replaced meanwhile concerns nobody.
+    void aFailedTokenRequestSaysTheSignInDidNotComplete_data()
+    {
+        QTest::addColumn<QString>("action");    // "sign-in" or "registration"
+        QTest::addColumn<QString>("failure");   // "refused" or "unreachable"
+        QTest::addColumn<QString>("meanwhile"); // done as the flow sends its token request, or ""
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("sign-in, code refused") << "sign-in" << "refused" << "" << true;
+        QTest::newRow("registration, code refused") << "registration" << "refused" << "" << true;
+        QTest::newRow("sign-in, service unreachable") << "sign-in" << "unreachable" << "" << true;
+        QTest::newRow("a new sign-in started meanwhile") << "sign-in" << "refused" << "new sign-in" << false;
+        QTest::newRow("signed out meanwhile") << "sign-in" << "refused" << "sign-out" << false;
+    }
+    void aFailedTokenRequestSaysTheSignInDidNotComplete()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, failure);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, reported);
+        // The test is the browser: the opener only takes the page.
+        platform::FakeUrlOpener pages;
+        SignInSettings settings = standIn_->settings();
+        settings.urlOpener = &pages;
+        OAuth2Windows signIn(settings);
+        QSignalSpy changed(&signIn, &OAuth2Windows::authenticationChanged);
+        QSignalSpy failed(&signIn, &OAuth2Windows::tokenRequestFailed);
+        QSignalSpy tokenReplies(tokenNetwork(signIn), &QNetworkAccessManager::finished);
+        if (action == "sign-in")
+            signIn.login(QString(), QString(), false);
+        else
+            signIn.startRegister(QString(), QString());
+        QCOMPARE(pages.opened().size(), 1u);
+
+        // The server's page sends the browser back with a code.
+        QNetworkAccessManager browser;
+        QNetworkRequest pageRequest(QUrl::fromEncoded(QByteArray::fromStdString(pages.opened().front())));
+        pageRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        std::unique_ptr<QNetworkReply> page(browser.get(pageRequest));
+        QCOMPARE(statusOf(page.get()), 302);
+        const QUrl back = page->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        QVERIFY(!QUrlQuery(back).queryItemValue(QStringLiteral("code")).isEmpty());
+        if (failure == "refused")
+            standIn_->identity().setRefusing(true);
+        else
+            standIn_->services.http.stop();
+        if (!meanwhile.isEmpty()) {
+            // After the flow, which sends its token request as it takes the redirect.
+            connect(signIn.findChild<LoopbackReplyHandler*>(), &QAbstractOAuthReplyHandler::callbackReceived, &signIn,
+                    [&] {
+                        if (meanwhile == "new sign-in")
+                            signIn.login(QString(), QString(), false);
+                        else
+                            signIn.logout();
+                    });
+        }
+        std::unique_ptr<QNetworkReply> redirect(browser.get(QNetworkRequest(back)));
+        QCOMPARE(statusOf(redirect.get()), 200);
+        QVERIFY(redirect->readAll().contains(OAuth2Windows::kSignedInPage));
+
+        QTRY_COMPARE_WITH_TIMEOUT(tokenReplies.size(), 1, kRoundTripMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(failed.size(), reported ? 1 : 0);
+        QCOMPARE(changed.size(), meanwhile == "sign-out" ? 1 : 0); // the sign-out's own
+        QCOMPARE(signIn.accessToken().getToken(), "");
+        if (failure == "refused") {
+            QCOMPARE(standIn_->identity().tokenRequests().size(), 1u);
+            QCOMPARE(standIn_->identity().tokenRequests().front().at("grant_type"), "authorization_code");
+        }
+        if (meanwhile == "new sign-in")
+            QVERIFY(!signIn.callbackUrl().isEmpty()); // still waiting for its redirect
     }
 
     // However a browser flow ends, the reply port is free afterwards, and a new sign-in works.

@@ -1212,6 +1212,8 @@ Item {
     readonly property string deletionPortBusyText: qsTr("Account deletion could not start: another program is using port %1. Close it, then try again. Your account was not deleted.")
     //: Message in the account window when no web browser could be opened for the account deletion
     readonly property string deletionNoBrowserText: qsTr("Account deletion could not start: no web browser could be opened. Set up a default browser, then try again. Your account was not deleted.")
+    //: Message in the account window when the identity server gave no tokens after the browser said the sign-in went through
+    readonly property string signInIncompleteText: qsTr("Sign-in did not complete: the program could not confirm it with the sign-in service. Sign in again.")
     //: Label before the other sign-in services
     readonly property string orSignInWithText: qsTr("or sign in with")
     //: Sign-in service

@@ -1,4 +1,5 @@
 import QtQuick
+import VelmoraUI 1.0
 import "../Themes"
 import "../Localization"
 import "Alerts"
@@ -8,19 +9,36 @@ import "Alerts/KeyHandOver.js" as KeyHandOver
 // Microsoft or Google account, registration, password recovery and the policy links. Signed in:
 // the account's details, "Delete Account" (after a question; the controller signs out once the
 // deletion's page opened), "Sync Configuration" (while syncing is permitted) and "Sign out". In
-// both, while the controller reports the sign-in port busy or no browser opened, what kept the
-// latest attempt from starting stands under the buttons (which stay, so the user can try again).
-// The content follows `authAccount.valid`. The close icon and Escape close it. It reaches the main
-// window's authController, configSyncController, appController and question box.
+// both, while the controller reports a failed attempt in the browser (the sign-in port busy, no
+// browser opened, a sign-in that did not complete), one message stands under the buttons (which
+// stay, so the user can try again), worded by the attempt the controller names: a deletion's reads
+// as the deletion's in either form. The content follows `authAccount.valid`. The close icon and
+// Escape close it. It reaches the main window's authController, configSyncController,
+// appController and question box.
 AlertFrame {
     id: window
 
     readonly property var account: authController ? authController.authAccount : null
     readonly property bool signedIn: account !== null && account.valid
-    // The port another program held at the latest sign-in attempt; 0 when none.
+    // The attempt in the browser whose failure the controller reports, and why it failed.
+    readonly property int failedAttempt: authController ? authController.failedAttempt : AuthController.NoAttempt
     readonly property int busyReplyPort: authController ? authController.busyReplyPort : 0
-    // No browser could be opened at the latest sign-in attempt.
     readonly property bool browserNotOpened: authController ? authController.browserNotOpened : false
+    readonly property bool signInIncomplete: authController ? authController.signInIncomplete : false
+    // The message about it; "" while there is none.
+    readonly property string startMessage: {
+        const deletion = failedAttempt === AuthController.DeletionAttempt
+        if (signInIncomplete)
+            return Strings.signInIncompleteText
+        if (busyReplyPort > 0)
+            return (deletion ? Strings.deletionPortBusyText : Strings.signInPortBusyText).arg(busyReplyPort)
+        if (!browserNotOpened)
+            return ""
+        if (deletion)
+            return Strings.deletionNoBrowserText
+        return failedAttempt === AuthController.PasswordPageAttempt ? Strings.resetNoBrowserText
+                                                                     : Strings.signInNoBrowserText
+    }
     readonly property real windowRadius: 20
 
     visible: false
@@ -46,23 +64,16 @@ AlertFrame {
             window.forceActiveFocus()
     }
 
-    // What the signed-out form tried last in the browser: a sign-in (or registration) or the
-    // password recovery page; its message names it.
-    property bool passwordPageTried: false
-
     // `provider`: "" for the identity server's own account, "microsoft" or "google".
     function signIn(provider) {
-        passwordPageTried = false
         if (authController)
             authController.login(emailField.inputText, provider)
     }
     function register() {
-        passwordPageTried = false
         if (authController)
             authController.startRegister(emailField.inputText, "")
     }
     function recoverPassword() {
-        passwordPageTried = true
         if (authController)
             authController.resetPass()
     }
@@ -82,29 +93,19 @@ AlertFrame {
         normalColor: VelmoraThemesManager.companyInfoGreyColor
         hoverColor: VelmoraThemesManager.subtitleColor
     }
+    // The window's message under a form's buttons, shown while there is one. The room it takes
+    // (`space`) comes from its text alone: a positioner around it would not re-lay its children
+    // while their form is hidden, and would keep the room of a message gone meanwhile.
     component StartMessage: Text {
-        width: parent.width
+        readonly property real space: text !== "" ? implicitHeight + 10 : 0
+        objectName: "startMessage"
+        visible: text !== ""
+        text: window.startMessage
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         color: VelmoraThemesManager.errorTextColor
         font.family: VelmoraThemesManager.defaultNormalFontFamily
         font.pixelSize: 12
-    }
-    // What kept the latest attempt in the browser from starting; no height without one.
-    // What kept the latest attempt in the browser from starting, in the words of what was tried.
-    component StartMessages: Column {
-        property string portBusyText: Strings.signInPortBusyText
-        property string noBrowserText: Strings.signInNoBrowserText
-        StartMessage {
-            objectName: "portBusyMessage"
-            visible: window.busyReplyPort > 0
-            text: parent.portBusyText.arg(window.busyReplyPort)
-        }
-        StartMessage {
-            objectName: "noBrowserMessage"
-            visible: window.browserNotOpened
-            text: parent.noBrowserText
-        }
     }
     component DetailRow: Row {
         property string label
@@ -139,7 +140,7 @@ AlertFrame {
         anchors.topMargin: 45
         implicitHeight: formsHeight + messageSpace + 20 + policyLinks.height
         readonly property real formsHeight: Math.max(logoColumn.height, signInColumn.height)
-        readonly property real messageSpace: startMessages.height > 0 ? startMessages.height + 10 : 0
+        readonly property real messageSpace: signedOutMessage.space
 
         Column {
             id: logoColumn
@@ -241,11 +242,10 @@ AlertFrame {
             }
         }
 
-        StartMessages {
-            id: startMessages
+        StartMessage {
+            id: signedOutMessage
             y: signedOutForm.formsHeight + 10
             width: parent.width
-            noBrowserText: window.passwordPageTried ? Strings.resetNoBrowserText : Strings.signInNoBrowserText
         }
 
         Row {
@@ -280,7 +280,7 @@ AlertFrame {
         // The buttons under the details, where they stand without a message; a message goes under
         // them and lengthens the form.
         readonly property real buttonsY: details.height + 40
-        readonly property real messageSpace: signedInMessages.height > 0 ? signedInMessages.height + 10 : 0
+        readonly property real messageSpace: signedInMessage.space
 
         Column {
             id: details
@@ -341,13 +341,10 @@ AlertFrame {
             }
         }
 
-        // The signed-in form's only page in the browser is the account deletion's.
-        StartMessages {
-            id: signedInMessages
+        StartMessage {
+            id: signedInMessage
             y: signedInForm.buttonsY + 25 + 10
             width: parent.width
-            portBusyText: Strings.deletionPortBusyText
-            noBrowserText: Strings.deletionNoBrowserText
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "cloud/auth/OAuth2Windows.h"
 #include "cloud/auth/tests/SignInTestSupport.h"
+#include "platform/desktop/fakes/FakeUrlOpener.h"
 #include "tools/cloudservice/IdentityServer.h"
 #include "tools/cloudservice/SyncRoutes.h"
 #include "ui/qml/PlatformInfo.h"
@@ -101,6 +102,9 @@ private slots:
     void aSignInThatCannotStartSaysSoUntilTheNextAttempt();
     void anAccountDeletionSignsOutOnlyOnceItsPageOpened_data();
     void anAccountDeletionSignsOutOnlyOnceItsPageOpened();
+    void aFailureBelongsToTheAttemptThatFailed_data();
+    void aFailureBelongsToTheAttemptThatFailed();
+    void aSignInWhoseCodeIsRefusedSaysItDidNotComplete();
     void withoutCloudServicesNothingHappens();
     void syncReportsFromAWorkerReachEveryControllerInOrder();
     void theAnswerGoesToTheQuestionTheSyncAsks();
@@ -331,6 +335,142 @@ void AccountSyncControllersTest::anAccountDeletionSignsOutOnlyOnceItsPageOpened(
     QVERIFY(account.authenticated());
     QVERIFY(identity.logouts().empty());
     QCOMPARE(account.browserNotOpened(), page == "no browser");
+}
+
+// The pages open through handlers that the test ends, each when it likes: the failure the
+// controller reports is the attempt's whose page failed, whatever was clicked after it, and it
+// lasts until the next attempt, a sign-out or a sign-in that came after it. Each step of a row:
+//   "signed in"       a token arrives as from the start-up renewal (the user is signed in)
+//   "sign in", "register", "recover password", "delete", "sign out"   the account view's calls
+//   "page N opens", "page N fails"   the handler of the N-th page opened ends well, or finds no browser
+//   "grace passes"    the deletion's page counted as open: the deletion signed out
+//   "page N fails as the grace signs out"   the handler ends as the deletion signs out, before the
+//                     controller has heard of the sign-out
+void AccountSyncControllersTest::aFailureBelongsToTheAttemptThatFailed_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("attempt"); // AuthController::Attempt at the end
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("a deletion fails, then Sign out")
+        << QStringList {"signed in", "delete", "page 0 fails", "sign out"} << int(AuthController::NoAttempt) << false;
+    QTest::newRow("a deletion fails after it signed out")
+        << QStringList {"signed in", "delete", "grace passes", "page 0 fails"} << int(AuthController::DeletionAttempt)
+        << false;
+    QTest::newRow("a deletion fails as it signs out")
+        << QStringList {"signed in", "delete", "page 0 fails as the grace signs out"}
+        << int(AuthController::DeletionAttempt) << false;
+    QTest::newRow("a deletion that failed after it signed out, then a sign-in")
+        << QStringList {"signed in", "delete", "grace passes", "page 0 fails", "signed in"}
+        << int(AuthController::NoAttempt) << true;
+    QTest::newRow("a sign-in fails after the password page opened")
+        << QStringList {"sign in", "recover password", "page 1 opens", "page 0 fails"}
+        << int(AuthController::SignInAttempt) << false;
+    QTest::newRow("a registration fails after the password page opened")
+        << QStringList {"register", "recover password", "page 1 opens", "page 0 fails"}
+        << int(AuthController::SignInAttempt) << false;
+    QTest::newRow("the password page fails while a sign-in waits")
+        << QStringList {"sign in", "recover password", "page 1 fails"} << int(AuthController::PasswordPageAttempt)
+        << false;
+    QTest::newRow("a sign-in fails, then the user is signed in")
+        << QStringList {"sign in", "page 0 fails", "signed in"} << int(AuthController::NoAttempt) << true;
+}
+
+void AccountSyncControllersTest::aFailureBelongsToTheAttemptThatFailed()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, attempt);
+    QFETCH(bool, signedIn);
+    CloudFixture f;
+    platform::FakeUrlOpener pages;
+    SignInSettings settings = browserSignIn(f);
+    settings.urlOpener = &pages;
+    settings.deletionPageGrace = std::chrono::milliseconds(100);
+    f.cloud.authentication.setSignInSettings(settings);
+    f.cloud.authentication.createOAuth();
+    AuthController account(&f.app);
+    const auto settle = [] {
+        for (int turn = 0; turn < 4; ++turn)
+            runPostedEvents();
+    };
+
+    for (const QString& step : steps) {
+        const QStringList words = step.split(' ');
+        if (step == "signed in") {
+            f.cloud.authentication.onAuthenticationChanged(accountToken());
+            QTRY_VERIFY(account.authenticated());
+        } else if (step == "sign in") {
+            account.login(QStringLiteral("ada@example.org"), QString());
+        } else if (step == "register") {
+            account.startRegister(QString(), QString());
+        } else if (step == "recover password") {
+            account.resetPass();
+        } else if (step == "delete") {
+            account.deleteAccount();
+        } else if (step == "sign out") {
+            account.logout();
+            // At once: the message goes with the click.
+            QCOMPARE(int(account.failedAttempt()), int(AuthController::NoAttempt));
+            QCOMPARE(account.browserNotOpened(), false);
+            QTRY_VERIFY(!account.authenticated());
+        } else if (step == "grace passes") {
+            QTRY_VERIFY(!account.authenticated());
+        } else if (step.endsWith(QLatin1String("as the grace signs out"))) {
+            const int page = words[1].toInt();
+            connect(f.cloud.authentication.getOAuth().get(), &OAuth2Windows::authenticationChanged, &account,
+                    [&pages, page] { QVERIFY(pages.end(page, 3)); });
+            QTRY_VERIFY(!account.authenticated());
+        } else if (words.size() == 3 && words[0] == "page") {
+            QVERIFY2(pages.end(words[1].toInt(), words[2] == "opens" ? 0 : 3), qPrintable(step));
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+        settle();
+    }
+    QTest::qWait(static_cast<int>(settings.deletionPageGrace.count()) + 100);
+    settle();
+    QCOMPARE(int(account.failedAttempt()), attempt);
+    QCOMPARE(account.property("failedAttempt").toInt(), attempt);
+    QCOMPARE(account.browserNotOpened(), attempt != AuthController::NoAttempt);
+    QCOMPARE(account.busyReplyPort(), 0);
+    QCOMPARE(account.signInIncomplete(), false);
+    QCOMPARE(account.authenticated(), signedIn);
+}
+
+// The browser comes back with a code and says "Authenticated", but the identity server refuses the
+// code: the controller says the sign-in did not complete, the user stays signed out, and the next
+// attempt takes the message away and signs in.
+void AccountSyncControllersTest::aSignInWhoseCodeIsRefusedSaysItDidNotComplete()
+{
+    CloudFixture f;
+    signintest::TestBrowser browser;
+    cloudservice::IdentityServer identity(f.cloud.service);
+    const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
+    identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
+    identity.setRefusing(true);
+    f.cloud.authentication.setSignInSettings(browserSignIn(f));
+    f.cloud.authentication.createOAuth();
+    AuthController account(&f.app);
+    QSignalSpy incompleteChanged(&account, &AuthController::signInIncompleteChanged);
+
+    account.login(QStringLiteral("ada@example.org"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(account.signInIncomplete(), 20000);
+    QCOMPARE(account.property("signInIncomplete").toBool(), true);
+    QCOMPARE(int(account.failedAttempt()), int(AuthController::SignInAttempt));
+    QCOMPARE(account.busyReplyPort(), 0);
+    QCOMPARE(account.browserNotOpened(), false);
+    QTRY_COMPARE(browser.pages.size(), 1);
+    QVERIFY(browser.pages.front().body.contains(OAuth2Windows::kSignedInPage));
+    runPostedEvents();
+    QVERIFY(!account.authenticated());
+    QCOMPARE(identity.tokenRequests().size(), std::size_t(1));
+
+    identity.setRefusing(false);
+    account.login(QStringLiteral("ada@example.org"), QString());
+    QCOMPARE(account.signInIncomplete(), false);
+    QCOMPARE(int(account.failedAttempt()), int(AuthController::NoAttempt));
+    QCOMPARE(incompleteChanged.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(account.authenticated(), 20000);
+    QCOMPARE(account.signInIncomplete(), false);
 }
 
 void AccountSyncControllersTest::withoutCloudServicesNothingHappens()

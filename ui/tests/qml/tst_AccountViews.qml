@@ -61,8 +61,10 @@ Item {
             mainWindow.reset()
             auth.calls = []
             auth.authAccount.valid = false
+            auth.failedAttempt = AuthController.NoAttempt
             auth.busyReplyPort = 0
             auth.browserNotOpened = false
+            auth.signInIncomplete = false
             sync.calls = []
             app.configSyncPermission = false
             urlRecorder.clear()
@@ -81,6 +83,25 @@ Item {
             waitForRendering(window)
             mouseClick(item)
         }
+        // The message of the form `formName`.
+        function messageOf(formName) {
+            const message = findChild(part(formName), "startMessage")
+            verify(message !== null, "no message in " + formName)
+            return message
+        }
+        // The controller reports that `attempt` failed: `reason` is the property that says why,
+        // `value` its value.
+        function fail(attempt, reason, value) {
+            auth.failedAttempt = attempt
+            auth[reason] = value
+        }
+        function clearFailure() {
+            auth.failedAttempt = AuthController.NoAttempt
+            auth.busyReplyPort = 0
+            auth.browserNotOpened = false
+            auth.signInIncomplete = false
+        }
+
         function typeEmail(text) {
             const field = part("emailField")
             field.textInput.forceActiveFocus()
@@ -116,22 +137,24 @@ Item {
             compare(auth.calls, [["login", "bo@example.org", ""]])
         }
 
-        // While the controller reports what kept the sign-in from starting (the port busy, no
-        // browser), the window says so in full, inside its panel and over nothing else, and the
-        // sign-in buttons stay where they were to try again.
+        // While the controller reports what came of the sign-in (the port busy, no browser, the
+        // sign-in not completed), the window says so in full, inside its panel and over nothing
+        // else, and the sign-in buttons stay where they were to try again.
         function test_startMessageLeavesTheButtons_data() {
             return [
-                { tag: "port busy", message: "portBusyMessage", property: "busyReplyPort", value: 12345,
+                { tag: "port busy", property: "busyReplyPort", value: 12345,
                   cleared: 0, text: Strings.signInPortBusyText.arg(12345), holds: "12345" },
-                { tag: "no browser", message: "noBrowserMessage", property: "browserNotOpened", value: true,
-                  cleared: false, text: Strings.signInNoBrowserText, holds: "browser" }
+                { tag: "no browser", property: "browserNotOpened", value: true,
+                  cleared: false, text: Strings.signInNoBrowserText, holds: "browser" },
+                { tag: "sign-in not completed", property: "signInIncomplete", value: true,
+                  cleared: false, text: Strings.signInIncompleteText, holds: "did not complete" }
             ]
         }
         function test_startMessageLeavesTheButtons(data) {
-            const message = part(data.message)
+            const message = messageOf("signedOutForm")
             verify(!message.visible)
             const signInAt = part("signInButton").mapToItem(root, 0, 0)
-            auth[data.property] = data.value
+            fail(AuthController.SignInAttempt, data.property, data.value)
             waitForRendering(window)
             verify(message.visible)
             compare(part("signInButton").mapToItem(root, 0, 0), signInAt)
@@ -150,22 +173,105 @@ Item {
             }
             click("signInButton")
             compare(auth.calls, [["login", "", ""]])
+            auth.failedAttempt = AuthController.NoAttempt
             auth[data.property] = data.cleared
             verify(!message.visible)
             compare(part("signInButton").mapToItem(root, 0, 0), signInAt)
         }
 
-        // The password recovery page that no browser opened is named as such; the next sign-in
-        // attempt's message is the sign-in's again.
-        function test_aRecoveryPageThatDidNotOpenSaysSo() {
-            click("recoverPasswordLink")
-            compare(auth.calls, [["resetPass"]])
-            auth.browserNotOpened = true
-            compare(part("noBrowserMessage").text, Strings.resetNoBrowserText)
-            auth.browserNotOpened = false
-            click("signInButton")
-            auth.browserNotOpened = true
-            compare(part("noBrowserMessage").text, Strings.signInNoBrowserText)
+        // One message, in the words of the attempt the controller names, whatever was clicked
+        // last and whichever form shows: a sign-in page that fails after the password page
+        // opened is the sign-in's, a deletion that fails after it signed out is the deletion's.
+        function test_theMessageIsTheFailedAttempts_data() {
+            return [
+                { tag: "the sign-in page fails after the password page opened", signedIn: false,
+                  clicks: ["signInButton", "recoverPasswordLink"], attempt: AuthController.SignInAttempt,
+                  reason: "browserNotOpened", value: true, text: Strings.signInNoBrowserText },
+                { tag: "the password page fails while a sign-in waits", signedIn: false,
+                  clicks: ["signInButton", "recoverPasswordLink"], attempt: AuthController.PasswordPageAttempt,
+                  reason: "browserNotOpened", value: true, text: Strings.resetNoBrowserText },
+                { tag: "a registration's port is busy after the password page opened", signedIn: false,
+                  clicks: ["createAccountButton", "recoverPasswordLink"], attempt: AuthController.SignInAttempt,
+                  reason: "busyReplyPort", value: 12345, text: Strings.signInPortBusyText.arg(12345) },
+                { tag: "a deletion fails after it signed out", signedIn: false, clicks: [],
+                  attempt: AuthController.DeletionAttempt, reason: "browserNotOpened", value: true,
+                  text: Strings.deletionNoBrowserText },
+                { tag: "a deletion's port is busy, signed out", signedIn: false, clicks: [],
+                  attempt: AuthController.DeletionAttempt, reason: "busyReplyPort", value: 12345,
+                  text: Strings.deletionPortBusyText.arg(12345) },
+                { tag: "a deletion fails, signed in", signedIn: true, clicks: [],
+                  attempt: AuthController.DeletionAttempt, reason: "browserNotOpened", value: true,
+                  text: Strings.deletionNoBrowserText },
+                { tag: "a sign-in does not complete after the password page opened", signedIn: false,
+                  clicks: ["signInButton", "recoverPasswordLink"], attempt: AuthController.SignInAttempt,
+                  reason: "signInIncomplete", value: true, text: Strings.signInIncompleteText }
+            ]
+        }
+        function test_theMessageIsTheFailedAttempts(data) {
+            for (const name of data.clicks)
+                click(name)
+            auth.authAccount.valid = data.signedIn
+            fail(data.attempt, data.reason, data.value)
+            waitForRendering(window)
+            const shown = data.signedIn ? "signedInForm" : "signedOutForm"
+            const hidden = data.signedIn ? "signedOutForm" : "signedInForm"
+            const messages = [shown, hidden].map(form => messageOf(form)).filter(m => m.visible && m.text !== "")
+            compare(messages.map(m => m.text), [data.text], "one message, the attempt's")
+            verify(part(shown).visible)
+            verify(!part(hidden).visible)
+            const panel = window.panelItem
+            const message = messageOf(shown)
+            const box = message.mapToItem(panel, 0, 0, message.width, message.height)
+            verify(box.y >= 0 && box.y + message.contentHeight <= panel.height, "the message falls out of the panel")
+            clearFailure()
+            verify(!messageOf(shown).visible)
+        }
+
+        // The panel has room under the buttons only while a message shows: a message that went
+        // while its form or the whole window was hidden leaves no room behind, also once the form
+        // or the window shows again, and the panel stands where it stood without one.
+        function test_thePanelHasRoomOnlyForAMessageThatShows_data() {
+            return [
+                { tag: "signed in, cleared while signed out", signedIn: true, hide: "form" },
+                { tag: "signed in, cleared while the window was closed", signedIn: true, hide: "window" },
+                { tag: "signed out, cleared while signed in", signedIn: false, hide: "form" },
+                { tag: "signed out, cleared while the window was closed", signedIn: false, hide: "window" }
+            ]
+        }
+        function test_thePanelHasRoomOnlyForAMessageThatShows(data) {
+            const attempt = data.signedIn ? AuthController.DeletionAttempt : AuthController.SignInAttempt
+            auth.authAccount.valid = data.signedIn
+            waitForRendering(window)
+            const height = window.panelHeight
+            compare(window.panelVerticalOffset, 0)
+            for (let round = 0; round < 2; ++round) {
+                fail(attempt, "browserNotOpened", true)
+                waitForRendering(window)
+                verify(window.panelHeight > height, "no room for the message")
+                verify(window.panelVerticalOffset > 0)
+                if (data.hide === "form")
+                    auth.authAccount.valid = !data.signedIn
+                else
+                    window.visible = false
+                waitForRendering(root)
+                clearFailure()
+                waitForRendering(root)
+                if (data.hide === "form")
+                    auth.authAccount.valid = data.signedIn
+                else
+                    window.visible = true
+                waitForRendering(window)
+                compare(window.panelHeight, height, "room left under the buttons, round " + round)
+                compare(window.panelVerticalOffset, 0)
+            }
+            // Once there is one again, there is room for it.
+            fail(attempt, "busyReplyPort", 12345)
+            waitForRendering(window)
+            verify(window.panelHeight > height)
+            const message = messageOf(data.signedIn ? "signedInForm" : "signedOutForm")
+            verify(message.visible)
+            const box = message.mapToItem(window.panelItem, 0, 0, message.width, message.height)
+            verify(box.y + message.contentHeight <= window.panelItem.height, "the message falls out of the panel")
         }
 
         function test_policyLinksOpenTheirPages() {
@@ -242,24 +348,23 @@ Item {
         // In the deletion's own words: it did not start, and the account is still there.
         function test_signedInFormSaysWhyTheDeletionDidNotStart_data() {
             return [
-                { tag: "port busy", message: "portBusyMessage", property: "busyReplyPort", value: 12345,
+                { tag: "port busy", property: "busyReplyPort", value: 12345,
                   cleared: 0, text: Strings.deletionPortBusyText.arg(12345) },
-                { tag: "no browser", message: "noBrowserMessage", property: "browserNotOpened", value: true,
+                { tag: "no browser", property: "browserNotOpened", value: true,
                   cleared: false, text: Strings.deletionNoBrowserText }
             ]
         }
         function test_signedInFormSaysWhyTheDeletionDidNotStart(data) {
             auth.authAccount.valid = true
             waitForRendering(window)
-            const message = findChild(part("signedInForm"), data.message)
-            verify(message !== null, "no " + data.message + " in the signed-in form")
+            const message = messageOf("signedInForm")
             verify(!message.visible)
             const buttons = ["deleteAccountButton", "signOutButton"]
             const places = buttons.map(name => part(name).mapToItem(root, 0, 0))
             click("deleteAccountButton")
             mainWindow.answer(true)
             compare(auth.calls, [["deleteAccount"]])
-            auth[data.property] = data.value
+            fail(AuthController.DeletionAttempt, data.property, data.value)
             waitForRendering(window)
             verify(message.visible)
             compare(message.text, data.text)
@@ -273,6 +378,7 @@ Item {
                 compare(button.mapToItem(root, 0, 0), places[i], name + " moved")
                 verify(button.mapToItem(panel, 0, button.height).y <= box.y, name + " is under the message")
             })
+            auth.failedAttempt = AuthController.NoAttempt
             auth[data.property] = data.cleared
             verify(!message.visible)
         }

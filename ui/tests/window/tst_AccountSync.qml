@@ -48,6 +48,8 @@ TestCase {
     }
 
     function cleanup() {
+        cloud.setBrowser(true)
+        window.appController.configSyncPermission = true
         if (window.authController.authenticated)
             window.authController.logout()
         tryVerify(() => !window.authController.authenticated)
@@ -81,6 +83,18 @@ TestCase {
         window.createConfigurationAction(0)
         waitForRendering(window.contentItem)
         return child("loginWindow")
+    }
+
+    // The texts that show in `item`, whatever holds them, that tell of an attempt that failed.
+    function failureTexts(item) {
+        let found = []
+        if (!item.visible)
+            return found
+        if (typeof item.text === "string" && /could not|did not complete/.test(item.text))
+            found.push(item.text)
+        for (const childItem of Array.from(item.children))
+            found = found.concat(failureTexts(childItem))
+        return found
     }
 
     // Types `text` into the account window's e-mail field after a click into it.
@@ -192,5 +206,46 @@ TestCase {
         compare(field.inputText, "a")
         keyClick(Qt.Key_Escape)
         compare(account.visible, false)
+    }
+
+    // A deletion that could not start (no browser opens its page) says so under the signed-in
+    // buttons, in the deletion's words. Sign out takes the message away, and once the user is
+    // signed in again the panel has no room left for it.
+    function test_aDeletionsMessageGoesWithTheSignOut() {
+        // No sync follows the sign-ins: none is left waiting for the other tests' syncs.
+        window.appController.configSyncPermission = false
+        const syncs = cloud.syncsMade()
+        const account = accountWindowInView()
+        cloud.grantSignIn()
+        tryVerify(() => child("signedInForm", account).visible)
+        waitForRendering(window.contentItem)
+        const panel = account.panelItem
+        const height = panel.height
+        compare(failureTexts(account), [])
+
+        cloud.setBrowser(false)
+        mouseClick(child("deleteAccountButton", account))
+        const question = child("yesNoAlertBox")
+        tryVerify(() => question.visible)
+        waitForRendering(window.contentItem)
+        mouseClick(child("yesButton", question))
+        tryVerify(() => failureTexts(account).length > 0)
+        waitForRendering(window.contentItem)
+        compare(failureTexts(account), [Strings.deletionNoBrowserText])
+        verify(panel.height > height, "no room for the message")
+        verify(window.authController.authenticated, "the deletion that did not start signed out")
+
+        mouseClick(child("signOutButton", account))
+        tryVerify(() => child("signedOutForm", account).visible)
+        waitForRendering(window.contentItem)
+        compare(failureTexts(account), [], "a message after Sign out")
+
+        cloud.setBrowser(true)
+        cloud.grantSignIn()
+        tryVerify(() => child("signedInForm", account).visible)
+        waitForRendering(window.contentItem)
+        compare(failureTexts(account), [])
+        compare(panel.height, height, "room left under the buttons")
+        compare(cloud.syncsMade(), syncs)
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import VelmoraUI 1.0
 
 // AuthController and its AuthAccount as the account window uses them; every invokable is
 // recorded in `calls` as [name, arguments...].
@@ -12,8 +13,11 @@ QtObject {
         property string lastName: "Keller"
     }
     readonly property bool authenticated: authAccount.valid
+    // What came of the latest attempt in the browser, as the controller reports it.
+    property int failedAttempt: AuthController.NoAttempt
     property int busyReplyPort: 0
     property bool browserNotOpened: false
+    property bool signInIncomplete: false
 
     function record(entry) { calls = calls.concat([entry]) }
     function login(hint, authProvider) { record(["login", hint, authProvider]) }
