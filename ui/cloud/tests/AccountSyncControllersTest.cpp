@@ -17,7 +17,6 @@
 #include "UiTestRegistry.h"
 
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QUrlQuery>
 #include <QWindow>
 #include <QtTest>
@@ -90,6 +89,17 @@ SignInSettings browserSignIn(CloudFixture& f)
     return settings;
 }
 
+// The program's cloud managers with a browser and the identity server, which grants the test
+// account. The service stops first at the end: the browser's late page requests must not reach the
+// identity server once it is gone.
+struct BrowserFixture {
+    BrowserFixture() { identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()}); }
+    ~BrowserFixture() { cloud.cloud.service.stop(); }
+    CloudFixture cloud;
+    signintest::TestBrowser browser;
+    cloudservice::IdentityServer identity {cloud.cloud.service};
+};
+
 } // namespace
 
 class AccountSyncControllersTest : public QObject {
@@ -153,13 +163,10 @@ void AccountSyncControllersTest::aSignInReachesEveryAccountControllerAndStartsOn
 
 void AccountSyncControllersTest::theAccountViewsSignInAndOutThroughTheBrowser()
 {
-    CloudFixture f;
-    signintest::TestBrowser browser;
-    cloudservice::IdentityServer identity(f.cloud.service);
-    // The browser's late page requests must not reach the identity server once it is gone: the
-    // service stops first.
-    const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
-    identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
+    BrowserFixture fixture;
+    CloudFixture& f = fixture.cloud;
+    signintest::TestBrowser& browser = fixture.browser;
+    cloudservice::IdentityServer& identity = fixture.identity;
     QWindow window;
     window.setTitle(QString::fromLatin1(PlatformInfo::kMainWindowTitle));
     window.showMinimized();
@@ -441,11 +448,10 @@ void AccountSyncControllersTest::aFailureBelongsToTheAttemptThatFailed()
 // attempt takes the message away and signs in.
 void AccountSyncControllersTest::aSignInWhoseCodeIsRefusedSaysItDidNotComplete()
 {
-    CloudFixture f;
-    signintest::TestBrowser browser;
-    cloudservice::IdentityServer identity(f.cloud.service);
-    const auto stopServiceFirst = qScopeGuard([&f] { f.cloud.service.stop(); });
-    identity.setGrant({signintest::accountClaims(), signintest::refreshClaims()});
+    BrowserFixture fixture;
+    CloudFixture& f = fixture.cloud;
+    signintest::TestBrowser& browser = fixture.browser;
+    cloudservice::IdentityServer& identity = fixture.identity;
     identity.setRefusing(true);
     f.cloud.authentication.setSignInSettings(browserSignIn(f));
     f.cloud.authentication.createOAuth();
