@@ -19,11 +19,12 @@ public:
     }
     int openWatched(const std::string& url, Ended ended) override
     {
-        std::lock_guard lock(mutex_);
-        opened_.push_back(url);
-        if (result_ == 0)
+        const int result = open(url);
+        if (result == 0) {
+            std::lock_guard lock(mutex_);
             watched_.push_back(std::move(ended));
-        return result_;
+        }
+        return result;
     }
 
     std::vector<std::string> opened() const
